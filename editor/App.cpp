@@ -1,0 +1,33 @@
+#include "editor/App.h"
+
+#include <cstdlib>
+#include <iostream>
+#include <wx/init.h>
+
+#include "editor/WxUserPrompt.h"
+#include "engine/Platform.h"
+#include "engine/UserPrompt.h"
+
+void StartToolkit(int argc, char** argv) {
+  // OGRE embeds its render windows by X11 window id: GTK must use X11 (on a
+  // Wayland desktop that is XWayland).
+  setenv("GDK_BACKEND", "x11", 1);
+  wxApp::SetInstance(new Torvane_Labs::_wxApp());
+  if (!wxEntryStart(argc, argv) || !wxTheApp || !wxTheApp->CallOnInit()) {
+    const char* display = std::getenv("DISPLAY");
+    std::cerr << "Velmoran: the window toolkit could not start"
+              << (display && *display ? std::string(" on display ") + display
+                                      : std::string(": no display (DISPLAY is not set)"))
+              << std::endl;
+    Platform::EndProcess(3);
+    return;
+  }
+  static WxUserPrompt prompt;
+  SetUserPrompt(&prompt);
+}
+
+void RunToolkitLoop() {
+  wxTheApp->OnRun();
+  wxTheApp->OnExit();
+  wxEntryCleanup();
+}

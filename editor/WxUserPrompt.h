@@ -1,0 +1,14 @@
+#pragma once
+#include "engine/UserPrompt.h"
+
+class wxWindow;
+
+// Messages and questions as modal toolkit dialogs.
+class WxUserPrompt : public UserPrompt {
+ public:
+  void ShowMessage(const std::string& text, const std::string& caption) override;
+  bool AskOkCancel(const std::string& question, const std::string& caption) override;
+};
+
+// A modal OK/Cancel question with the question icon; true only for OK.
+bool AskQuestion(wxWindow* parent, const std::string& question, const std::string& caption);

@@ -1,0 +1,3 @@
+#include "engine/AnimationTechnologyManager.h"
+
+void AnimationTechnologyManager::Update(double) {}

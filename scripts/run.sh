@@ -1,0 +1,10 @@
+#!/usr/bin/env bash
+# Installs what is missing, builds, and runs the program from its staged
+# working folder: "scripts/run.sh -editor", "scripts/run.sh -game", or with no
+# argument the engine core alone.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+./scripts/install-deps.sh
+./scripts/build.sh
+cd "${BUILD_DIR:-build}/runtime/Buildings/Windows_x86_Ed"
+exec ./velmoran "$@"

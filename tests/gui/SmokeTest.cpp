@@ -1,0 +1,77 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <wx/msgdlg.h>
+
+#include "editor/Axon.h"
+#include "engine/ConfigurationManager.h"
+#include "engine/EngineRoot.h"
+#include "engine/LogManager.h"
+#include "engine/UserPrompt.h"
+#include "engine/WideText.h"
+#include "tests/support/DialogScript.h"
+#include "tests/support/GuiUtil.h"
+#include "tests/support/TestRoot.h"
+
+namespace fs = std::filesystem;
+
+TEST(Toolkit, EngineMessagesAndQuestionsBecomeModalDialogs) {
+  TestRoot root;
+  std::string console;
+  EngineRoot* engine = root.StartEngine({}, &console);
+  DialogScript dialogs;
+  dialogs.Press(wxID_OK).Press(wxID_OK).Press(wxID_CANCEL);
+  testing::internal::CaptureStdout();
+  engine->m_LogManager->Log("Something to see", true);
+  testing::internal::GetCapturedStdout();
+  EXPECT_TRUE(CurrentUserPrompt().AskOkCancel("Go on?", "Question"));
+  EXPECT_FALSE(CurrentUserPrompt().AskOkCancel("Go on?", "Question"));
+  ASSERT_EQ(dialogs.m_Seen.size(), 3u);
+  EXPECT_EQ(dialogs.m_Seen[0].caption, "Message");
+  EXPECT_EQ(dialogs.m_Seen[0].message, "Something to see");
+  EXPECT_EQ(dialogs.m_Seen[1].caption, "Question");
+}
+
+TEST(Toolkit, EditorFrameExitsOnlyAfterOk) {
+  TestRoot root;
+  std::string console;
+  EngineRoot* engine = root.StartEngine({}, &console);
+  auto* axon = new Torvane_Labs::Axon(nullptr, 20, "Axon", wxDefaultPosition, wxSize(640, 480),
+                                      wxDEFAULT_FRAME_STYLE | wxBORDER_SUNKEN);
+  engine->m_Axon = axon;
+  axon->Show();
+  PumpEvents();
+  EXPECT_EQ(ToNarrow(axon->GetTitle()), "Axon ( Project: NULL )");
+
+  CatchProcessEnd end;
+  {
+    DialogScript dialogs;
+    dialogs.Press(wxID_CANCEL);
+    testing::internal::CaptureStdout();
+    axon->Close();
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
+    ASSERT_EQ(dialogs.m_Seen.size(), 1u);
+    EXPECT_EQ(dialogs.m_Seen[0].message, "Exit from 'Velmoran Game Engine 2- Editor'?");
+    EXPECT_EQ(dialogs.m_Seen[0].caption, "Exit");
+  }
+  EXPECT_FALSE(end.m_Ended);
+  EXPECT_TRUE(axon->IsShown());
+  EXPECT_FALSE(fs::exists(root.Work() / "Engine.initiation"));
+
+  {
+    DialogScript dialogs;
+    dialogs.Press(wxID_OK);
+    testing::internal::CaptureStdout();
+    axon->Close();
+    testing::internal::GetCapturedStdout();
+  }
+  EXPECT_TRUE(end.m_Ended);
+  EXPECT_EQ(end.m_Code, 1);
+  EXPECT_EQ(root.ReadFile("Engine.initiation"), "str_current_project=NULL\nstr_current_grphics_renderer=wxOpenGL\n");
+  const std::string history = root.ReadFile(root.Root() / "Engine/Engine/Loggings/Editor.log");
+  EXPECT_EQ(history.rfind("[ID: 1] Velmoran Game Engine: starting\n", 0), 0u);
+  EXPECT_NE(history.find("[ID: 14] Proportions was succsessfully saved: (at 'Game.cfg')\n"
+                         "[ID: 15] LogHistory preserving: (at '../../Engine/Engine/Loggings/Editor.log')\n"),
+            std::string::npos);
+  PumpEvents();
+}

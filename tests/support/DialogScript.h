@@ -1,0 +1,38 @@
+#pragma once
+// Answers the toolkit's modal dialogs from a script, so GUI tests never wait
+// for a person. Every dialog shown is recorded; one shown beyond the script
+// fails the test and is cancelled.
+#include <deque>
+#include <functional>
+#include <string>
+#include <vector>
+#include <wx/modalhook.h>
+
+class DialogScript : public wxModalDialogHook {
+ public:
+  struct Seen {
+    std::string kind;     // class name of the dialog
+    std::string caption;  // its title
+    std::string message;  // its message, for message and entry dialogs
+  };
+  // Gets the dialog, may set its text or selection, returns the button id.
+  using Step = std::function<int(wxDialog*)>;
+
+  DialogScript();
+  ~DialogScript() override;
+
+  DialogScript& Then(Step step);
+  DialogScript& Press(int id);                      // wxID_OK, wxID_CANCEL, ...
+  DialogScript& EnterText(const std::string& text);  // a text entry dialog, then OK
+  DialogScript& Choose(int index);                   // a single-choice dialog, then OK
+
+  std::vector<Seen> m_Seen;
+  size_t Pending() const { return m_Steps.size(); }
+
+ protected:
+  int Enter(wxDialog* dialog) override;
+  void Exit(wxDialog*) override {}
+
+ private:
+  std::deque<Step> m_Steps;
+};

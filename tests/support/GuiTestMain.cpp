@@ -1,0 +1,61 @@
+// The main of every GUI test binary: one toolkit for the whole run, asserts
+// and error logs that fail the test instead of opening a dialog.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <wx/app.h>
+#include <wx/init.h>
+#include <wx/log.h>
+
+#include "editor/App.h"
+#include "editor/WxUserPrompt.h"
+#include "engine/WideText.h"
+
+namespace {
+
+void FailOnAssert(const wxString& file, int line, const wxString& func, const wxString& cond,
+                  const wxString& msg) {
+  ADD_FAILURE_AT(ToNarrow(file).c_str(), line)
+      << "wx assertion in " << ToNarrow(func) << ": " << ToNarrow(cond) << " " << ToNarrow(msg);
+}
+
+// Errors that the toolkit would show in a dialog fail the test instead.
+class FailingLog : public wxLogStderr {
+ protected:
+  void DoLogRecord(wxLogLevel level, const wxString& msg, const wxLogRecordInfo& info) override {
+    wxLogStderr::DoLogRecord(level, msg, info);
+    if (level <= wxLOG_Error) ADD_FAILURE() << "wx error logged: " << ToNarrow(msg);
+  }
+};
+
+class ToolkitEnvironment : public testing::Environment {
+ public:
+  ToolkitEnvironment(int argc, char** argv) : m_Argc(argc), m_Argv(argv) {}
+  void SetUp() override {
+    setenv("GDK_BACKEND", "x11", 1);
+    wxApp::SetInstance(new Torvane_Labs::_wxApp());
+    ASSERT_TRUE(wxEntryStart(m_Argc, m_Argv)) << "the toolkit could not start: is there a display?";
+    ASSERT_TRUE(wxTheApp->CallOnInit());
+    wxSetAssertHandler(&FailOnAssert);
+    delete wxLog::SetActiveTarget(new FailingLog());
+    SetUserPrompt(&m_Prompt);
+  }
+  void TearDown() override {
+    SetUserPrompt(nullptr);
+    wxTheApp->OnExit();
+    wxEntryCleanup();
+  }
+
+ private:
+  int m_Argc;
+  char** m_Argv;
+  WxUserPrompt m_Prompt;
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  testing::InitGoogleTest(&argc, argv);
+  testing::AddGlobalTestEnvironment(new ToolkitEnvironment(argc, argv));
+  return RUN_ALL_TESTS();
+}

@@ -1,0 +1,31 @@
+#pragma once
+// Small helpers for GUI tests.
+#include <functional>
+#include <wx/app.h>
+#include <wx/utils.h>
+
+#include "engine/Platform.h"
+
+// Lets the toolkit handle what is pending for about `ms` milliseconds.
+inline void PumpEvents(int ms = 50) {
+  const double end = Platform::MonotonicMilliseconds() + ms;
+  do {
+    wxYield();
+    if (wxTheApp) wxTheApp->ProcessPendingEvents();
+    Platform::SleepMilliseconds(2);
+  } while (Platform::MonotonicMilliseconds() < end);
+}
+
+// Records the code of a process end instead of ending the test binary.
+class CatchProcessEnd {
+ public:
+  CatchProcessEnd() {
+    Platform::SetProcessEndHandler([this](int code) {
+      m_Ended = true;
+      m_Code = code;
+    });
+  }
+  ~CatchProcessEnd() { Platform::SetProcessEndHandler(nullptr); }
+  bool m_Ended = false;
+  int m_Code = -1;
+};
