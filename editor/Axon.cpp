@@ -1,37 +1,285 @@
 #include "editor/Axon.h"
 
-#include "editor/WxUserPrompt.h"
+#include <wx/aui/auibar.h>
+#include <wx/panel.h>
+#include <wx/propgrid/propgrid.h>
+#include <wx/slider.h>
+
+#include "editor/FramePattern.h"
+#include "editor/Splash.h"
+#include "editor/ToolFrame.h"
+#include "editor/ToolFrames.h"
+#include "editor/WorldTree.h"
 #include "engine/ConfigurationManager.h"
 #include "engine/EngineRoot.h"
 #include "engine/LogManager.h"
-#include "engine/Platform.h"
 #include "engine/WideText.h"
 
 namespace Torvane_Labs {
 
-Axon::Axon(wxWindow* parent, wxWindowID id, const wxString& title, const wxPoint& pos, const wxSize& size,
-           long style)
-    : wxFrame(parent, id, title, pos, size, style) {
+namespace {
+
+const char* const kToolBarPane = "m_toolbar_name.c_str()";
+const char* const kSliderBarPane = "m_toolbar24_name.c_str()";
+// Everything but the views, in the order the full-viewport switch hides them.
+const char* const kSidePanes[] = {"AnimationTechnology", "inst_law_maker", "SkriLink",   "m_Proportions",
+                                  "inst_WorldTree",      kSliderBarPane,   kToolBarPane};
+
+// The toolkit ignores style changes of a shown top-level window on GTK; the
+// window manager's decorations are switched by GTK itself.
+extern "C" void gtk_window_set_decorated(void* window, int setting);
+
+void SetDecorated(wxFrame* frame, bool decorated) {
+  frame->SetWindowStyleFlag(decorated ? wxDEFAULT_FRAME_STYLE : wxBORDER_NONE);
+  if (void* widget = frame->GetHandle()) gtk_window_set_decorated(widget, decorated ? 1 : 0);
+}
+
+}  // namespace
+
+// clang-format off
+wxBEGIN_EVENT_TABLE(Axon, wxFrame)
+  EVT_MENU(kAxonNewProject, Axon::OnNewProject)
+  EVT_MENU(kAxonOpenProject, Axon::OnOpenProject)
+  EVT_MENU(kAxonSaveProject, Axon::OnSaveProject)
+  EVT_MENU(kAxonNewScene, Axon::OnNewScene)
+  EVT_MENU(kAxonSaveScene, Axon::SceneSaver)
+  EVT_MENU(kAxonShowWorldExplorer, Axon::OnShowWorldExplorer)
+  EVT_MENU(kAxonShowProportions, Axon::OnShowProportions)
+  EVT_MENU(kAxonShowSkriLink, Axon::OnShowSkriLink)
+  EVT_MENU(kAxonShowLawMaker, Axon::OnShowLawMaker)
+  EVT_MENU(kAxonShowAnimationTechnology, Axon::OnShowAnimationTechnology)
+  EVT_MENU(kAxonExit, Axon::OnExit)
+  EVT_MENU(kAxonSimulation, Axon::RunSimulation)
+  EVT_MENU(kAxonPause, Axon::PauseSimulation)
+  EVT_MENU(kAxonStop, Axon::StopSimulation)
+  EVT_MENU(kAxonRunExe, Axon::RunExe)
+  EVT_MENU(kAxonAbout, Axon::OnAbout)
+  EVT_TIMER(kAxonTimer, Axon::OnTimer)
+  EVT_COMMAND_SCROLL(kAxonFarClipSlider, Axon::OnFarClipSlider)
+wxEND_EVENT_TABLE()
+// clang-format on
+
+Axon::Axon(wxWindow* parent, int id, const wxString& title, const wxPoint& pos, const wxSize& size, long)
+    : wxFrame(parent, id, title, pos, size, wxDEFAULT_FRAME_STYLE, "frame"), m_Manager(nullptr, wxAUI_MGR_DEFAULT) {
+  InitFrame();
+  CreateMenuBar();
+  if (g_EngineRoot->m_ConfigurationManager->m_EditorExtras == 1) CreateToolBars();
+  CreateStatusBar(1, wxSTB_DEFAULT_STYLE, 0, "status_line");
+  SetCurrentSelection("NULL");
+  CreateViewports();
+  PlaceViewportCameras();
+
+  m_WorldTree = new wxWorldTreeCtrl(this, wxID_ANY, wxDefaultPosition, wxDefaultSize,
+                                    wxTR_HAS_BUTTONS | wxTR_LINES_AT_ROOT);
+  m_WorldTree->RefreshWorldTree();
+  // The panes open wide enough to read their captions and items.
+  const auto left = [](wxAuiPaneInfo& pane) {
+    pane.Left().DestroyOnClose(false).CloseButton(true).MaximizeButton(true).BestSize(220, 240);
+  };
+  InsertDockedPane(m_Manager, m_WorldTree, "inst_WorldTree", "World Explorer", nullptr, left);
+  m_Proportions = new wxPropertyGrid(this, kAxonProportions, wxDefaultPosition, wxDefaultSize, 0, "wxPropertyGrid");
+  InsertDockedPane(m_Manager, m_Proportions, "m_Proportions", "Proportions", nullptr, left);
+
+  m_Timer->Start(1, wxTIMER_CONTINUOUS);
+}
+
+Axon::~Axon() {
+  delete m_Timer;
+  m_Timer = nullptr;
+  m_Manager.UnInit();
+}
+
+void Axon::InitFrame() {
+  Connect(kAxonFrameId, wxEVT_CLOSE_WINDOW, wxCloseEventHandler(Axon::OnCloseWindow));
+  m_Manager.SetManagedWindow(this);
+  m_Manager.Update();
+  wxInitAllImageHandlers();
   SetProjectTitle(g_EngineRoot->m_ConfigurationManager->m_CurrentProject);
-  Bind(wxEVT_CLOSE_WINDOW, &Axon::OnClose, this, GetId());
+  Show(false);
+  SetSize(wxDefaultCoord, wxDefaultCoord, 640, 480);
+  Centre(wxBOTH | wxCENTRE_ON_SCREEN);
+  m_Timer = new wxTimer(this, kAxonTimer);
 }
 
-void Axon::SetProjectTitle(std::string name) { SetTitle(ToWide("Axon ( Project: " + name + " )")); }
+void Axon::CreateMenuBar() {
+  auto* bar = new wxMenuBar();
+  auto* file = new wxMenu();
+  AppendMenuItem(file, kAxonNewProject, "New Project");
+  AppendMenuItem(file, kAxonOpenProject, "Open Project");
+  AppendMenuItem(file, kAxonSaveProject, "Save Project");
+  file->AppendSeparator();
+  AppendMenuItem(file, kAxonNewScene, "New Scene");
+  AppendMenuItem(file, kAxonSaveScene, "Save Scene");
+  file->AppendSeparator();
+  AppendMenuItem(file, kAxonExit, "Exit");
+  auto* view = new wxMenu();
+  AppendMenuItem(view, kAxonShowWorldExplorer, "World Explorer");
+  AppendMenuItem(view, kAxonShowProportions, "Proportions");
+  view->AppendSeparator();
+  AppendMenuItem(view, kAxonShowSkriLink, "SkriLink");
+  AppendMenuItem(view, kAxonShowLawMaker, "LawMaker");
+  AppendMenuItem(view, kAxonShowAnimationTechnology, "AnimationTechnology");
+  auto* run = new wxMenu();
+  AppendMenuItem(run, kAxonSimulation, "Simulation");
+  AppendMenuItem(run, kAxonPause, "Pause");
+  AppendMenuItem(run, kAxonStop, "Stop");
+  run->AppendSeparator();
+  AppendMenuItem(run, kAxonRunExe, "Run Executable");
+  auto* help = new wxMenu();
+  AppendMenuItem(help, kAxonAbout, "&About");
+  bar->Append(file, wxGetTranslation("&File"));
+  bar->Append(new wxMenu(), wxGetTranslation("&Edit"));
+  bar->Append(view, wxGetTranslation("&View"));
+  bar->Append(run, wxGetTranslation("&Run"));
+  bar->Append(new wxMenu(), wxGetTranslation("&Window"));
+  bar->Append(new wxMenu(), wxGetTranslation("&Options"));
+  bar->Append(help, wxGetTranslation("&Help"));
+  SetMenuBar(bar);
+}
 
-void Axon::OnClose(wxCloseEvent&) {
-  wxCommandEvent exit;
+void Axon::CreateToolBars() {
+  struct Tool {
+    int id;  // 0: a separator
+    const char* label;
+    const char* bitmap;
+  };
+  static const Tool kTools[] = {
+      {kAxonProjectsTool, "Projects", "Axon_Projects.bmp"},
+      {0, nullptr, nullptr},
+      {kAxonNewProject, "New", "Axon_New.bmp"},
+      {kAxonOpenProject, "Open", "Axon_Open.bmp"},
+      {kAxonSaveProject, "SaveProject", "Axon_SaveProject.bmp"},
+      {0, nullptr, nullptr},
+      {kAxonNewScene, "New", "Axon_New.bmp"},
+      {kAxonSaveScene, "Save", "Axon_Save.bmp"},
+      {0, nullptr, nullptr},
+      {kAxonShowSkriLink, "Browser", "Axon_ResourceBrowser.bmp"},
+      {kAxonShowLawMaker, "LawMaker", "Axon_LawMaker.bmp"},
+      {kAxonShowAnimationTechnology, "AnimationTechnology", "Axon_AnimationTechnology.bmp"},
+      {0, nullptr, nullptr},
+      {kAxonSimulation, "Simulation", "Axon_Simulation.bmp"},
+      {kAxonPause, "Pause", "Axon_Pause.bmp"},
+      {kAxonStop, "Stop", "Axon_Stop.bmp"},
+      {kAxonRunExe, "EXE", "Axon_EXE.bmp"},
+      {0, nullptr, nullptr},
+      {kAxonCycleViewport, "Viewport", "Axon_Viewport.bmp"},
+  };
+  const std::string folder = std::string(kEditorResources) + "Axon/";
+  auto* tools = new wxAuiToolBar(this, wxID_ANY, wxDefaultPosition, wxDefaultSize, 0);
+  for (const Tool& tool : kTools) {
+    if (tool.id == 0) {
+      tools->AddSeparator();
+    } else {
+      tools->AddTool(tool.id, tool.label, LoadToolBitmap(folder + tool.bitmap), wxString(), wxITEM_NORMAL);
+    }
+  }
+  tools->Realize();
+  m_Manager.AddPane(tools, wxAuiPaneInfo()
+                               .Name(kToolBarPane)
+                               .Caption(kToolBarPane)
+                               .Top()
+                               .ToolbarPane()
+                               .Floatable(false)
+                               .Movable(false)
+                               .DockFixed(true)
+                               .Show());
+
+  auto* sliderBar = new wxAuiToolBar(this, wxID_ANY, wxDefaultPosition, wxDefaultSize, 0);
+  const double clip = g_EngineRoot->m_ConfigurationManager->m_CameraClipDistance;
+  const int maximum = 276447232;
+  const int value = clip <= 0.0 ? 0 : clip >= maximum ? maximum : static_cast<int>(clip);
+  m_FarClipSlider = new wxSlider(sliderBar, kAxonFarClipSlider, value, 0, maximum, wxDefaultPosition,
+                                 wxSize(1600, 20), wxSL_HORIZONTAL, wxDefaultValidator, "slider");
+  sliderBar->AddControl(m_FarClipSlider, wxString());
+  sliderBar->Realize();
+  m_Manager.AddPane(sliderBar, wxAuiPaneInfo()
+                                   .Name(kSliderBarPane)
+                                   .Caption(wxString())
+                                   .Top()
+                                   .ToolbarPane()
+                                   .Floatable(false)
+                                   .Movable(false)
+                                   .DockFixed(true)
+                                   .Show());
+  m_Manager.Update();
+}
+
+void Axon::CreateViewports() {
+  // The centre pane holds the views; until they exist it is an empty panel.
+  auto* centre = new wxPanel(this, wxID_ANY);
+  m_Manager.AddPane(centre, wxAuiPaneInfo().Name("inst_splitter").Caption("inst_splitter").CentrePane());
+  m_Manager.Update();
+}
+
+void Axon::PlaceViewportCameras() {}
+
+void Axon::DockToolFrame(ToolFrame* frame, const char* name, const char* caption, int position) {
+  if (!frame) return;
+  frame->DockInto(this);
+  const std::string paneName = name;
+  InsertDockedPane(
+      m_Manager, frame, name, caption,
+      [&paneName](wxAuiPaneInfo& info) {
+        if (paneName == "SkriLink") info.Right().Position(2);
+        if (paneName == "inst_law_maker") info.Right();
+      },
+      [position](wxAuiPaneInfo& pane) {
+        pane.Right().Position(position).BestSize(320, 240).TopDockable(true).BottomDockable(true).LeftDockable(true).RightDockable(
+            true);
+      });
+  frame->SetWindowStyleFlag(wxBORDER_NONE);
+}
+
+void Axon::DockToolFrames() {
+  EngineRoot& root = *g_EngineRoot;
+  LogManager* log = root.m_LogManager;
+  struct Slot {
+    ToolFrame* frame;
+    const char* name;
+    const char* caption;
+    int position;
+    const char* logLine;
+  };
+  const Slot slots[] = {
+      {AsToolFrame(root.m_ResourceBrowser), "SkriLink", "SkriLink", 2, "SkriLink: working"},
+      {AsToolFrame(root.m_LawMaker), "inst_law_maker", "LawMaker", 3, "LawMaker: working"},
+      {AsToolFrame(root.m_AnimationTechnologyEditorForm), "AnimationTechnology", "AnimationTechnology", 4,
+       "AnimationTechnology: working"},
+  };
+  for (const Slot& slot : slots) {
+    if (!slot.frame) continue;
+    DockToolFrame(slot.frame, slot.name, slot.caption, slot.position);
+    log->Log(slot.logLine, false);
+  }
+  m_Manager.Update();
+}
+
+void Axon::SetFullViewport(bool full) {
+  for (const char* name : kSidePanes) {
+    wxAuiPaneInfo& pane = m_Manager.GetPane(name);
+    if (pane.IsOk()) pane.Show(!full);
+  }
+  SetDecorated(this, !full);
+  m_Manager.Update();
+}
+
+void Axon::ShowPane(const char* name) {
+  wxAuiPaneInfo& pane = m_Manager.GetPane(name);
+  if (pane.IsOk()) pane.Show();
+  m_Manager.Update();
+}
+
+void Axon::OnShowWorldExplorer(wxCommandEvent&) { ShowPane("inst_WorldTree"); }
+void Axon::OnShowProportions(wxCommandEvent&) { ShowPane("m_Proportions"); }
+void Axon::OnShowSkriLink(wxCommandEvent&) { ShowPane("SkriLink"); }
+void Axon::OnShowLawMaker(wxCommandEvent&) { ShowPane("inst_law_maker"); }
+void Axon::OnShowAnimationTechnology(wxCommandEvent&) { ShowPane("AnimationTechnology"); }
+
+void Axon::OnAbout(wxCommandEvent&) { ShowAboutBox(this); }
+
+void Axon::OnCloseWindow(wxCloseEvent&) {
+  wxCommandEvent exit(wxEVT_MENU, kAxonExit);
   OnExit(exit);
-}
-
-void Axon::OnExit(wxCommandEvent&) {
-  if (!AskQuestion(this, "Exit from 'Velmoran Game Engine 2- Editor'?", "Exit")) return;
-  g_EngineRoot->m_ConfigurationManager->SaveInitiation();
-  LogManager* log = g_EngineRoot->m_LogManager;
-  log->Log("Proportions was succsessfully saved: (at 'Game.cfg')", false);
-  log->Log("LogHistory preserving: (at '../../Engine/Engine/Loggings/Editor.log')", false);
-  log->PreserveLogHistory("../../Engine/Engine/Loggings/Editor.log");
-  Destroy();
-  Platform::EndProcess(1);
 }
 
 }  // namespace Torvane_Labs

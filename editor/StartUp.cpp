@@ -3,6 +3,8 @@
 #include "editor/App.h"
 #include "editor/Axon.h"
 #include "editor/Game.h"
+#include "editor/Splash.h"
+#include "editor/ToolFrames.h"
 #include "engine/ConfigurationManager.h"
 #include "engine/EngineClock.h"
 #include "engine/EngineRoot.h"
@@ -12,17 +14,34 @@
 
 using namespace Torvane_Labs;
 
+namespace {
+
+template <typename Frame>
+Frame* CreateFrame(LogManager* log, int id, const char* title, long style, const char* logLine) {
+  auto* frame = new Frame(nullptr, id, title, wxDefaultPosition, wxDefaultSize, style);
+  log->Log(logLine, false);
+  return frame;
+}
+
+}  // namespace
+
 void EditorStartUp(EngineRoot& root, int argc, char** argv) {
   StartToolkit(argc, argv);
   if (!wxTheApp) return;
+  if (root.m_ConfigurationManager->m_EditorExtras == 1) ShowEditorSplash();
   LogManager* log = root.m_LogManager;
   log->Log("Velmoran Game Engine Editor: initialization", false);
 
   // The Axon constructor already asks whether the scene saver exists.
   root.m_SceneSaverForm = nullptr;
-  root.m_Axon = new Axon(nullptr, 20, "Axon", wxDefaultPosition, wxDefaultSize,
-                         wxDEFAULT_FRAME_STYLE | wxBORDER_SUNKEN);
-  log->Log("Axon: working", false);
+  root.m_Axon = CreateFrame<Axon>(log, 20, "Axon", wxDEFAULT_FRAME_STYLE | wxBORDER_SUNKEN, "Axon: working");
+  root.m_ResourceBrowser = CreateFrame<ResourceBrowser>(log, 401, "SkriLink", wxDEFAULT_FRAME_STYLE | wxSTAY_ON_TOP,
+                                                        "SkriLink: working");
+  root.m_LawMaker =
+      CreateFrame<LawMaker>(log, 50, "LawMaker", wxDEFAULT_FRAME_STYLE | wxSTAY_ON_TOP, "LawMaker: working");
+  root.m_AnimationTechnologyEditorForm = CreateFrame<AnimationTechnologyEditorForm>(
+      log, 60, "AnimationTechnology", wxDEFAULT_FRAME_STYLE | wxSTAY_ON_TOP, "AnimationTechnology: working");
+  root.m_Axon->DockToolFrames();
 
   root.m_ConfigurationManager->LoadInitiation();
   root.m_ConfigurationManager->AutoOpenCurrentProject();
@@ -38,6 +57,7 @@ void EditorStartUp(EngineRoot& root, int argc, char** argv) {
 void GameStartUp(EngineRoot& root, int argc, char** argv) {
   StartToolkit(argc, argv);
   if (!wxTheApp) return;
+  ShowGameSplash();
   LogManager* log = root.m_LogManager;
   log->Log("Velmoran Game: initialization", false);
 

@@ -13,6 +13,6 @@ bool WxUserPrompt::AskOkCancel(const std::string& question, const std::string& c
 }
 
 bool AskQuestion(wxWindow* parent, const std::string& question, const std::string& caption) {
-  wxMessageDialog dialog(parent, ToWide(question), ToWide(caption), wxOK | wxCANCEL | wxICON_QUESTION);
+  wxMessageDialog dialog(parent, ToWide(question), ToWide(caption), wxOK | wxCANCEL | wxCENTRE | wxICON_QUESTION);
   return dialog.ShowModal() == wxID_OK;
 }

@@ -9,6 +9,7 @@ PACKAGES=(
   googletest libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth xdotool
   libgl1-mesa-dri libglx-mesa0 libgl-dev libglu1-mesa-dev
+  libgtk-3-0 libsdl2-2.0-0
   zip unzip
 )
 

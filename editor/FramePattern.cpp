@@ -1,0 +1,45 @@
+#include "editor/FramePattern.h"
+
+#include <wx/intl.h>
+
+#include "editor/Splash.h"
+
+namespace Torvane_Labs {
+
+const char* const kEditorResources = "../../Engine/Editor/Resources/";
+
+void AppendMenuItem(wxMenu* menu, int id, const char* label) {
+  menu->Append(wxMenuItem::New(menu, id, wxGetTranslation(label), wxString(), wxITEM_NORMAL, nullptr));
+}
+
+wxBitmap LoadToolBitmap(const std::string& path) {
+  wxBitmap bitmap = LoadBitmapQuietly(path.c_str(), wxBITMAP_TYPE_BMP);
+  if (!bitmap.IsOk()) bitmap = wxBitmap(16, 16);
+  return bitmap;
+}
+
+void InsertDockedPane(wxAuiManager& manager, wxWindow* window, const char* name, const char* caption,
+                      const std::function<void(wxAuiPaneInfo&)>& beforeInsert,
+                      const std::function<void(wxAuiPaneInfo&)>& afterInsert) {
+  wxAuiPaneInfo info;
+  info.Name(name)
+      .Caption(caption)
+      .Float()
+      .Hide()
+      .TopDockable(true)
+      .BottomDockable(true)
+      .LeftDockable(true)
+      .RightDockable(true)
+      .CloseButton(true)
+      .MaximizeButton(true)
+      .DestroyOnClose(false);
+  if (beforeInsert) beforeInsert(info);
+  manager.InsertPane(window, info, wxAUI_INSERT_PANE);
+  manager.Update();
+  wxAuiPaneInfo& pane = manager.GetPane(name);
+  pane.Dock().Show();
+  if (afterInsert) afterInsert(pane);
+  manager.Update();
+}
+
+}  // namespace Torvane_Labs

@@ -1,0 +1,27 @@
+#pragma once
+// The pieces every top-level frame of the editor is built from.
+#include <functional>
+#include <string>
+#include <wx/aui/aui.h>
+#include <wx/bitmap.h>
+#include <wx/menu.h>
+
+namespace Torvane_Labs {
+
+// Editor resources (bitmaps, watermarks, sounds) live under this folder.
+extern const char* const kEditorResources;
+
+// Appends a menu item with a translated label and no help text.
+void AppendMenuItem(wxMenu* menu, int id, const char* label);
+
+// A tool bitmap (a BMP file); a missing or unreadable file gives a blank
+// 16 x 16 picture and no error dialog.
+wxBitmap LoadToolBitmap(const std::string& path);
+
+// The inserted-pane recipe: created floating and hidden, then docked and shown.
+// `beforeInsert` adjusts the info before insertion, `afterInsert` the docked pane.
+void InsertDockedPane(wxAuiManager& manager, wxWindow* window, const char* name, const char* caption,
+                      const std::function<void(wxAuiPaneInfo&)>& beforeInsert,
+                      const std::function<void(wxAuiPaneInfo&)>& afterInsert);
+
+}  // namespace Torvane_Labs

@@ -1,0 +1,59 @@
+#include "editor/Splash.h"
+
+#include <wx/aboutdlg.h>
+#include <wx/bitmap.h>
+#include <wx/filename.h>
+#include <wx/generic/aboutdlgg.h>
+#include <wx/image.h>
+#include <wx/log.h>
+#include <wx/splash.h>
+
+#include "editor/Sound.h"
+
+namespace {
+
+const char* const kSplashFolder = "../../Engine/Editor/Resources/Splash/";
+
+void ShowSplash(const char* image, const char* sound) {
+  wxInitAllImageHandlers();
+  const std::string folder = kSplashFolder;
+  const wxBitmap bitmap = LoadBitmapQuietly((folder + image).c_str(), wxBITMAP_TYPE_JPEG);
+  // A missing picture shows no splash at all rather than an empty box.
+  if (bitmap.IsOk()) {
+    new wxSplashScreen(bitmap, wxSPLASH_CENTRE_ON_SCREEN | wxSPLASH_TIMEOUT, 1440, nullptr, wxID_ANY,
+                       wxDefaultPosition, wxDefaultSize, wxBORDER_SIMPLE | wxSTAY_ON_TOP);
+  }
+  PlaySoundAsync(folder + sound);
+}
+
+}  // namespace
+
+wxBitmap LoadBitmapQuietly(const char* path, int type) {
+  if (!wxFileName::FileExists(path)) return wxBitmap();
+  wxLogNull quiet;
+  return wxBitmap(path, static_cast<wxBitmapType>(type));
+}
+
+void ShowEditorSplash() { ShowSplash("EditorSplash.jpg", "EditorSplash.wav"); }
+
+void ShowGameSplash() { ShowSplash("GameSplash.jpg", "GameSplash.wav"); }
+
+void ShowAboutBox(wxWindow* parent) {
+  wxInitAllImageHandlers();
+  wxAboutDialogInfo info;
+  const wxBitmap icon = LoadBitmapQuietly("../../Engine/Editor/Resources/Splash/About.jpg", wxBITMAP_TYPE_JPEG);
+  if (icon.IsOk()) {
+    wxIcon image;
+    image.CopyFromBitmap(icon);
+    info.SetIcon(image);
+  }
+  info.SetName("Velmoran Game Engine");
+  info.SetVersion("Generation: 2.5\nVersion: 10 \nPath: 1\nUpdate: -\n");
+  info.SetDescription("The editor and player of the Velmoran game engine: worlds, scenes, flows and packages.");
+  info.SetCopyright("(C) Torvane Labs");
+  info.SetLicence("Velmoran Game Engine is distributed by Torvane Labs under the terms of its licence agreement.");
+  info.AddDeveloper("The Velmoran team at Torvane Labs");
+  info.SetWebSite("https://velmoran.example/");
+  // The generic box is modal on every platform; the native one on GTK is not.
+  wxGenericAboutBox(info, parent);
+}

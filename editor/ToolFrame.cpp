@@ -1,0 +1,140 @@
+#include "editor/ToolFrame.h"
+
+#include <vector>
+#include <wx/button.h>
+#include <wx/menu.h>
+#include <wx/sizer.h>
+#include <wx/statusbr.h>
+
+#include "editor/Axon.h"
+#include "engine/EngineRoot.h"
+
+namespace Torvane_Labs {
+
+ToolFrame::ToolFrame(wxWindow* parent, wxWindowID id, const wxString& title, const wxPoint& pos,
+                     const wxSize& size, long style)
+    : m_Title(title) {
+  wxWindow* owner = parent;
+  if (!owner) {
+    m_Holder = new wxFrame(nullptr, wxID_ANY, title, pos, size == wxDefaultSize ? wxSize(640, 480) : size);
+    owner = m_Holder;
+  }
+  Create(owner, id, wxDefaultPosition, wxDefaultSize, wxTAB_TRAVERSAL, "frame");
+  m_Manager.SetManagedWindow(this);
+  m_MenuStrip = new wxPanel(this, wxID_ANY);
+  m_MenuStrip->SetSizer(new wxBoxSizer(wxHORIZONTAL));
+  m_Manager.AddPane(m_MenuStrip, wxAuiPaneInfo()
+                                     .Name("menu_strip")
+                                     .Top()
+                                     .Layer(20)
+                                     .CaptionVisible(false)
+                                     .Floatable(false)
+                                     .Movable(false)
+                                     .DockFixed(true)
+                                     .PaneBorder(false)
+                                     .Hide());
+  m_Manager.Update();
+  if (m_Holder) {
+    // The holder's close box is the tool frame's close box until it docks.
+    m_Holder->Bind(wxEVT_CLOSE_WINDOW, [this](wxCloseEvent& event) {
+      if (event.CanVeto()) {
+        OnCloseFrame();
+        event.Veto();
+      } else {
+        m_Holder->Destroy();
+      }
+    });
+  }
+}
+
+ToolFrame::~ToolFrame() {
+  m_Manager.UnInit();
+  delete m_MenuBar;
+}
+
+void ToolFrame::SetMenuBar(wxMenuBar* menuBar) {
+  if (m_MenuBar != menuBar) delete m_MenuBar;
+  m_MenuBar = menuBar;
+  RebuildMenuStrip();
+}
+
+void ToolFrame::RebuildMenuStrip() {
+  m_MenuStrip->DestroyChildren();
+  wxSizer* row = m_MenuStrip->GetSizer();
+  if (m_MenuBar) {
+    for (size_t i = 0; i < m_MenuBar->GetMenuCount(); ++i) {
+      auto* button = new wxButton(m_MenuStrip, wxID_ANY, m_MenuBar->GetMenuLabelText(i), wxDefaultPosition,
+                                  wxDefaultSize, wxBU_EXACTFIT | wxBORDER_NONE);
+      wxMenu* menu = m_MenuBar->GetMenu(i);
+      button->Bind(wxEVT_BUTTON, [this, button, menu](wxCommandEvent&) {
+        // The popup's commands reach this window's event table, as a frame's
+        // menu commands reach the frame.
+        PopupMenu(menu, button->GetPosition().x, button->GetRect().GetBottom());
+      });
+      row->Add(button, 0, wxALL, 1);
+    }
+  }
+  m_MenuStrip->Layout();
+  m_Manager.GetPane(m_MenuStrip)
+      .Show(m_MenuBar && m_MenuBar->GetMenuCount() > 0)
+      .BestSize(m_MenuStrip->GetBestSize())
+      .MinSize(m_MenuStrip->GetBestSize());
+  m_Manager.Update();
+}
+
+wxWindow* ToolFrame::GetMenuButton(size_t index) const {
+  const wxWindowList& children = m_MenuStrip->GetChildren();
+  return index < children.size() ? children[index] : nullptr;
+}
+
+wxStatusBar* ToolFrame::CreateStatusBar(int fields, long style, wxWindowID id, const wxString& name) {
+  if (m_StatusBar) return m_StatusBar;
+  m_StatusBar = new wxStatusBar(this, id, style & ~wxSTB_SIZEGRIP, name);
+  m_StatusBar->SetFieldsCount(fields);
+  m_Manager.AddPane(m_StatusBar, wxAuiPaneInfo()
+                                     .Name("status_line")
+                                     .Bottom()
+                                     .Layer(20)
+                                     .CaptionVisible(false)
+                                     .Floatable(false)
+                                     .Movable(false)
+                                     .DockFixed(true)
+                                     .PaneBorder(false)
+                                     .BestSize(m_StatusBar->GetBestSize()));
+  m_Manager.Update();
+  return m_StatusBar;
+}
+
+void ToolFrame::SetStatusText(const wxString& text, int field) {
+  if (m_StatusBar) m_StatusBar->SetStatusText(text, field);
+}
+
+bool ToolFrame::Show(bool show) {
+  if (!m_Docked) {
+    if (m_Holder) m_Holder->Show(show);
+    return wxPanel::Show(true);
+  }
+  // Docked: the pane of the main frame shows or hides the tool frame.
+  Axon* axon = g_EngineRoot ? g_EngineRoot->m_Axon : nullptr;
+  if (axon) {
+    wxAuiPaneInfo& pane = axon->m_Manager.GetPane(this);
+    if (pane.IsOk()) {
+      pane.Show(show);
+      axon->m_Manager.Update();
+      return true;
+    }
+  }
+  return wxPanel::Show(show);
+}
+
+void ToolFrame::DockInto(wxWindow* host) {
+  if (m_Docked) return;
+  Reparent(host);
+  m_Docked = true;
+  if (m_Holder) {
+    m_Holder->Destroy();
+    m_Holder = nullptr;
+  }
+}
+
+}  // namespace Torvane_Labs
