@@ -54,6 +54,7 @@ void ShowAboutBox(wxWindow* parent) {
   info.SetLicence("Velmoran Game Engine is distributed by Torvane Labs under the terms of its licence agreement.");
   info.AddDeveloper("The Velmoran team at Torvane Labs");
   info.SetWebSite("https://velmoran.example/");
-  // The generic box is modal on every platform; the native one on GTK is not.
-  wxGenericAboutBox(info, parent);
+  // The generic dialog, shown modally: the native box on GTK is not modal.
+  wxGenericAboutDialog dialog(info, parent);
+  dialog.ShowModal();
 }

@@ -114,11 +114,13 @@ bool ToolFrame::Show(bool show) {
     if (m_Holder) m_Holder->Show(show);
     return wxPanel::Show(true);
   }
-  // Docked: the pane of the main frame shows or hides the tool frame.
+  // Docked: the pane of the main frame shows or hides the tool frame. The
+  // docking manager itself shows and hides the window after it has set the
+  // pane's state; that call goes straight to the window.
   Axon* axon = g_EngineRoot ? g_EngineRoot->m_Axon : nullptr;
   if (axon) {
     wxAuiPaneInfo& pane = axon->m_Manager.GetPane(this);
-    if (pane.IsOk()) {
+    if (pane.IsOk() && pane.IsShown() != show) {
       pane.Show(show);
       axon->m_Manager.Update();
       return true;

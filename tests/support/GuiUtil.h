@@ -1,19 +1,21 @@
 #pragma once
 // Small helpers for GUI tests.
+#include <chrono>
 #include <functional>
 #include <wx/app.h>
 #include <wx/utils.h>
 
 #include "engine/Platform.h"
 
-// Lets the toolkit handle what is pending for about `ms` milliseconds.
+// Lets the toolkit handle what is pending for about `ms` milliseconds of real
+// time (tests may replace the engine's clock).
 inline void PumpEvents(int ms = 50) {
-  const double end = Platform::MonotonicMilliseconds() + ms;
+  const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
   do {
     wxYield();
     if (wxTheApp) wxTheApp->ProcessPendingEvents();
     Platform::SleepMilliseconds(2);
-  } while (Platform::MonotonicMilliseconds() < end);
+  } while (std::chrono::steady_clock::now() < end);
 }
 
 // Records the code of a process end instead of ending the test binary.

@@ -1,0 +1,307 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <wx/aui/auibar.h>
+#include <wx/propgrid/propgrid.h>
+#include <wx/slider.h>
+
+#include "editor/Axon.h"
+#include "editor/ToolFrames.h"
+#include "editor/WorldTree.h"
+#include "engine/ConfigurationManager.h"
+#include "engine/EngineClock.h"
+#include "engine/EngineRoot.h"
+#include "engine/LogManager.h"
+#include "engine/Platform.h"
+#include "engine/WideText.h"
+#include "engine/flow/FlowManager.h"
+#include "tests/support/DialogScript.h"
+#include "tests/support/GuiUtil.h"
+#include "tests/support/TestRoot.h"
+
+namespace fs = std::filesystem;
+using namespace Torvane_Labs;
+
+namespace {
+
+// The editor's main frame as start-up builds it, with its tool frames docked.
+class AxonTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    std::string console;
+    m_Engine = m_Root.StartEngine({}, &console);
+    testing::internal::CaptureStdout();
+    m_Axon = new Axon(nullptr, 20, "Axon", wxDefaultPosition, wxDefaultSize, wxBORDER_SUNKEN);
+    m_Engine->m_Axon = m_Axon;
+    m_Engine->m_ResourceBrowser =
+        new ResourceBrowser(nullptr, 401, "SkriLink", wxDefaultPosition, wxDefaultSize, wxDEFAULT_FRAME_STYLE);
+    m_Engine->m_LawMaker = new LawMaker(nullptr, 50, "LawMaker", wxDefaultPosition, wxDefaultSize, 0);
+    m_Engine->m_AnimationTechnologyEditorForm =
+        new AnimationTechnologyEditorForm(nullptr, 60, "AnimationTechnology", wxDefaultPosition, wxDefaultSize, 0);
+    m_Axon->DockToolFrames();
+    m_Axon->Show();
+    PumpEvents();
+    m_StartLog = testing::internal::GetCapturedStdout();
+  }
+  void TearDown() override {
+    m_Axon->m_Timer->Stop();
+    m_Axon->Destroy();
+    PumpEvents(20);
+  }
+
+  void Command(int id) {
+    wxCommandEvent event(wxEVT_MENU, id);
+    event.SetEventObject(m_Axon);
+    m_Axon->ProcessWindowEvent(event);
+  }
+
+  // The log lines made while `action` runs.
+  template <typename Action>
+  std::string Logged(Action action) {
+    testing::internal::CaptureStdout();
+    action();
+    return testing::internal::GetCapturedStdout();
+  }
+
+  TestRoot m_Root;
+  EngineRoot* m_Engine = nullptr;
+  Axon* m_Axon = nullptr;
+  std::string m_StartLog;
+};
+
+TEST_F(AxonTest, FrameTitleStyleAndSize) {
+  EXPECT_EQ(ToNarrow(m_Axon->GetTitle()), "Axon ( Project: NULL )");
+  EXPECT_EQ(m_Axon->GetName(), "frame");
+  EXPECT_TRUE(m_Axon->HasFlag(wxCAPTION) && m_Axon->HasFlag(wxRESIZE_BORDER)) << "the style argument is ignored";
+  EXPECT_FALSE(m_Axon->HasFlag(wxBORDER_SUNKEN));
+  ASSERT_NE(m_Axon->GetStatusBar(), nullptr);
+  EXPECT_EQ(m_Axon->GetStatusBar()->GetName(), "status_line");
+  EXPECT_EQ(m_Axon->GetStatusBar()->GetFieldsCount(), 1);
+}
+
+TEST_F(AxonTest, Panes) {
+  struct Pane {
+    const char* name;
+    const char* caption;
+    int side;
+    bool toolbar;
+  };
+  const Pane panes[] = {
+      {"inst_WorldTree", "World Explorer", wxAUI_DOCK_LEFT, false},
+      {"m_Proportions", "Proportions", wxAUI_DOCK_LEFT, false},
+      {"inst_splitter", "inst_splitter", wxAUI_DOCK_CENTRE, false},
+      {"m_toolbar_name.c_str()", "m_toolbar_name.c_str()", wxAUI_DOCK_TOP, true},
+      {"m_toolbar24_name.c_str()", "", wxAUI_DOCK_TOP, true},
+      {"SkriLink", "SkriLink", wxAUI_DOCK_RIGHT, false},
+      {"inst_law_maker", "LawMaker", wxAUI_DOCK_RIGHT, false},
+      {"AnimationTechnology", "AnimationTechnology", wxAUI_DOCK_RIGHT, false},
+  };
+  for (const Pane& p : panes) {
+    const wxAuiPaneInfo& pane = m_Axon->m_Manager.GetPane(p.name);
+    ASSERT_TRUE(pane.IsOk()) << p.name;
+    EXPECT_EQ(ToNarrow(pane.caption), p.caption) << p.name;
+    EXPECT_EQ(pane.dock_direction, p.side) << p.name;
+    EXPECT_TRUE(pane.IsShown()) << p.name;
+    EXPECT_TRUE(pane.IsDocked()) << p.name;
+    EXPECT_EQ(pane.IsToolbar(), p.toolbar) << p.name;
+    if (p.toolbar) {
+      EXPECT_FALSE(pane.IsFloatable()) << p.name;
+      EXPECT_EQ(pane.dock_layer, 10) << p.name;
+    } else if (p.side != wxAUI_DOCK_CENTRE) {
+      EXPECT_TRUE(pane.HasCloseButton() && pane.HasMaximizeButton()) << p.name;
+    }
+  }
+  // The manager renumbers positions on each update; the order stays.
+  EXPECT_LT(m_Axon->m_Manager.GetPane("SkriLink").dock_pos, m_Axon->m_Manager.GetPane("inst_law_maker").dock_pos);
+  EXPECT_LT(m_Axon->m_Manager.GetPane("inst_law_maker").dock_pos,
+            m_Axon->m_Manager.GetPane("AnimationTechnology").dock_pos);
+  EXPECT_EQ(m_Axon->m_Manager.GetPane("SkriLink").window, m_Engine->m_ResourceBrowser);
+  EXPECT_EQ(m_Axon->m_Manager.GetPane("inst_WorldTree").window, m_Axon->m_WorldTree);
+  EXPECT_EQ(m_Axon->m_Manager.GetPane("m_Proportions").window, m_Axon->m_Proportions);
+  EXPECT_EQ(m_Axon->m_Proportions->GetId(), 34);
+  // Docking logs each tool frame once more.
+  EXPECT_EQ(m_StartLog,
+            "[ID: 14] SkriLink: working\n[ID: 15] LawMaker: working\n[ID: 16] AnimationTechnology: working\n");
+}
+
+TEST_F(AxonTest, Menus) {
+  struct Menu {
+    const char* title;
+    std::vector<std::pair<int, const char*>> items;  // id 0: separator
+  };
+  const Menu menus[] = {
+      {"&File",
+       {{2, "New Project"}, {3, "Open Project"}, {4, "Save Project"}, {0, ""}, {5, "New Scene"}, {7, "Save Scene"},
+        {0, ""}, {26, "Exit"}}},
+      {"&Edit", {}},
+      {"&View",
+       {{19, "World Explorer"}, {20, "Proportions"}, {0, ""}, {21, "SkriLink"}, {22, "LawMaker"},
+        {23, "AnimationTechnology"}}},
+      {"&Run", {{27, "Simulation"}, {28, "Pause"}, {29, "Stop"}, {0, ""}, {30, "Run Executable"}}},
+      {"&Window", {}},
+      {"&Options", {}},
+      {"&Help", {{32, "&About"}}},
+  };
+  wxMenuBar* bar = m_Axon->GetMenuBar();
+  ASSERT_EQ(bar->GetMenuCount(), std::size(menus));
+  for (size_t m = 0; m < std::size(menus); ++m) {
+    EXPECT_EQ(ToNarrow(bar->GetMenuLabel(m)), menus[m].title);
+    const wxMenuItemList& items = bar->GetMenu(m)->GetMenuItems();
+    ASSERT_EQ(items.size(), menus[m].items.size()) << menus[m].title;
+    size_t i = 0;
+    for (const wxMenuItem* item : items) {
+      const auto& [id, label] = menus[m].items[i++];
+      if (id == 0) {
+        EXPECT_TRUE(item->IsSeparator());
+      } else {
+        EXPECT_EQ(item->GetId(), id);
+        EXPECT_EQ(ToNarrow(item->GetItemLabel()), label);
+      }
+    }
+  }
+}
+
+TEST_F(AxonTest, ToolBarsAndSlider) {
+  auto* tools = dynamic_cast<wxAuiToolBar*>(m_Axon->m_Manager.GetPane("m_toolbar_name.c_str()").window);
+  ASSERT_NE(tools, nullptr);
+  const std::vector<std::pair<int, const char*>> expected = {
+      {1, "Projects"}, {-1, ""}, {2, "New"}, {3, "Open"}, {4, "SaveProject"}, {-1, ""}, {5, "New"}, {7, "Save"},
+      {-1, ""}, {21, "Browser"}, {22, "LawMaker"}, {23, "AnimationTechnology"}, {-1, ""}, {27, "Simulation"},
+      {28, "Pause"}, {29, "Stop"}, {30, "EXE"}, {-1, ""}, {25, "Viewport"}};
+  ASSERT_EQ(tools->GetToolCount(), static_cast<int>(expected.size()));
+  for (size_t i = 0; i < expected.size(); ++i) {
+    const wxAuiToolBarItem* tool = tools->FindToolByIndex(static_cast<int>(i));
+    if (expected[i].first == -1) {
+      EXPECT_EQ(tool->GetKind(), wxITEM_SEPARATOR) << i;
+    } else {
+      EXPECT_EQ(tool->GetId(), expected[i].first) << i;
+      EXPECT_EQ(ToNarrow(tool->GetLabel()), expected[i].second) << i;
+      EXPECT_TRUE(tool->GetBitmapBundle().IsOk()) << i;
+    }
+  }
+  ASSERT_NE(m_Axon->m_FarClipSlider, nullptr);
+  EXPECT_EQ(m_Axon->m_FarClipSlider->GetValue(), 1000000);
+  EXPECT_EQ(m_Axon->m_FarClipSlider->GetMin(), 0);
+  EXPECT_EQ(m_Axon->m_FarClipSlider->GetMax(), 276447232);
+  EXPECT_EQ(m_Axon->m_FarClipSlider->GetId(), 35);
+  EXPECT_EQ(m_Axon->m_FarClipSlider->GetName(), "slider");
+
+  m_Axon->m_FarClipSlider->SetValue(5000);
+  wxScrollEvent scroll(wxEVT_SCROLL_THUMBTRACK, 35, 5000);
+  scroll.SetEventObject(m_Axon->m_FarClipSlider);
+  m_Axon->m_FarClipSlider->ProcessWindowEvent(scroll);
+  EXPECT_EQ(m_Engine->m_ConfigurationManager->m_CameraClipDistance, 5000.0);
+}
+
+TEST_F(AxonTest, SimulationCommandsDriveTheClockAndTheTimer) {
+  EngineClock& clock = *m_Engine->m_Clock;
+  EXPECT_TRUE(m_Axon->m_Timer->IsRunning()) << "the timer ticks from construction";
+  EXPECT_EQ(m_Axon->m_Timer->GetId(), 18);
+  struct Step {
+    int id;
+    const char* log;
+    std::uint8_t running, paused;
+    bool timer;
+  };
+  const Step steps[] = {
+      {27,
+       "[ID: 17] The engine: compilation was started\n[ID: 18] FlowGraph: recompilled\n"
+       "[ID: 19] The engine compilation was successfully ended\n"
+       "[ID: 20] editor simulation was started: (at 'Axon::RunSimulation')\n",
+       1, 0, true},
+      {28, "[ID: 21] editor simulation was paused: (at 'Axon::PauseSimulation')\n", 1, 1, false},
+      {27,
+       "[ID: 22] The engine: compilation was started\n[ID: 23] FlowGraph: recompilled\n"
+       "[ID: 24] The engine compilation was successfully ended\n"
+       "[ID: 25] editor simulation was started: (at 'Axon::RunSimulation')\n",
+       1, 0, true},
+      {29, "[ID: 26] editor simulation was stopped: (at 'Axon::StopSimulation')\n", 0, 0, false},
+  };
+  for (const Step& s : steps) {
+    EXPECT_EQ(Logged([&] { Command(s.id); }), s.log);
+    EXPECT_EQ(clock.m_Running, s.running) << s.id;
+    EXPECT_EQ(m_Engine->m_FlowManager->m_Running, s.running) << s.id;
+    EXPECT_EQ(clock.m_Paused, s.paused) << s.id;
+    EXPECT_EQ(m_Axon->m_Timer->IsRunning(), s.timer) << s.id;
+    if (s.timer) EXPECT_EQ(m_Axon->m_Timer->GetInterval(), 1);
+  }
+}
+
+TEST_F(AxonTest, TimerTicksAdvanceTheRunningClock) {
+  double now = 1000.0;
+  Platform::SetMillisecondClock([&now] { return now; });
+  m_Engine->m_Clock->m_Start = 1000.0;
+  Logged([&] { Command(27); });
+  now = 1250.0;
+  wxTimerEvent tick(*m_Axon->m_Timer);
+  m_Axon->ProcessWindowEvent(tick);
+  EXPECT_EQ(m_Engine->m_Clock->m_Elapsed, 250.0);
+  EXPECT_TRUE(m_Axon->m_Timer->IsRunning()) << "restarted after the step";
+  EXPECT_EQ(m_Axon->m_Timer->GetInterval(), 1);
+  // The real timer delivers ticks from the event loop as well.
+  now = 2000.0;
+  PumpEvents(60);
+  EXPECT_EQ(m_Engine->m_Clock->m_Elapsed, 1000.0);
+  Platform::SetMillisecondClock(nullptr);
+}
+
+TEST_F(AxonTest, FullViewportHidesAndRestoresEveryPaneButTheViews) {
+  const char* side[] = {"AnimationTechnology", "inst_law_maker", "SkriLink", "m_Proportions",
+                        "inst_WorldTree", "m_toolbar24_name.c_str()", "m_toolbar_name.c_str()"};
+  m_Axon->m_Manager.GetPane("SkriLink").Hide();  // closed by the user before
+  m_Axon->SetFullViewport(true);
+  m_Axon->SetFullViewport(true);
+  for (const char* name : side) EXPECT_FALSE(m_Axon->m_Manager.GetPane(name).IsShown()) << name;
+  EXPECT_TRUE(m_Axon->m_Manager.GetPane("inst_splitter").IsShown());
+  EXPECT_FALSE(m_Axon->HasFlag(wxCAPTION));
+  m_Axon->SetFullViewport(false);
+  for (const char* name : side) EXPECT_TRUE(m_Axon->m_Manager.GetPane(name).IsShown()) << name;
+  EXPECT_TRUE(m_Axon->HasFlag(wxCAPTION));
+}
+
+TEST_F(AxonTest, ViewCommandsBringClosedPanesBack) {
+  const std::pair<int, const char*> commands[] = {{19, "inst_WorldTree"}, {20, "m_Proportions"}, {21, "SkriLink"},
+                                                  {22, "inst_law_maker"}, {23, "AnimationTechnology"}};
+  for (const auto& [id, name] : commands) {
+    m_Axon->m_Manager.GetPane(name).Hide();
+    m_Axon->m_Manager.Update();
+    Command(id);
+    EXPECT_TRUE(m_Axon->m_Manager.GetPane(name).IsShown()) << name;
+  }
+  // A tool frame hidden through its own Show follows its pane.
+  m_Engine->m_LawMaker->Show(false);
+  EXPECT_FALSE(m_Axon->m_Manager.GetPane("inst_law_maker").IsShown());
+  Command(22);
+  EXPECT_TRUE(m_Axon->m_Manager.GetPane("inst_law_maker").IsShown());
+}
+
+TEST_F(AxonTest, ProjectsToolDoesNothing) {
+  EXPECT_EQ(Logged([&] { Command(1); }), "");
+}
+
+TEST_F(AxonTest, AboutBoxIsModalOverTheFrame) {
+  DialogScript dialogs;
+  dialogs.Then([this](wxDialog* dialog) {
+    EXPECT_EQ(dialog->GetParent(), m_Axon);
+    return static_cast<int>(wxID_OK);
+  });
+  Command(32);
+  ASSERT_EQ(dialogs.m_Seen.size(), 1u);
+}
+
+TEST_F(AxonTest, RunExecutableReportsWhetherThePlayerStarted) {
+  {
+    DialogScript dialogs;
+    dialogs.Press(wxID_OK);
+    EXPECT_EQ(Logged([&] { Command(30); }),
+              "[ID: 17] The Game executable could not be executed: (Name: Game.bat, at 'Axon::RunExe')\n");
+    ASSERT_EQ(dialogs.m_Seen.size(), 1u);
+  }
+  m_Root.WriteFile("Game.bat", "#!/bin/sh\necho started > started.txt\n");
+  EXPECT_EQ(Logged([&] { Command(30); }),
+            "[ID: 18] The Game executable was successfully executed: (Name: QRV.exe, at 'Axon::RunExe')\n");
+  for (int i = 0; i < 100 && !fs::exists(m_Root.Work() / "started.txt"); ++i) PumpEvents(20);
+  EXPECT_EQ(m_Root.ReadFile("started.txt"), "started\n");
+}
+
+}  // namespace
