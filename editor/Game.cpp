@@ -1,17 +1,61 @@
 #include "editor/Game.h"
 
+#include <wx/image.h>
+#include <wx/panel.h>
+
 #include "editor/WxUserPrompt.h"
 #include "engine/ConfigurationManager.h"
+#include "engine/EngineClock.h"
 #include "engine/EngineRoot.h"
 #include "engine/LogManager.h"
 #include "engine/Platform.h"
 
 namespace Torvane_Labs {
 
-Game::Game(wxWindow* parent, wxWindowID id, const wxString& title, const wxPoint& pos, const wxSize& size,
-           long style)
-    : wxFrame(parent, id, title, pos, size, style) {
-  Bind(wxEVT_CLOSE_WINDOW, &Game::OnExit, this, GetId());
+wxBEGIN_EVENT_TABLE(Game, wxFrame)
+  EVT_TIMER(kGameTimer, Game::OnTimer)
+wxEND_EVENT_TABLE()
+
+Game::Game(wxWindow* parent, int id, const wxString& title, const wxPoint& pos, const wxSize& size, long)
+    : wxFrame(parent, id, title, pos, size, wxDEFAULT_FRAME_STYLE, "frame"), m_Manager(nullptr, wxAUI_MGR_DEFAULT) {
+  Connect(kGameFrameId, wxEVT_CLOSE_WINDOW, wxCloseEventHandler(Game::OnExit));
+  m_Manager.SetManagedWindow(this);
+  m_Manager.Update();
+  Show(false);
+  SetSize(wxDefaultCoord, wxDefaultCoord, 640, 480);
+  Centre(wxBOTH | wxCENTRE_ON_SCREEN);
+  m_Manager.Update();
+  wxInitAllImageHandlers();
+  CreateGameViewport();
+  m_Timer = new wxTimer(this, kGameTimer);
+  m_Timer->Start(kGameLoopMilliseconds, wxTIMER_CONTINUOUS);
+}
+
+Game::~Game() {
+  delete m_Timer;
+  m_Timer = nullptr;
+  m_Manager.UnInit();
+}
+
+void Game::CreateGameViewport() {
+  wxWindow* view = new wxPanel(this, wxID_ANY);
+  m_Manager.AddPane(view, wxAuiPaneInfo()
+                              .Name("GameViewport")
+                              .Caption("Render Window")
+                              .Show()
+                              .CentrePane()
+                              .PaneBorder(true)
+                              .Resizable(true)
+                              .CloseButton(true)
+                              .MaximizeButton(false)
+                              .DestroyOnClose(false));
+  m_Manager.Update();
+}
+
+void Game::OnTimer(wxTimerEvent&) {
+  m_Timer->Stop();
+  g_EngineRoot->m_Clock->Tick();
+  m_Timer->Start(kGameLoopMilliseconds, wxTIMER_CONTINUOUS);
 }
 
 void Game::OnExit(wxCloseEvent&) {
@@ -21,6 +65,7 @@ void Game::OnExit(wxCloseEvent&) {
   log->Log("Initiation was succsessfully saved: (at 'Engine.initiation')", false);
   log->Log("LogHistory preserving: (at 'Engine.loggings')", false);
   log->PreserveLogHistory("../../Engine/Loggings/Engine.loggings");
+  m_Timer->Stop();
   Destroy();
   Platform::EndProcess(1);
 }
