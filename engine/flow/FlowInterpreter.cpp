@@ -70,14 +70,14 @@ void FlowNode::Fire(std::uint16_t port) {
   const std::vector<Route>& routes = Routes();
   for (std::size_t i = 0; i < routes.size(); ++i) {
     const Route route = routes[i];  // a copy: the activation may relink this node
-    if (route.node->m_Enabled && route.connector->m_OutPortId == port) route.node->Activate(route.connector->m_InPortId);
+    if (route.outPort == port && route.node->m_Enabled) route.node->Activate(route.inPort);
   }
 }
 
 FlowNode* FlowNode::GetNodeAtPort(std::uint16_t port) {
   if (!m_Enabled) return nullptr;
   for (const Route& route : Routes()) {
-    if (route.node->m_Enabled && route.connector->m_OutPortId == port) return route.node;
+    if (route.outPort == port && route.node->m_Enabled) return route.node;
   }
   return nullptr;
 }

@@ -59,7 +59,8 @@ const std::vector<FlowNode::Route>& FlowNode::Routes() {
     m_Routes.clear();
     for (const auto& [uid, connector] : m_OutgoingConnectors) {
       const auto linked = m_LinkedNodes.find(connector->m_InNodeUID);
-      if (linked != m_LinkedNodes.end()) m_Routes.push_back({connector, linked->second});
+      if (linked == m_LinkedNodes.end()) continue;
+      m_Routes.push_back({linked->second, connector->m_OutPortId, connector->m_InPortId});
     }
     m_RoutesStale = false;
   }

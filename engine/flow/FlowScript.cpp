@@ -3,6 +3,7 @@
 #include <Poco/DOM/AutoPtr.h>
 #include <Poco/DOM/DOMParser.h>
 #include <Poco/DOM/DOMWriter.h>
+#include <Poco/DOM/NodeAppender.h>
 #include <Poco/DOM/NodeFilter.h>
 #include <Poco/DOM/NodeIterator.h>
 #include <Poco/DOM/Text.h>
@@ -83,7 +84,7 @@ class FlowScriptReader {
       if (node->nodeType() != Poco::XML::Node::ELEMENT_NODE) continue;
       const auto key = Keys().find(node->nodeName());
       if (key == Keys().end()) continue;
-      if (!Apply(key->second, node)) return nullptr;
+      Apply(key->second, node);
     }
     return m_Flow;
   }
@@ -91,34 +92,28 @@ class FlowScriptReader {
  private:
   enum class Group { None, Node, Connector };
 
-  bool Apply(Key key, Poco::XML::Node* element) {
+  void Apply(Key key, Poco::XML::Node* element) {
     switch (m_Group) {
-      case Group::None:
-        return ApplyHeader(key, element);
-      case Group::Node:
-        ApplyNode(key, element);
-        return true;
-      case Group::Connector:
-        ApplyConnector(key, element);
-        return true;
+      case Group::None: ApplyHeader(key, element); break;
+      case Group::Node: ApplyNode(key, element); break;
+      case Group::Connector: ApplyConnector(key, element); break;
     }
-    return true;
   }
 
-  bool ApplyHeader(Key key, Poco::XML::Node* element) {
+  void ApplyHeader(Key key, Poco::XML::Node* element) {
     if (key == Key::NodeGroup) {
       m_Group = Group::Node;
-      return true;
+      return;
     }
     if (key == Key::ConnectorGroup) {
       m_Group = Group::Connector;
-      return true;
+      return;
     }
     if (key == Key::BaseName) {
       m_Flow = new FlowSchema(element->innerText());
-      return true;
+      return;
     }
-    if (!m_Flow) return true;
+    if (!m_Flow) return;
     const std::string value = element->innerText();
     switch (key) {
       case Key::Extension: m_Flow->m_Extension = value; break;
@@ -131,7 +126,6 @@ class FlowScriptReader {
       case Key::FlowComment: m_Flow->m_Comment = value; break;
       default: break;  // node and connector keys outside their group
     }
-    return true;
   }
 
   void ApplyNode(Key key, Poco::XML::Node* element) {
@@ -229,7 +223,9 @@ void WriteFlowProportions(Element* root, Document* document, FlowSchema* flow) {
   root->appendChild(proportions);
 }
 
-void WriteFlowNode(Element* root, Document* document, FlowNode* node) {
+namespace {
+
+AutoPtr<Element> MakeFlowNode(Document* document, FlowNode* node) {
   AutoPtr<Element> group = document->createElement("FlowXMLScript-Node");
   AppendValue(group, document, "FlowNode_UID", node->m_UID);
   AppendValue(group, document, "flow_node_class", IntToText(node->m_Class));
@@ -247,10 +243,10 @@ void WriteFlowNode(Element* root, Document* document, FlowNode* node) {
   AppendValue(group, document, "flow_node_comment", node->m_Comment);
   AppendValue(group, document, "flow_node_flag", node->m_Flag);
   AppendValue(group, document, "FlowXMLScript-Node-END", "FlowXMLScript-Node-END");
-  root->appendChild(group);
+  return group;
 }
 
-void WriteFlowConnector(Element* root, Document* document, FlowConnector* connector) {
+AutoPtr<Element> MakeFlowConnector(Document* document, FlowConnector* connector) {
   AutoPtr<Element> group = document->createElement("FlowXMLScript-Connector");
   AppendValue(group, document, "FlowConnector_UID", connector->m_UID);
   AppendValue(group, document, "out_port_FlowNode_UID", connector->m_OutNodeUID);
@@ -258,19 +254,35 @@ void WriteFlowConnector(Element* root, Document* document, FlowConnector* connec
   AppendValue(group, document, "in_port_FlowNode_UID", connector->m_InNodeUID);
   AppendValue(group, document, "in_port_id", IntToText(connector->m_InPortId));
   AppendValue(group, document, "FlowXMLScript-Connector-END", "FlowXMLScript-Connector-END");
-  root->appendChild(group);
+  return group;
 }
 
+}  // namespace
+
+void WriteFlowNode(Element* root, Document* document, FlowNode* node) {
+  root->appendChild(MakeFlowNode(document, node));
+}
+
+void WriteFlowConnector(Element* root, Document* document, FlowConnector* connector) {
+  root->appendChild(MakeFlowConnector(document, connector));
+}
+
+// The groups go straight below the root; an appender keeps the root's last
+// child at hand (appendChild walks all the children first on every call).
 void WriteFlowNodes(Element* root, Document* document, FlowSchema* flow) {
+  Poco::XML::NodeAppender appender(root);
   AutoPtr<Element> marker = document->createElement("Nodes");  // marks where the nodes begin
-  root->appendChild(marker);
-  for (const auto& [uid, node] : flow->m_Nodes) WriteFlowNode(root, document, node);
+  appender.appendChild(marker);
+  for (const auto& [uid, node] : flow->m_Nodes) appender.appendChild(MakeFlowNode(document, node));
 }
 
 void WriteFlowConnectors(Element* root, Document* document, FlowSchema* flow) {
+  Poco::XML::NodeAppender appender(root);
   AutoPtr<Element> marker = document->createElement("Connectors");
-  root->appendChild(marker);
-  for (const auto& [uid, connector] : flow->m_Connectors) WriteFlowConnector(root, document, connector);
+  appender.appendChild(marker);
+  for (const auto& [uid, connector] : flow->m_Connectors) {
+    appender.appendChild(MakeFlowConnector(document, connector));
+  }
 }
 
 bool WriteFlowScript(FlowSchema* flow, std::string folder) {
