@@ -47,7 +47,11 @@ INSTANTIATE_TEST_SUITE_P(
                     KindCase{"ChainSlot.vfn", 0, {"o0"}}, KindCase{"ChainSlot.vfn", 3, {"o0"}},
                     KindCase{"Function.vfn", 0, {"o0"}},  // a new Function (1.0) has no command
                     KindCase{"Function.vfn", 1, {}}, KindCase{"Variable.vfn", 0, {}},
-                    KindCase{"Group.vfn", 0, {}}, KindCase{"OnEXE.vfn", 0, {}}, KindCase{"OnUpdate.vfn", 0, {}}));
+                    KindCase{"Group.vfn", 0, {}}, KindCase{"OnEXE.vfn", 0, {}}, KindCase{"OnUpdate.vfn", 0, {}}),
+    [](const testing::TestParamInfo<KindCase>& info) {
+      const std::string kind = info.param.kind;
+      return kind.substr(0, kind.find('.')) + "_Input" + std::to_string(info.param.input);
+    });
 
 struct ConditionCase {
   bool hasA, a, hasB, b;
