@@ -1,0 +1,151 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "editor/Game.h"
+#include "engine/ConfigurationManager.h"
+#include "engine/EngineClock.h"
+#include "engine/EngineRoot.h"
+#include "engine/Platform.h"
+#include "engine/WideText.h"
+#include "engine/flow/FlowManager.h"
+#include "engine/flow/FlowSchema.h"
+#include "tests/support/DialogScript.h"
+#include "tests/support/GuiUtil.h"
+#include "tests/support/TestRoot.h"
+
+namespace fs = std::filesystem;
+using namespace Torvane_Labs;
+
+namespace {
+
+class GameTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    Platform::SetMillisecondClock([this] { return m_Now; });
+    std::string console;
+    m_Engine = m_Root.StartEngine({}, &console);
+    m_Engine->m_RunMode = "-game";
+    m_Engine->m_ConfigurationManager->m_RunMode = "-game";
+    m_Game = new Game(nullptr, 30, "Velmoran Game Engine 2.5- Game", wxDefaultPosition, wxDefaultSize,
+                      wxBORDER_SUNKEN);
+    m_Engine->m_Game = m_Game;
+    m_Game->Show();
+    PumpEvents(20);
+  }
+  void TearDown() override {
+    if (m_Game) {
+      m_Game->m_Timer->Stop();
+      m_Game->Destroy();
+    }
+    PumpEvents(20);
+    Platform::SetMillisecondClock(nullptr);
+  }
+
+  void Tick() {
+    wxTimerEvent tick(*m_Game->m_Timer);
+    m_Game->ProcessWindowEvent(tick);
+  }
+
+  double m_Now = 0.0;
+  TestRoot m_Root;
+  EngineRoot* m_Engine = nullptr;
+  Game* m_Game = nullptr;
+};
+
+TEST_F(GameTest, OneRenderPaneNoBarsAndARunningLoop) {
+  EXPECT_EQ(ToNarrow(m_Game->GetTitle()), "Velmoran Game Engine 2.5- Game");
+  EXPECT_EQ(m_Game->GetMenuBar(), nullptr);
+  EXPECT_EQ(m_Game->GetToolBar(), nullptr);
+  EXPECT_EQ(m_Game->GetStatusBar(), nullptr);
+  const wxAuiPaneInfo& pane = m_Game->m_Manager.GetPane("GameViewport");
+  ASSERT_TRUE(pane.IsOk());
+  EXPECT_EQ(ToNarrow(pane.caption), "Render Window");
+  EXPECT_EQ(pane.dock_direction, wxAUI_DOCK_CENTRE);
+  EXPECT_TRUE(pane.HasCloseButton());
+  EXPECT_FALSE(pane.HasMaximizeButton());
+  EXPECT_EQ(m_Game->m_Manager.GetAllPanes().size(), 1u);
+  EXPECT_TRUE(m_Game->m_Timer->IsRunning());
+  EXPECT_EQ(m_Game->m_Timer->GetId(), 6);
+  EXPECT_GT(m_Game->m_Timer->GetInterval(), 0) << "a 0 ms timer is a busy loop";
+}
+
+// OnEXE starts a 50 ms Delay whose end runs the Function that ends the game.
+TEST_F(GameTest, TicksRunTheDelayAndTheFlowEndsTheGame) {
+  FlowManager& flows = *m_Engine->m_FlowManager;
+  FlowSchema* flow = flows.CreateFlow("Application.vpk.Application.v_world");
+  auto node = [flow](const char* uid, const char* type, float value) {
+    auto* n = new FlowNode(1, 1, 1, 2, type, 0, 0);
+    n->m_UID = uid;
+    n->float_value_1 = value;
+    flow->AddNode(n);
+  };
+  node("exe", "OnEXE.vfn", 0);
+  node("delay", "Delay.vfn", 0);
+  node("time", "Variable.vfn", 50);
+  node("end", "Function.vfn", 100);
+  auto cable = [flow](const char* uid, const char* out, int outPort, const char* in, int inPort) {
+    auto* c = new FlowConnector();
+    c->m_UID = uid;
+    c->m_OutNodeUID = out;
+    c->m_OutPortId = static_cast<std::uint16_t>(outPort);
+    c->m_InNodeUID = in;
+    c->m_InPortId = static_cast<std::uint16_t>(inPort);
+    flow->AddConnector(c);
+  };
+  cable("c1", "exe", 0, "delay", 0);
+  cable("c2", "delay", 2, "time", 0);
+  cable("c3", "delay", 1, "end", 0);
+  testing::internal::CaptureStdout();
+  m_Engine->m_Clock->CompileFlowGraph();
+  testing::internal::GetCapturedStdout();
+  m_Engine->m_Clock->m_Running = 1;
+  flows.m_Running = 1;
+  m_Now = 1000.0;
+  flows.DispatchEvent("OnEXE.vfn");
+
+  CatchProcessEnd end;
+  m_Now = 1040.0;
+  Tick();
+  EXPECT_FALSE(end.m_Ended) << "40 ms into a 50 ms delay";
+  EXPECT_TRUE(m_Game->m_Timer->IsRunning());
+  m_Now = 1051.0;
+  Tick();
+  EXPECT_TRUE(end.m_Ended);
+  EXPECT_EQ(end.m_Code, 0);
+  EXPECT_EQ(m_Engine->m_Clock->m_Elapsed, 1051.0);
+}
+
+TEST_F(GameTest, ExitAsksThenWritesTheGameHistoryAndEndsWithOne) {
+  CatchProcessEnd end;
+  {
+    DialogScript dialogs;
+    dialogs.Press(wxID_CANCEL);
+    m_Game->Close();
+    ASSERT_EQ(dialogs.m_Seen.size(), 1u);
+    EXPECT_EQ(dialogs.m_Seen[0].message, "Exit from 'Velmoran Game Engine 2- Game'?");
+    EXPECT_EQ(dialogs.m_Seen[0].caption, "Exit");
+  }
+  EXPECT_FALSE(end.m_Ended);
+  EXPECT_TRUE(m_Game->m_Timer->IsRunning()) << "the game goes on";
+  EXPECT_FALSE(fs::exists(m_Root.Work() / "Engine.initiation"));
+  {
+    DialogScript dialogs;
+    dialogs.Press(wxID_OK);
+    testing::internal::CaptureStdout();
+    m_Game->Close();
+    testing::internal::GetCapturedStdout();
+  }
+  EXPECT_TRUE(end.m_Ended);
+  EXPECT_EQ(end.m_Code, 1);
+  EXPECT_TRUE(fs::exists(m_Root.Work() / "Engine.initiation"));
+  const std::string history = m_Root.ReadFile(m_Root.Root() / "Engine/Loggings/Engine.loggings");
+  EXPECT_NE(history.find("] Initiation was succsessfully saved: (at 'Engine.initiation')\n"), std::string::npos);
+  const std::string last = "] LogHistory preserving: (at 'Engine.loggings')\n";
+  ASSERT_GT(history.size(), last.size());
+  EXPECT_EQ(history.substr(history.size() - last.size()), last);
+  EXPECT_FALSE(fs::exists(m_Root.Root() / "Engine/Engine/Loggings/Editor.log"));
+  m_Game = nullptr;  // destroyed by the exit
+}
+
+}  // namespace
