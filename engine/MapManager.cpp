@@ -1,11 +1,356 @@
 #include "engine/MapManager.h"
 
+#include <Poco/Exception.h>
+
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <stdexcept>
+#include <system_error>
+
 #include "engine/ConfigurationManager.h"
+#include "engine/Conversions.h"
 #include "engine/EngineRoot.h"
+#include "engine/FileUtility.h"
+#include "engine/LogManager.h"
+#include "engine/PackageStaging.h"
+#include "engine/Report.h"
+#include "engine/ResourceInfo.h"
+#include "engine/ResourceManager.h"
+#include "engine/UserPrompt.h"
+#include "engine/VelmoranWorld.h"
+#include "engine/flow/FlowManager.h"
+#include "engine/flow/FlowSchema.h"
+#include "engine/flow/FlowScript.h"
+#include "engine/scripts/ResourceScript.h"
+#include "engine/scripts/WorldScript.h"
+
+namespace {
+
+const char* const kApplicationPackage = "/Application/Application.vpk";
+const char* const kWorldEntry = "Application.vpk.Application.v_world";
+const char* const kWorldFlowEntry = "Application.vpk.Application.v_world.v_flow";
+const char* const kWorldFlowName = "Application.v_world";  // the world flow of every project
+
+ConfigurationManager& Configuration() { return *g_EngineRoot->m_ConfigurationManager; }
+FlowManager& Flows() { return *g_EngineRoot->m_FlowManager; }
+void Log(const std::string& text, bool showBox) { g_EngineRoot->m_LogManager->Log(text, showBox); }
+
+std::string StagingFolder() { return std::string(kStagingFolder) + "/"; }
+
+// Runs the body of an operation. A failure of the file, archive or script
+// libraries ends it with a report: the failure, what failed and the place.
+bool Guarded(const std::string& failure, const std::string& name, const std::string& where,
+             const std::function<bool()>& body) {
+  std::string reason;
+  try {
+    return body();
+  } catch (const Poco::Exception& error) {
+    reason = error.displayText();
+  } catch (const std::exception& error) {
+    reason = error.what();
+  }
+  Report(failure + ": (Name: " + name + ", " + reason + ", at '" + where + "')", true);
+  return false;
+}
+
+// A script writer's false (it has reported why) ends the operation.
+void Require(bool written, const std::string& what) {
+  if (!written) throw std::runtime_error(what + " could not be written");
+}
+
+void Refuse(const std::string& text, const std::string& name, const std::string& where) {
+  Report(text + ": (Name: " + name + ", at '" + where + "')", true);
+}
+
+// The world flows of all projects share one name: the flow the manager keeps
+// under it is the open project's, never the one of a project opened before.
+void AdoptWorldFlow(FlowSchema* flow, const std::string& project) {
+  FlowManager& flows = Flows();
+  flows.m_Flows[flow->m_BaseName] = flow;
+  flows.m_CurrentFlow = flow;
+  flows.SetWorldFlow(flow, project);
+}
+
+// Adds the staged files, in this order, to the staged package.
+void AddAll(const std::string& package, std::initializer_list<std::string> files) {
+  FileUtility utility;
+  for (const std::string& file : files) utility.AddFileToPackage(package, file);
+}
+
+}  // namespace
+
+void MapManager::AddScene(VelmoranScene* scene) { m_Scenes.emplace(scene->m_FileName, scene); }
+
+bool MapManager::CreateNewProject(std::string name) {
+  const std::string where = "MapManager::CreateNewProject";
+  FileUtility files;
+  if (!IsPlainName(name)) {
+    Refuse("The project was not created: its name is no plain folder name", name, where);
+    return false;
+  }
+  const std::string project = kProjectsFolder + name;
+  if (files.Exists(project, false)) {
+    Refuse("The project was not created: a folder of that name exists", name, where);
+    return false;
+  }
+  bool folderMade = false;
+  const bool done = Guarded("The project was not created", name, where, [&] {
+    for (const char* required : {kEmptyPackageTemplate, kPreviewTemplate, kProjectTemplate}) {
+      if (!files.Exists(required, false)) throw std::runtime_error(std::string("'") + required + "' not exists");
+    }
+    auto world = std::make_unique<VelmoranWorld>();
+    world->m_Title = name;
+    world->m_ScriptFileName = name + "." + world->m_Extension;
+
+    files.CreateFolder(project);
+    folderMade = true;
+    for (const char* folder : {"/SDK", "/SDK/Audio", "/SDK/Music", "/SDK/Textures", "/SDK/Models",
+                               "/SDK/Documentation", "/Temp", "/Application"}) {
+      files.CreateFolder(project + folder);
+    }
+    StagedFiles staged;
+    const std::string package = staged.Package("Application.vpk");
+    files.CopyTo(kEmptyPackageTemplate, package);
+    files.CopyTo(kProjectTemplate, project + "/Project");
+
+    VelmoranWorld stored;
+    stored.m_Title = name;
+    stored.m_ScriptFileName = "Application.vpk.Application." + stored.m_Extension;
+    const std::string worldScript = staged.File("Application.v_world");
+    Require(WriteWorldScript(&stored, StagingFolder()), "the world script");
+
+    const std::string temp = project + "/Temp/";
+    const std::string packPath = project + kApplicationPackage;
+    const std::string packageDescriptor = staged.File("Application.vpk.v_res");
+    const ResourceInfo packageInfo = Descriptor("Application.vpk", "Application", "vpk", temp + "Application.vpk",
+                                                temp, "Application.vpk", packPath);
+    Require(WriteResourceScript(&packageInfo, kStagingFolder), "the package descriptor");
+
+    auto flow = std::make_unique<FlowSchema>(kWorldFlowName);
+    const std::string flowScript = staged.File("Application.v_world.v_flow");
+    Require(WriteFlowScript(flow.get(), StagingFolder()), "the world flow script");
+
+    const std::string worldDescriptor = staged.File("Application.v_world.v_res");
+    const ResourceInfo worldInfo = Descriptor("Application.v_world", "Application", "v_world",
+                                              temp + "Application.v_world", temp, "Application.vpk", packPath);
+    Require(WriteResourceScript(&worldInfo, kStagingFolder), "the world descriptor");
+    const std::string flowDescriptor = staged.File("Application.v_world.v_flow.v_res");
+    const ResourceInfo flowInfo = Descriptor("Application.v_world.v_flow", "Application", "v_flow",
+                                             temp + "Application.v_world.v_flow", temp, "Application.vpk", packPath);
+    Require(WriteResourceScript(&flowInfo, kStagingFolder), "the world flow descriptor");
+
+    const std::string packagePreview = staged.File("Application.vpk.v_res.v_prev");
+    const std::string worldPreview = staged.File("Application.v_world.v_res.v_prev");
+    const std::string flowPreview = staged.File("Application.v_world.v_flow.v_res.v_prev");
+    for (const std::string& preview : {packagePreview, worldPreview, flowPreview}) {
+      files.CopyTo(kPreviewTemplate, preview);
+    }
+    AddAll(package, {packageDescriptor, packagePreview, worldScript, flowScript, worldDescriptor, worldPreview,
+                     flowDescriptor, flowPreview});
+    files.MoveTo(package, packPath);
+
+    m_World = world.release();
+    Flows().SetWorldFlow(flow.release(), name);
+    Log("New project was successfully created: (Name: " + name + ", at 'MapManager::CreateNewProject'", false);
+    return true;
+  });
+  if (!done && folderMade) {
+    // The folder is this operation's own: it did not exist before.
+    std::error_code ignored;
+    std::filesystem::remove_all(NormalisePath(project), ignored);
+  }
+  return done;
+}
+
+bool MapManager::LoadProject(const std::string& project, const std::string& where) {
+  return Guarded("The project could not be opened", project, where, [&] {
+    const std::string package = kProjectsFolder + project + kApplicationPackage;
+    FileUtility files;
+    std::unique_ptr<VelmoranWorld> world(ReadWorldScript(files.ReadPackageEntry(package, kWorldEntry)));
+    if (!world) throw std::runtime_error("its world could not be read");
+    std::unique_ptr<FlowSchema> flow(ReadFlowScript(files.ReadPackageEntry(package, kWorldFlowEntry)));
+    if (!flow) throw std::runtime_error("its world flow could not be read");
+    m_World = world.release();
+    AdoptWorldFlow(flow.release(), project);
+    return true;
+  });
+}
 
 bool MapManager::OpenProject(std::string name) {
-  g_EngineRoot->m_ConfigurationManager->m_CurrentProject = name;
+  if (!IsPlainName(name)) {
+    Refuse("The project was not opened: its name is no plain folder name", name, "MapManager::OpenProject");
+    return false;
+  }
+  if (!FileUtility().Exists(kProjectsFolder + name, false)) return false;
+  if (!LoadProject(name, "MapManager::OpenProject")) return false;
+  Configuration().m_CurrentProject = name;
+  Log("The project was successfully opened: (Name: " + name + ", at 'MapManager::OpenProject')", false);
   return true;
 }
 
-void MapManager::LoadProjectWorld() {}
+bool MapManager::LoadProjectWorld() {
+  const std::string project = Configuration().m_CurrentProject;
+  if (!IsPlainName(project) || !FileUtility().Exists(kProjectsFolder + project, false)) return false;
+  return LoadProject(project, "MapManager::LoadProjectWorld");
+}
+
+bool MapManager::SaveProject() {
+  if (!m_World) return false;
+  const std::string project = Configuration().m_CurrentProject;
+  return Guarded("The project could not be saved", project, "MapManager::SaveProject", [&] {
+    FlowManager& flows = Flows();
+    // Only this project's own world and world flow go into its package, under
+    // the two names the package keeps them by.
+    if (!flows.m_WorldFlow || flows.m_WorldFlowProject != project) {
+      throw std::runtime_error("the world flow in memory is not this project's");
+    }
+    if (m_World->m_Extension != "v_world" || flows.m_WorldFlow->m_BaseName != kWorldFlowName ||
+        flows.m_WorldFlow->m_Extension != "v_flow") {
+      throw std::runtime_error("the world or its flow is named otherwise than the project's");
+    }
+    FileUtility files;
+    const std::string projectPackage = kProjectsFolder + project + kApplicationPackage;
+    StagedFiles staged;
+    const std::string package = staged.Package("Application.vpk");
+    files.CopyTo(projectPackage, package);
+    const std::string worldScript = staged.File("Application.v_world");
+    const std::string flowScript = staged.File("Application.v_world.v_flow");
+    Require(WriteWorldScript(m_World, StagingFolder()), "the world script");
+    Require(WriteFlowScript(flows.m_WorldFlow, StagingFolder()), "the world flow script");
+    AddAll(package, {worldScript, flowScript});
+    files.MoveTo(package, projectPackage);
+    Log("The project was successfully saved: (Name: " + project + ", at 'MapManager::SaveProject')", false);
+    return true;
+  });
+}
+
+bool MapManager::ClearProjectScripts() {
+  const std::string project = Configuration().m_CurrentProject;
+  if (!IsPlainName(project) || !FileUtility().Exists(kProjectsFolder + project, false)) return false;
+  if (!CurrentUserPrompt().AskOkCancel("Cler the roject scripts?", "Projrct scripts clearing")) return false;
+  const std::string where = "MapManager::ClearProjectScripts";
+  const bool cleared = Guarded("The project scripts could not be cleared", project, where, [&] {
+    auto world = std::make_unique<VelmoranWorld>();
+    world->m_Title = project;
+    world->m_ScriptFileName = "Application.vpk.Application." + world->m_Extension;
+    auto flow = std::make_unique<FlowSchema>(kWorldFlowName);
+    FileUtility files;
+    StagedFiles staged;
+    const std::string worldScript = staged.File("Application.v_world");
+    const std::string flowScript = staged.File("Application.v_world.v_flow");
+    Require(WriteWorldScript(world.get(), StagingFolder()), "the world script");
+    Require(WriteFlowScript(flow.get(), StagingFolder()), "the world flow script");
+    const std::string package = staged.Package("Application.vpk");
+    files.CopyTo(kEmptyPackageTemplate, package);
+    AddAll(package, {worldScript, flowScript});
+    files.MoveTo(package, kProjectsFolder + project + kApplicationPackage);
+
+    m_World = world.release();
+    FlowSchema* fresh = flow.release();
+    Flows().m_CurrentFlow = fresh;
+    Flows().SetWorldFlow(fresh, project);
+    Log("The roject scripts was successfully clered: (Name: " + project + ", at 'MapManager::ClearProjectScripts'",
+        true);
+    return true;
+  });
+  return cleared && OpenProject(project);
+}
+
+bool MapManager::CreateNewMap(std::string name) {
+  if (!m_World) return false;
+  if (!IsPlainName(name)) {
+    Refuse("The map was not created: its name is no plain file name", name, "MapManager::CreateNewMap");
+    return false;
+  }
+  m_CurrentMap = new VelmoranScene();
+  m_CurrentMap->m_BaseName = name;
+  const std::string stem = IntToText(m_MapCount) + "." + m_CurrentMap->m_UID + "." + name;
+  m_CurrentMap->m_FileName = stem + ".v_scene";
+  AddScene(m_CurrentMap);
+  Flows().CreateFlow(m_CurrentMap->m_FileName);
+  m_MapCount = m_MapCount + 1;
+  Log("New Map '" + stem + "' was created", false);
+  return true;
+}
+
+bool MapManager::OpenMap(std::string sceneScript, std::string flowScript) {
+  if (!m_World) return false;
+  const std::string where = "MapManager::OpenMap";
+  std::unique_ptr<VelmoranScene> scene(ReadSceneScript(sceneScript));
+  if (!scene) {
+    Refuse("The map was not opened: its scene script holds no scene", "NULL", where);
+    return false;
+  }
+  // The file name becomes the name of the scene's script and of its flow's.
+  if (!IsPlainName(scene->m_FileName)) {
+    Refuse("The map was not opened: its file name is no plain file name", scene->m_FileName, where);
+    return false;
+  }
+  std::unique_ptr<FlowSchema> flow(ReadFlowScript(flowScript));
+  if (!flow) {
+    Refuse("The map was not opened: its flow script holds no flow", scene->m_FileName, where);
+    return false;
+  }
+  m_CurrentMap = scene.release();
+  AddScene(m_CurrentMap);
+  Flows().AddFlow(flow.release());
+  Log("Map '" + m_CurrentMap->m_UID + "' was opened", false);
+  return true;
+}
+
+bool MapManager::SaveMap(std::string sceneName, std::string packagePath) {
+  const std::string selection = Configuration().m_WorldSelection;
+  FileUtility files;
+  if (!m_World || !m_CurrentMap || selection == "NULL" || files.GetExtension(selection) != "v_scene") return false;
+  const std::string where = "MapManager::SaveMap";
+  const std::string& n = sceneName;
+  const std::string f = files.GetFileName(packagePath);
+  FlowSchema* flow = Flows().m_CurrentFlow;
+  if (packagePath.empty()) {
+    Refuse("The VelmoranScene was not saved: no package was given", n, where);
+    return false;
+  }
+  if (!IsPlainName(n) || !IsPlainName(f)) {
+    Refuse("The VelmoranScene was not saved: the scene or the package is no plain file name", n + ", " + f, where);
+    return false;
+  }
+  // The scripts written are those of the current map and its flow; another
+  // scene's name would add files that were never written.
+  if (n != m_CurrentMap->m_FileName || !flow || flow->m_BaseName != n || flow->m_Extension != "v_flow") {
+    Refuse("The VelmoranScene was not saved: it is not the current map with its flow", n, where);
+    return false;
+  }
+  return Guarded("The VelmoranScene was not saved", n, where, [&] {
+    if (!std::filesystem::is_regular_file(NormalisePath(packagePath))) {
+      throw std::runtime_error("the package '" + packagePath + "' not exists");
+    }
+    StagedFiles staged;
+    const std::string scene = staged.File(n);
+    const std::string flowScript = staged.File(n + ".v_flow");
+    Require(WriteSceneScript(m_CurrentMap, StagingFolder()), "the scene script");
+    Require(WriteFlowScript(flow, StagingFolder()), "the scene flow script");
+
+    const std::string temp = kProjectsFolder + Configuration().m_CurrentProject + "/Temp/";
+    const std::string base = m_CurrentMap->m_BaseName;
+    const std::string sceneDescriptor = staged.File(n + ".v_res");
+    const ResourceInfo sceneInfo = Descriptor(m_CurrentMap->m_FileName, base, "v_scene", temp + f, temp, f, temp + f);
+    Require(WriteResourceScript(&sceneInfo, kStagingFolder), "the scene descriptor");
+    const std::string flowDescriptor = staged.File(n + ".v_flow.v_res");
+    const ResourceInfo flowInfo =
+        Descriptor(m_CurrentMap->m_FileName + ".v_flow", base, "v_flow", temp + f, temp, f, temp + f);
+    Require(WriteResourceScript(&flowInfo, kStagingFolder), "the scene flow descriptor");
+
+    const std::string scenePreview = staged.File(n + ".v_res.v_prev");
+    const std::string flowPreview = staged.File(n + ".v_flow.v_res.v_prev");
+    files.CopyTo(kPreviewTemplate, scenePreview);
+    files.CopyTo(kPreviewTemplate, flowPreview);
+
+    const std::string package = staged.Package(f);
+    files.CopyTo(packagePath, package);
+    AddAll(package, {scene, flowScript, scenePreview, flowPreview, sceneDescriptor, flowDescriptor});
+    files.MoveTo(package, packagePath);
+    Log("The VelmoranScene was successfully saved: (Name: " + n + ", at 'MapManager::SaveMap')", true);
+    return true;
+  });
+}

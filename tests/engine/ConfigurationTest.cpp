@@ -4,6 +4,7 @@
 
 #include "engine/ConfigurationManager.h"
 #include "engine/EngineRoot.h"
+#include "engine/MapManager.h"
 #include "engine/scripts/KeyValueFile.h"
 #include "tests/support/TestRoot.h"
 
@@ -180,10 +181,16 @@ TEST(AutoOpen, OpensAnExistingProjectAndAlwaysEndsWithTheSetupLine) {
   };
   for (const Case& c : cases) {
     TestRoot root;
-    if (c.folder) fs::create_directories(root.Root() / "Projects/Demo");
     root.WriteFile("Engine.initiation", "str_current_project=Demo\nstr_current_grphics_renderer=Ogre1\n");
     std::string console;
     EngineRoot* engine = root.StartEngine({}, &console);
+    if (c.folder) {
+      // A real project, read again from "Engine.initiation" as start-up does.
+      testing::internal::CaptureStdout();
+      ASSERT_TRUE(engine->m_MapManager->CreateNewProject("Demo"));
+      testing::internal::GetCapturedStdout();
+      engine->m_ConfigurationManager->LoadInitiation();
+    }
     testing::internal::CaptureStdout();
     engine->m_ConfigurationManager->AutoOpenCurrentProject();
     const std::string out = testing::internal::GetCapturedStdout();

@@ -1,0 +1,41 @@
+#pragma once
+// Every operation that changes a package stages its files in the staging
+// folder: the scripts and previews bound for the package are written there,
+// the package is copied there, the files are added to the copy, and the
+// finished copy is moved to its place. The package itself is replaced only by
+// a complete new one.
+#include <string>
+#include <vector>
+
+class ResourceInfo;
+
+// The installation's templates.
+extern const char* const kEmptyPackageTemplate;  // an empty zip archive
+extern const char* const kPreviewTemplate;       // the default preview picture
+extern const char* const kProjectTemplate;       // the folder copied into every new project
+
+// The staged files of one operation. Each file named through it is removed
+// when the operation ends, whether it succeeded or failed halfway, so the
+// staging folder keeps nothing of the operation.
+class StagedFiles {
+ public:
+  StagedFiles() = default;
+  StagedFiles(const StagedFiles&) = delete;
+  StagedFiles& operator=(const StagedFiles&) = delete;
+  ~StagedFiles();
+
+  // The staging folder + "/" + name.
+  std::string File(const std::string& name);
+  // The same for a staged package, with the files that adding to it and
+  // copying it leave beside it (".bak", ".tmp", ".part").
+  std::string Package(const std::string& name);
+
+ private:
+  std::vector<std::string> m_Files;
+};
+
+// A descriptor with the fields that the project and package operations set;
+// the old base name is the base name, the import source the empty template.
+ResourceInfo Descriptor(const std::string& fileName, const std::string& baseName, const std::string& extension,
+                        const std::string& path, const std::string& parentPath, const std::string& packId,
+                        const std::string& packPath);

@@ -1,0 +1,537 @@
+// Projects through the engine alone: create, open, edit, save, reopen, clear,
+// and the maps of a project, with the failures that must change nothing.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <functional>
+#include <memory>
+
+#include "engine/ConfigurationManager.h"
+#include "engine/EngineRoot.h"
+#include "engine/FileUtility.h"
+#include "engine/LogManager.h"
+#include "engine/MapManager.h"
+#include "engine/ResourceInfo.h"
+#include "engine/VelmoranWorld.h"
+#include "engine/flow/FlowManager.h"
+#include "engine/flow/FlowSchema.h"
+#include "engine/flow/FlowScript.h"
+#include "engine/scripts/ResourceScript.h"
+#include "engine/scripts/WorldScript.h"
+#include "tests/support/Commands.h"
+#include "tests/support/ScriptedPrompt.h"
+#include "tests/support/TestRoot.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+const std::vector<std::string> kNewPackageEntries = {
+    "Application.vpk.Application.v_world",
+    "Application.vpk.Application.v_world.v_flow",
+    "Application.vpk.Application.v_world.v_flow.v_res",
+    "Application.vpk.Application.v_world.v_flow.v_res.v_prev",
+    "Application.vpk.Application.v_world.v_res",
+    "Application.vpk.Application.v_world.v_res.v_prev",
+    "Application.vpk.Application.vpk.v_res",
+    "Application.vpk.Application.vpk.v_res.v_prev",
+};
+
+class Project : public testing::Test {
+ protected:
+  void SetUp() override {
+    m_Engine = m_Root.StartEngine({}, &m_Console);
+    m_Maps = m_Engine->m_MapManager;
+    m_Flows = m_Engine->m_FlowManager;
+  }
+
+  std::string Package(const std::string& project) const {
+    return "../../Projects/" + project + "/Application/Application.vpk";
+  }
+  std::string Entry(const std::string& project, const std::string& entry) {
+    return FileUtility().ReadPackageEntry(Package(project), entry);
+  }
+  std::string LastLog() const { return m_Engine->m_LogManager->m_Entries.rbegin()->second->m_Message; }
+  std::string& CurrentProject() { return m_Engine->m_ConfigurationManager->m_CurrentProject; }
+
+  void ExpectStagingEmpty() const {
+    EXPECT_TRUE(fs::is_empty(m_Root.Root() / "Engine/Temp")) << "the staging folder keeps files";
+  }
+
+  TestRoot m_Root;
+  ScriptedPrompt m_Prompt;
+  std::string m_Console;
+  EngineRoot* m_Engine = nullptr;
+  MapManager* m_Maps = nullptr;
+  FlowManager* m_Flows = nullptr;
+};
+
+}  // namespace
+
+TEST_F(Project, ANewProjectHasItsFoldersAndTheEightEntries) {
+  ASSERT_TRUE(m_Maps->CreateNewProject("P1"));
+  EXPECT_EQ(LastLog(), "New project was successfully created: (Name: P1, at 'MapManager::CreateNewProject'");
+  const fs::path project = m_Root.Root() / "Projects/P1";
+  for (const char* folder : {"SDK", "SDK/Audio", "SDK/Music", "SDK/Textures", "SDK/Models", "SDK/Documentation",
+                             "Temp", "Application", "Project"}) {
+    EXPECT_TRUE(fs::is_directory(project / folder)) << folder;
+  }
+  EXPECT_EQ(m_Root.ReadFile(project / "Project/ReadMe.txt"), "template\n");
+  EXPECT_EQ(FileUtility().ListPackageEntries(Package("P1")), kNewPackageEntries);
+  const CommandResult test = RunCommand("unzip -t " + ShellQuoted((project / "Application/Application.vpk").string()));
+  EXPECT_EQ(test.code, 0) << test.output;
+  EXPECT_EQ(Entry("P1", "Application.vpk.Application.vpk.v_res.v_prev"),
+            m_Root.ReadFile(m_Root.Root() / "Engine/Templates/v_prev.jpg"));
+  ExpectStagingEmpty();
+
+  // The descriptors name the files, the package and the template.
+  std::unique_ptr<ResourceInfo> flow(ReadResourceInfo(Entry("P1", "Application.vpk.Application.v_world.v_flow.v_res")));
+  ASSERT_TRUE(flow);
+  EXPECT_EQ(flow->m_FileName, "Application.v_world.v_flow");
+  EXPECT_EQ(flow->m_BaseName, "Application");
+  EXPECT_EQ(flow->m_OldBaseName, "Application");
+  EXPECT_EQ(flow->m_Extension, "v_flow");
+  EXPECT_EQ(flow->m_Path, "../../Projects/P1/Temp/Application.v_world.v_flow");
+  EXPECT_EQ(flow->m_ParentPath, "../../Projects/P1/Temp/");
+  EXPECT_EQ(flow->m_PackId, "Application.vpk");
+  EXPECT_EQ(flow->m_PackPath, "../../Projects/P1/Application/Application.vpk");
+  EXPECT_EQ(flow->m_ImportSource, "../../Engine/Templates/NULL.zip");
+  std::unique_ptr<ResourceInfo> package(ReadResourceInfo(Entry("P1", "Application.vpk.Application.vpk.v_res")));
+  ASSERT_TRUE(package);
+  EXPECT_EQ(package->m_Extension, "vpk");
+  EXPECT_EQ(package->m_Path, "../../Projects/P1/Temp/Application.vpk");
+
+  // The world in memory is named after the project; the stored one after its entry.
+  ASSERT_TRUE(m_Maps->m_World);
+  EXPECT_EQ(m_Maps->m_World->m_Title, "P1");
+  EXPECT_EQ(m_Maps->m_World->m_ScriptFileName, "P1.v_world");
+  ASSERT_TRUE(m_Flows->m_WorldFlow);
+  EXPECT_EQ(m_Flows->m_WorldFlow->m_BaseName, "Application.v_world");
+  EXPECT_EQ(m_Flows->m_CurrentFlow, nullptr);
+  EXPECT_TRUE(m_Flows->m_Flows.empty());
+  EXPECT_EQ(CurrentProject(), "NULL");  // the editor opens it next
+  EXPECT_TRUE(m_Prompt.m_Messages.empty());
+}
+
+TEST_F(Project, CreateRefusesWhatWouldDestroyOrEscape) {
+  ASSERT_TRUE(m_Maps->CreateNewProject("Kept"));
+  const std::string kept = m_Root.ReadFile(Package("Kept"));
+  m_Root.WriteFile("../../Projects/Kept/SDK/Audio/mine.wav", "mine");
+  for (const char* name : {"Kept", "", ".", "..", "a/b", "..\\Kept", "../../Engine"}) {
+    m_Prompt.m_Messages.clear();
+    EXPECT_FALSE(m_Maps->CreateNewProject(name)) << name;
+    EXPECT_EQ(m_Prompt.m_Messages.size(), 1u) << name;
+  }
+  EXPECT_EQ(m_Root.ReadFile(Package("Kept")), kept);
+  EXPECT_EQ(m_Root.ReadFile("../../Projects/Kept/SDK/Audio/mine.wav"), "mine");
+  EXPECT_FALSE(fs::exists(m_Root.Root() / "Projects/a"));
+  ExpectStagingEmpty();
+}
+
+TEST_F(Project, CreateWithoutATemplateLeavesNothingBehind) {
+  for (const char* missing : {"NULL.zip", "v_prev.jpg", "Project"}) {
+    const fs::path templ = m_Root.Root() / "Engine/Templates" / missing;
+    const fs::path aside = m_Root.Root() / "aside";
+    fs::rename(templ, aside);
+    VelmoranWorld* before = m_Maps->m_World;
+    m_Prompt.m_Messages.clear();
+    EXPECT_FALSE(m_Maps->CreateNewProject("New")) << missing;
+    ASSERT_EQ(m_Prompt.m_Messages.size(), 1u);
+    EXPECT_NE(m_Prompt.m_Messages[0].text.find("The project was not created"), std::string::npos);
+    EXPECT_NE(m_Prompt.m_Messages[0].text.find(missing), std::string::npos) << m_Prompt.m_Messages[0].text;
+    EXPECT_FALSE(fs::exists(m_Root.Root() / "Projects/New"));
+    EXPECT_EQ(m_Maps->m_World, before);
+    ExpectStagingEmpty();
+    fs::rename(aside, templ);
+  }
+  // A damaged template fails halfway, after the folders were made.
+  m_Root.WriteFile(m_Root.Root() / "Engine/Templates/NULL.zip", "damaged");
+  EXPECT_FALSE(m_Maps->CreateNewProject("New"));
+  EXPECT_FALSE(fs::exists(m_Root.Root() / "Projects/New"));
+  ExpectStagingEmpty();
+}
+
+TEST_F(Project, CreateOpenEditSaveReopen) {
+  ASSERT_TRUE(m_Maps->CreateNewProject("Road"));
+  const std::string descriptor = Entry("Road", "Application.vpk.Application.v_world.v_res");
+  const std::string preview = Entry("Road", "Application.vpk.Application.v_world.v_res.v_prev");
+
+  ASSERT_TRUE(m_Maps->OpenProject("Road"));
+  EXPECT_EQ(LastLog(), "The project was successfully opened: (Name: Road, at 'MapManager::OpenProject')");
+  EXPECT_EQ(CurrentProject(), "Road");
+  ASSERT_TRUE(m_Maps->m_World);
+  EXPECT_EQ(m_Maps->m_World->m_Title, "Road");
+  EXPECT_EQ(m_Maps->m_World->m_ScriptFileName, "Application.vpk.Application.v_world");
+  // The world flow comes with the world, and is the one kept and current.
+  ASSERT_TRUE(m_Flows->m_WorldFlow);
+  EXPECT_EQ(m_Flows->m_CurrentFlow, m_Flows->m_WorldFlow);
+  EXPECT_EQ(m_Flows->GetFlowByName("Application.v_world"), m_Flows->m_WorldFlow);
+
+  m_Maps->m_World->m_Title = "Road, renamed";
+  const std::string worldUid = m_Maps->m_World->m_UID;
+  m_Flows->m_WorldFlow->m_Comment = "edited flow";
+  m_Flows->m_WorldFlow->m_ViewX = 42;
+  ASSERT_TRUE(m_Maps->SaveProject());
+  EXPECT_EQ(LastLog(), "The project was successfully saved: (Name: Road, at 'MapManager::SaveProject')");
+  ExpectStagingEmpty();
+  EXPECT_FALSE(fs::exists(m_Root.Root() / "Projects/Road/Application/Application.vpk.bak"));
+  EXPECT_EQ(FileUtility().ListPackageEntries(Package("Road")), kNewPackageEntries);
+  EXPECT_EQ(Entry("Road", "Application.vpk.Application.v_world.v_res"), descriptor);
+  EXPECT_EQ(Entry("Road", "Application.vpk.Application.v_world.v_res.v_prev"), preview);
+
+  // Reopened by a fresh engine, as the next run would.
+  EngineRoot* next = m_Root.StartEngine({}, nullptr);
+  ASSERT_TRUE(next->m_MapManager->OpenProject("Road"));
+  EXPECT_EQ(next->m_MapManager->m_World->m_Title, "Road, renamed");
+  EXPECT_EQ(next->m_MapManager->m_World->m_UID, worldUid);
+  EXPECT_EQ(next->m_FlowManager->m_WorldFlow->m_Comment, "edited flow");
+  EXPECT_EQ(next->m_FlowManager->m_WorldFlow->m_ViewX, 42);
+  EXPECT_TRUE(m_Prompt.m_Messages.empty());
+}
+
+namespace {
+
+// A project whose package is damaged in one way; the failure reaches the user.
+struct DamageCase {
+  const char* name;
+  std::function<void(TestRoot&, const std::string& package)> damage;
+};
+
+void ReplaceEntry(TestRoot& root, const std::string& package, const std::string& file, const std::string& bytes) {
+  root.WriteFile("../../Engine/Temp/" + file, bytes);
+  FileUtility().AddFileToPackage(package, "../../Engine/Temp/" + file);
+  FileUtility().Remove("../../Engine/Temp/" + file);
+  FileUtility().Remove(package + ".bak");
+}
+
+const DamageCase kDamages[] = {
+    {"no package", [](TestRoot&, const std::string& package) { FileUtility().Remove(package); }},
+    {"not a zip archive", [](TestRoot& root, const std::string& package) { root.WriteFile(package, "garbage"); }},
+    {"empty package",
+     [](TestRoot& root, const std::string& package) { root.WriteFile(package, EmptyZipBytes()); }},
+    {"world not xml",
+     [](TestRoot& root, const std::string& package) { ReplaceEntry(root, package, "Application.v_world", "<a>"); }},
+    {"world without title",
+     [](TestRoot& root, const std::string& package) {
+       ReplaceEntry(root, package, "Application.v_world", "<r><str_velmoran_world_uid>u</str_velmoran_world_uid></r>");
+     }},
+    {"world flow empty",
+     [](TestRoot& root, const std::string& package) {
+       ReplaceEntry(root, package, "Application.v_world.v_flow", "");
+     }},
+};
+
+class DamagedProject : public Project, public testing::WithParamInterface<DamageCase> {};
+
+}  // namespace
+
+TEST_P(DamagedProject, OpensNotAndChangesNothing) {
+  ASSERT_TRUE(m_Maps->CreateNewProject("Good"));
+  ASSERT_TRUE(m_Maps->OpenProject("Good"));
+  ASSERT_TRUE(m_Maps->CreateNewProject("Bad"));
+  GetParam().damage(m_Root, Package("Bad"));
+  ASSERT_TRUE(m_Maps->OpenProject("Good"));
+  VelmoranWorld* world = m_Maps->m_World;
+  FlowSchema* worldFlow = m_Flows->m_WorldFlow;
+  FlowSchema* current = m_Flows->m_CurrentFlow;
+  const auto logged = m_Engine->m_LogManager->m_Count;
+  m_Prompt.m_Messages.clear();
+
+  EXPECT_FALSE(m_Maps->OpenProject("Bad"));
+  EXPECT_EQ(CurrentProject(), "Good");
+  EXPECT_EQ(m_Maps->m_World, world);
+  EXPECT_EQ(m_Flows->m_WorldFlow, worldFlow);
+  EXPECT_EQ(m_Flows->m_CurrentFlow, current);
+  EXPECT_EQ(m_Flows->m_WorldFlowProject, "Good");
+  ASSERT_FALSE(m_Prompt.m_Messages.empty());
+  EXPECT_NE(m_Prompt.m_Messages.back().text.find("The project could not be opened: (Name: Bad"), std::string::npos)
+      << m_Prompt.m_Messages.back().text;
+  EXPECT_GT(m_Engine->m_LogManager->m_Count, logged);
+  EXPECT_NE(LastLog().find("at 'MapManager::OpenProject'"), std::string::npos);
+
+  // The same at start-up: the project of "Engine.initiation" is dropped, so
+  // that a damaged project does not stop every later start.
+  CurrentProject() = "Bad";
+  m_Engine->m_ConfigurationManager->AutoOpenCurrentProject();
+  EXPECT_EQ(CurrentProject(), "NULL");
+  EXPECT_EQ(LastLog(), "Engine configuration setup completed");
+  EXPECT_FALSE(m_Maps->LoadProjectWorld());
+  ExpectStagingEmpty();
+}
+
+INSTANTIATE_TEST_SUITE_P(Damages, DamagedProject, testing::ValuesIn(kDamages),
+                         [](const testing::TestParamInfo<DamageCase>& info) {
+                           std::string name = info.param.name;
+                           for (char& ch : name) {
+                             if (!isalnum(static_cast<unsigned char>(ch))) ch = '_';
+                           }
+                           return name;
+                         });
+
+TEST_F(Project, OpenIsSilentForAMissingFolderAndRefusesAPath) {
+  EXPECT_FALSE(m_Maps->OpenProject("Missing"));
+  EXPECT_TRUE(m_Prompt.m_Messages.empty());
+  ASSERT_TRUE(m_Maps->CreateNewProject("P"));
+  for (const char* name : {"", "..", "P/../P", "../Projects/P"}) {
+    EXPECT_FALSE(m_Maps->OpenProject(name)) << name;
+  }
+  EXPECT_EQ(CurrentProject(), "NULL");
+}
+
+TEST_F(Project, AutoOpenAtStartUpOpensTheWorldAndLoadProjectWorldItsFlow) {
+  ASSERT_TRUE(m_Maps->CreateNewProject("Auto"));
+  CurrentProject() = "Auto";
+  m_Engine->m_ConfigurationManager->AutoOpenCurrentProject();
+  EXPECT_EQ(CurrentProject(), "Auto");
+  EXPECT_EQ(m_Maps->m_World->m_Title, "Auto");
+  ASSERT_TRUE(m_Maps->LoadProjectWorld());
+  EXPECT_EQ(m_Flows->m_CurrentFlow, m_Flows->m_WorldFlow);
+  EXPECT_EQ(m_Flows->m_WorldFlowProject, "Auto");
+  EXPECT_EQ(m_Flows->m_Flows.size(), 1u);  // loaded twice, kept once: the flow the editor edits is the one that runs
+  EXPECT_EQ(m_Flows->m_Flows.begin()->second, m_Flows->m_WorldFlow);
+}
+
+TEST_F(Project, SaveStoresOnlyTheOpenProjectsOwnWorldFlow) {
+  ASSERT_TRUE(m_Maps->CreateNewProject("A"));
+  ASSERT_TRUE(m_Maps->CreateNewProject("B"));
+  const std::string bFlow = Entry("B", "Application.vpk.Application.v_world.v_flow");
+  ASSERT_TRUE(m_Maps->OpenProject("A"));
+  m_Flows->m_WorldFlow->m_Comment = "A's flow";
+  ASSERT_TRUE(m_Maps->OpenProject("B"));
+  ASSERT_TRUE(m_Maps->SaveProject());
+  EXPECT_EQ(Entry("B", "Application.vpk.Application.v_world.v_flow"), bFlow);
+  EXPECT_EQ(m_Flows->GetFlowByName("Application.v_world"), m_Flows->m_WorldFlow);
+
+  // A project created but not opened: its world flow is not the current
+  // project's, and nothing is stored.
+  ASSERT_TRUE(m_Maps->CreateNewProject("C"));
+  const std::string bPackage = m_Root.ReadFile(Package("B"));
+  m_Prompt.m_Messages.clear();
+  EXPECT_FALSE(m_Maps->SaveProject());
+  EXPECT_EQ(m_Root.ReadFile(Package("B")), bPackage);
+  ASSERT_EQ(m_Prompt.m_Messages.size(), 1u);
+  EXPECT_NE(m_Prompt.m_Messages[0].text.find("The project could not be saved"), std::string::npos);
+  ExpectStagingEmpty();
+}
+
+TEST_F(Project, SaveWithoutAWorldDoesNothingAndAFailureKeepsThePackage) {
+  EXPECT_FALSE(m_Maps->SaveProject());
+  EXPECT_TRUE(m_Prompt.m_Messages.empty());
+  ASSERT_TRUE(m_Maps->CreateNewProject("P"));
+  ASSERT_TRUE(m_Maps->OpenProject("P"));
+  // The package became unreadable since it was opened.
+  m_Root.WriteFile(Package("P"), "garbage");
+  EXPECT_FALSE(m_Maps->SaveProject());
+  EXPECT_EQ(m_Root.ReadFile(Package("P")), "garbage");
+  EXPECT_EQ(m_Prompt.m_Messages.size(), 1u);
+  EXPECT_NE(LastLog().find("The project could not be saved: (Name: P, "), std::string::npos) << LastLog();
+  ExpectStagingEmpty();
+  // Its folder went away.
+  FileUtility().Remove("../../Projects/P/Application");
+  EXPECT_FALSE(m_Maps->SaveProject());
+  ExpectStagingEmpty();
+}
+
+TEST_F(Project, ClearAsksAndOnlyOkReplacesThePackage) {
+  ASSERT_TRUE(m_Maps->CreateNewProject("P"));
+  ASSERT_TRUE(m_Maps->OpenProject("P"));
+  const std::string before = m_Root.ReadFile(Package("P"));
+  const std::string oldUid = m_Maps->m_World->m_UID;
+  m_Prompt.Answer({false});
+  EXPECT_FALSE(m_Maps->ClearProjectScripts());
+  ASSERT_EQ(m_Prompt.m_Questions.size(), 1u);
+  EXPECT_EQ(m_Prompt.m_Questions[0].text, "Cler the roject scripts?");
+  EXPECT_EQ(m_Prompt.m_Questions[0].caption, "Projrct scripts clearing");
+  EXPECT_EQ(m_Root.ReadFile(Package("P")), before);
+  EXPECT_EQ(m_Maps->m_World->m_UID, oldUid);
+
+  m_Prompt.Answer({true});
+  ASSERT_TRUE(m_Maps->ClearProjectScripts());
+  EXPECT_EQ(FileUtility().ListPackageEntries(Package("P")),
+            (std::vector<std::string>{"Application.vpk.Application.v_world", "Application.vpk.Application.v_world.v_flow"}));
+  ASSERT_EQ(m_Prompt.m_Messages.size(), 1u);
+  EXPECT_EQ(m_Prompt.m_Messages[0].text,
+            "The roject scripts was successfully clered: (Name: P, at 'MapManager::ClearProjectScripts'");
+  EXPECT_EQ(LastLog(), "The project was successfully opened: (Name: P, at 'MapManager::OpenProject')");
+  EXPECT_EQ(m_Maps->m_World->m_Title, "P");
+  EXPECT_EQ(m_Maps->m_World->m_ScriptFileName, "Application.vpk.Application.v_world");
+  EXPECT_NE(m_Maps->m_World->m_UID, oldUid);
+  EXPECT_EQ(m_Flows->m_CurrentFlow, m_Flows->m_WorldFlow);
+  EXPECT_TRUE(m_Flows->m_WorldFlow->m_Nodes.empty());
+  ExpectStagingEmpty();
+
+  // Without a project folder nothing is asked.
+  CurrentProject() = "Gone";
+  EXPECT_FALSE(m_Maps->ClearProjectScripts());
+}
+
+TEST_F(Project, ClearThatFailsHalfwayKeepsThePackageAndTheWorld) {
+  ASSERT_TRUE(m_Maps->CreateNewProject("P"));
+  ASSERT_TRUE(m_Maps->OpenProject("P"));
+  const std::string before = m_Root.ReadFile(Package("P"));
+  VelmoranWorld* world = m_Maps->m_World;
+  FileUtility().Remove("../../Engine/Templates/NULL.zip");
+  m_Prompt.Answer({true});
+  EXPECT_FALSE(m_Maps->ClearProjectScripts());
+  EXPECT_EQ(m_Root.ReadFile(Package("P")), before);
+  EXPECT_EQ(m_Maps->m_World, world);
+  ASSERT_EQ(m_Prompt.m_Messages.size(), 1u);
+  EXPECT_NE(m_Prompt.m_Messages[0].text.find("The project scripts could not be cleared"), std::string::npos);
+  ExpectStagingEmpty();
+}
+
+TEST_F(Project, NewMapsAreCountedAndNamedByTheirUid) {
+  EXPECT_FALSE(m_Maps->CreateNewMap("Map"));  // no world yet
+  EXPECT_TRUE(m_Maps->m_Scenes.empty());
+  ASSERT_TRUE(m_Maps->CreateNewProject("P"));
+  ASSERT_TRUE(m_Maps->OpenProject("P"));
+  ASSERT_TRUE(m_Maps->CreateNewMap("Map"));
+  VelmoranScene* first = m_Maps->m_CurrentMap;
+  EXPECT_EQ(first->m_BaseName, "Map");
+  EXPECT_EQ(first->m_FileName, "0." + first->m_UID + ".Map.v_scene");
+  EXPECT_EQ(LastLog(), "New Map '0." + first->m_UID + ".Map' was created");
+  EXPECT_EQ(m_Flows->m_CurrentFlow->m_BaseName, first->m_FileName);
+  EXPECT_EQ(m_Flows->GetFlowByName(first->m_FileName), m_Flows->m_CurrentFlow);
+  EXPECT_EQ(m_Maps->m_Scenes.at(first->m_FileName), first);
+  ASSERT_TRUE(m_Maps->CreateNewMap("Map"));
+  EXPECT_EQ(m_Maps->m_CurrentMap->m_FileName.substr(0, 2), "1.");
+  EXPECT_EQ(m_Maps->m_MapCount, 2);
+  for (const char* name : {"", "..", "a/b", "a\\b"}) EXPECT_FALSE(m_Maps->CreateNewMap(name)) << name;
+  EXPECT_EQ(m_Maps->m_MapCount, 2);
+  EXPECT_EQ(m_Maps->m_Scenes.size(), 2u);
+}
+
+namespace {
+
+// A project with a map made current as the world tree makes it, and a
+// package of the project's own to save it into.
+class ProjectMap : public Project {
+ protected:
+  void SetUp() override {
+    Project::SetUp();
+    ASSERT_TRUE(m_Maps->CreateNewProject("P"));
+    ASSERT_TRUE(m_Maps->OpenProject("P"));
+    ASSERT_TRUE(m_Maps->CreateNewMap("Map"));
+    m_Name = m_Maps->m_CurrentMap->m_FileName;
+    m_Engine->m_ConfigurationManager->m_WorldSelection = m_Name;
+    m_Root.WriteFile(m_Package, EmptyZipBytes());
+  }
+
+  std::vector<std::string> SceneEntries() const {
+    std::vector<std::string> entries;
+    for (const char* suffix : {"", ".v_flow", ".v_flow.v_res", ".v_flow.v_res.v_prev", ".v_res", ".v_res.v_prev"}) {
+      entries.push_back("Maps.vpk." + m_Name + suffix);
+    }
+    return entries;
+  }
+
+  std::string m_Name;
+  const std::string m_Package = "../../Projects/P/Temp/Maps.vpk";
+};
+
+}  // namespace
+
+TEST_F(ProjectMap, SaveTwiceIntoAPackageReplacesTheSixEntries) {
+  m_Maps->m_CurrentMap->m_Comment = "first";
+  ASSERT_TRUE(m_Maps->SaveMap(m_Name, m_Package));
+  ASSERT_EQ(m_Prompt.m_Messages.size(), 1u);
+  EXPECT_EQ(m_Prompt.m_Messages[0].text, "The VelmoranScene was successfully saved: (Name: " + m_Name +
+                                              ", at 'MapManager::SaveMap')");
+  EXPECT_EQ(FileUtility().ListPackageEntries(m_Package), SceneEntries());
+  ExpectStagingEmpty();
+
+  m_Maps->m_CurrentMap->m_Comment = "second";
+  ASSERT_TRUE(m_Maps->SaveMap(m_Name, m_Package));
+  EXPECT_EQ(FileUtility().ListPackageEntries(m_Package), SceneEntries());
+  EXPECT_EQ(RunCommand("unzip -t " + ShellQuoted((m_Root.Root() / "Projects/P/Temp/Maps.vpk").string())).code, 0);
+  FileUtility files;
+  std::unique_ptr<VelmoranScene> scene(ReadSceneScript(files.ReadPackageEntry(m_Package, "Maps.vpk." + m_Name)));
+  ASSERT_TRUE(scene);
+  EXPECT_EQ(scene->m_Comment, "second");
+  std::unique_ptr<ResourceInfo> info(ReadResourceInfo(files.ReadPackageEntry(m_Package, "Maps.vpk." + m_Name + ".v_flow.v_res")));
+  ASSERT_TRUE(info);
+  EXPECT_EQ(info->m_FileName, m_Name + ".v_flow");
+  EXPECT_EQ(info->m_BaseName, "Map");
+  EXPECT_EQ(info->m_Extension, "v_flow");
+  EXPECT_EQ(info->m_Path, "../../Projects/P/Temp/Maps.vpk");
+  EXPECT_EQ(info->m_PackId, "Maps.vpk");
+  EXPECT_EQ(info->m_PackPath, "../../Projects/P/Temp/Maps.vpk");
+  EXPECT_FALSE(fs::exists(m_Root.Root() / "Projects/P/Temp/Maps.vpk.bak"));
+  ExpectStagingEmpty();
+}
+
+TEST_F(ProjectMap, SaveRefusesWithoutHarmingThePackage) {
+  const std::string before = m_Root.ReadFile(m_Package);
+  struct Case {
+    const char* name;
+    std::function<void()> arrange;
+    std::string scene;
+    std::string package;
+  };
+  const Case cases[] = {
+      {"empty package path", [] {}, m_Name, ""},
+      {"missing package", [] {}, m_Name, "../../Projects/P/Temp/None.vpk"},
+      {"another scene's name", [] {}, "0.other.Map.v_scene", m_Package},
+      {"a path as scene name", [] {}, "../" + m_Name, m_Package},
+      {"the current flow is another",
+       [this] { m_Flows->m_CurrentFlow = m_Flows->m_WorldFlow; }, m_Name, m_Package},
+      {"a damaged package", [this] { m_Root.WriteFile(m_Package, "garbage"); }, m_Name, m_Package},
+  };
+  for (const Case& c : cases) {
+    FlowSchema* current = m_Flows->m_CurrentFlow;
+    c.arrange();
+    m_Prompt.m_Messages.clear();
+    EXPECT_FALSE(m_Maps->SaveMap(c.scene, c.package)) << c.name;
+    EXPECT_EQ(m_Prompt.m_Messages.size(), 1u) << c.name;
+    m_Flows->m_CurrentFlow = current;
+    if (m_Root.ReadFile(m_Package) == "garbage") {
+      m_Root.WriteFile(m_Package, before);
+    }
+    EXPECT_EQ(m_Root.ReadFile(m_Package), before) << c.name;
+    ExpectStagingEmpty();
+  }
+  // Without a scene selected in the world tree nothing happens at all.
+  m_Prompt.m_Messages.clear();
+  for (const char* selection : {"NULL", "Application.v_world"}) {
+    m_Engine->m_ConfigurationManager->m_WorldSelection = selection;
+    EXPECT_FALSE(m_Maps->SaveMap(m_Name, m_Package));
+  }
+  EXPECT_TRUE(m_Prompt.m_Messages.empty());
+}
+
+TEST_F(ProjectMap, OpenReadsASavedMapWithItsFlow) {
+  m_Maps->m_CurrentMap->m_Comment = "saved";
+  ASSERT_TRUE(m_Maps->SaveMap(m_Name, m_Package));
+  FileUtility files;
+  const std::string sceneText = files.ReadPackageEntry(m_Package, "Maps.vpk." + m_Name);
+  const std::string flowText = files.ReadPackageEntry(m_Package, "Maps.vpk." + m_Name + ".v_flow");
+  const std::string uid = m_Maps->m_CurrentMap->m_UID;
+
+  // A fresh run opens the map from the package.
+  EngineRoot* next = m_Root.StartEngine({}, nullptr);
+  MapManager* maps = next->m_MapManager;
+  EXPECT_FALSE(maps->OpenMap(sceneText, flowText));  // no world yet
+  ASSERT_TRUE(maps->OpenProject("P"));
+  FlowSchema* current = next->m_FlowManager->m_CurrentFlow;
+  ASSERT_TRUE(maps->OpenMap(sceneText, flowText));
+  ASSERT_TRUE(maps->m_CurrentMap);
+  EXPECT_EQ(maps->m_CurrentMap->m_Comment, "saved");
+  EXPECT_EQ(maps->m_Scenes.at(m_Name), maps->m_CurrentMap);
+  EXPECT_EQ(next->m_LogManager->m_Entries.rbegin()->second->m_Message, "Map '" + uid + "' was opened");
+  EXPECT_NE(next->m_FlowManager->GetFlowByName(m_Name), nullptr);
+  EXPECT_EQ(next->m_FlowManager->m_CurrentFlow, current);  // not changed
+
+  // Texts that hold no scene or flow, or a scene named by a path, change nothing.
+  VelmoranScene* kept = maps->m_CurrentMap;
+  std::string escaping = sceneText;
+  escaping.replace(escaping.find("<str_file_name>") + 15, 0, "../");
+  const std::pair<std::string, std::string> bad[] = {
+      {"", flowText}, {"<broken", flowText}, {sceneText, ""}, {sceneText, "<x/>"}, {escaping, flowText}};
+  for (const auto& [scene, flow] : bad) {
+    m_Prompt.m_Messages.clear();
+    EXPECT_FALSE(maps->OpenMap(scene, flow)) << scene;
+    EXPECT_EQ(m_Prompt.m_Messages.size(), 1u);
+    EXPECT_EQ(maps->m_CurrentMap, kept);
+    EXPECT_EQ(maps->m_Scenes.size(), 1u);
+  }
+}
