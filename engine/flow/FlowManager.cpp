@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "engine/EngineRoot.h"
-#include "engine/flow/FlowReport.h"
+#include "engine/Report.h"
 #include "engine/flow/FlowSchema.h"
 #include "engine/flow/FlowScript.h"
 
@@ -87,7 +87,7 @@ std::string CreateFlowConnector(std::string inNodeUid, unsigned short inPort, st
   FlowManager* manager = g_EngineRoot ? g_EngineRoot->m_FlowManager : nullptr;
   FlowSchema* flow = manager ? manager->m_CurrentFlow : nullptr;
   if (!flow) {
-    FlowReport("The connector was not made: no flow is open: (at 'CreateFlowConnector')", false);
+    Report("The connector was not made: no flow is open: (at 'CreateFlowConnector')", false);
     return std::string();
   }
   auto* connector = new FlowConnector();
