@@ -1,19 +1,6 @@
 #include "engine/flow/FlowSchema.h"
 
-#include <iostream>
-
 #include "engine/Conversions.h"
-#include "engine/EngineRoot.h"
-#include "engine/LogManager.h"
-#include "engine/flow/FlowReport.h"
-
-void FlowReport(const std::string& text, bool showBox) {
-  if (g_EngineRoot && g_EngineRoot->m_LogManager) {
-    g_EngineRoot->m_LogManager->Log(text, showBox);
-  } else {
-    std::cerr << text << std::endl;
-  }
-}
 
 FlowConnector::FlowConnector() : m_UID(NewUidText()) {}
 

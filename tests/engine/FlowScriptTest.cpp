@@ -215,9 +215,9 @@ TEST_F(FlowScriptTest, AFlowIsWrittenOnlyUnderAPlainNameIntoAnExistingFolder) {
   EXPECT_FALSE(std::filesystem::exists(m_Root.Root() / "Engine/escaped.v_flow"));
   FlowSchema fine("Fine.v_scene");
   EXPECT_FALSE(WriteFlowScript(&fine, "../../Engine/Missing"));
-  EXPECT_EQ(Logged(), (Lines{"The flow script was not written: its name is no plain file name: (Name: "
+  EXPECT_EQ(Logged(), (Lines{"The script was not written: its name is no plain file name: (Name: "
                              "../escaped.v_flow, at 'WriteFlowScript')",
-                             "The flow script could not be written: (File: ../../Engine/Missing/Fine.v_scene.v_flow, "
+                             "The script could not be written: (File: ../../Engine/Missing\\Fine.v_scene.v_flow, "
                              "at 'WriteFlowScript')"}));
 }
 
