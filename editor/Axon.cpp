@@ -2,6 +2,7 @@
 
 #include <wx/aui/auibar.h>
 #include <wx/panel.h>
+#include <wx/propgrid/manager.h>
 #include <wx/propgrid/propgrid.h>
 #include <wx/slider.h>
 
@@ -56,6 +57,7 @@ wxBEGIN_EVENT_TABLE(Axon, wxFrame)
   EVT_MENU(kAxonAbout, Axon::OnAbout)
   EVT_TIMER(kAxonTimer, Axon::OnTimer)
   EVT_COMMAND_SCROLL(kAxonFarClipSlider, Axon::OnFarClipSlider)
+  EVT_PG_CHANGED(kAxonProportions, Axon::OnProportionsChanged)
 wxEND_EVENT_TABLE()
 // clang-format on
 
@@ -77,6 +79,8 @@ Axon::Axon(wxWindow* parent, int id, const wxString& title, const wxPoint& pos, 
     pane.Left().DestroyOnClose(false).CloseButton(true).MaximizeButton(true).BestSize(220, 240);
   };
   InsertDockedPane(m_Manager, m_WorldTree, "inst_WorldTree", "World Explorer", nullptr, left);
+  // The pages' position rows spin.
+  wxPropertyGrid::RegisterAdditionalEditors();
   m_Proportions = new wxPropertyGrid(this, kAxonProportions, wxDefaultPosition, wxDefaultSize, 0, "wxPropertyGrid");
   InsertDockedPane(m_Manager, m_Proportions, "m_Proportions", "Proportions", nullptr, left);
 

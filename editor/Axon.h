@@ -9,6 +9,7 @@ class wxPropertyGrid;
 class wxScrollEvent;
 class wxFourWaySplitter;
 class wxAuiToolBar;
+class wxPropertyGridEvent;
 
 namespace Torvane_Labs {
 
@@ -28,6 +29,8 @@ class Axon : public wxFrame {
   void SetFullViewport(bool full);
   void SetProjectTitle(std::string name);
   void SetCurrentSelection(std::string text);
+  void ShowSelectionProportions(std::string selection);
+  void OnProportionsChanged(wxPropertyGridEvent& event);
 
   // Commands.
   void OnNewProject(wxCommandEvent& event);

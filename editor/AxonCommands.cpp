@@ -1,16 +1,22 @@
 // The main frame's commands: projects and scenes, the simulation, the engine
 // loop's timer, the far clip, the player and the exit.
+#include <wx/propgrid/propgrid.h>
 #include <wx/slider.h>
+#include <wx/textctrl.h>
 #include <wx/utils.h>
 
 #include "editor/Axon.h"
 #include "editor/FramePattern.h"
 #include "editor/Sound.h"
+#include "editor/SceneSaverForm.h"
+#include "editor/WorldTree.h"
 #include "editor/WxUserPrompt.h"
 #include "engine/ConfigurationManager.h"
 #include "engine/EngineClock.h"
 #include "engine/EngineRoot.h"
+#include "engine/FileUtility.h"
 #include "engine/LogManager.h"
+#include "engine/MapManager.h"
 #include "engine/Platform.h"
 #include "engine/WideText.h"
 #include "engine/flow/FlowManager.h"
@@ -27,7 +33,41 @@ void PlaySwitchSound() { PlaySoundAsync(std::string(kEditorResources) + "Axon/Ax
 
 void Axon::SetProjectTitle(std::string name) { SetTitle(ToWide("Axon ( Project: " + name + " )")); }
 
-void Axon::SetCurrentSelection(std::string text) { g_EngineRoot->m_ConfigurationManager->m_WorldSelection = text; }
+void Axon::SetCurrentSelection(std::string text) {
+  g_EngineRoot->m_ConfigurationManager->m_WorldSelection = text;
+  SceneSaverForm* saver = g_EngineRoot->m_SceneSaverForm;
+  if (saver) {
+    saver->m_NameText->Clear();
+    saver->m_NameText->WriteText(ToWide(text));
+  }
+}
+
+void Axon::ShowSelectionProportions(std::string selection) {
+  MapManager* maps = g_EngineRoot->m_MapManager;
+  FileUtility files;
+  if (selection == kWorldEntryName) FillWorldProportions(m_Proportions, maps->m_World);
+  if (files.GetExtension(selection) == "v_scene") {
+    // The double-clicked scene becomes the current one, so that its page, its
+    // flow and the scene saver all speak of the same scene.
+    const auto scene = maps->m_Scenes.find(selection);
+    if (scene != maps->m_Scenes.end()) maps->m_CurrentMap = scene->second;
+    FlowManager* flows = g_EngineRoot->m_FlowManager;
+    flows->m_CurrentFlow = flows->GetFlowByName(selection);
+    FillSceneProportions(m_Proportions, maps->m_CurrentMap);
+  }
+  m_Manager.Update();
+}
+
+void Axon::OnProportionsChanged(wxPropertyGridEvent&) {
+  MapManager* maps = g_EngineRoot->m_MapManager;
+  const std::string& selection = m_WorldTree->m_Selection;
+  FileUtility files;
+  if (selection == kWorldEntryName) {
+    ApplyWorldProportions(m_Proportions, maps->m_World);
+  } else if (files.GetExtension(selection) == "v_scene") {
+    ApplySceneProportions(m_Proportions, maps->m_CurrentMap);
+  }
+}
 
 void Axon::OnNewProject(wxCommandEvent&) {}
 void Axon::OnOpenProject(wxCommandEvent&) {}

@@ -1,4 +1,6 @@
 #pragma once
+#include <string>
+
 #include "editor/ToolFrame.h"
 
 namespace Torvane_Labs {
@@ -7,6 +9,9 @@ namespace Torvane_Labs {
 class LawMaker : public ToolFrame {
  public:
   using ToolFrame::ToolFrame;
+
+  // Makes the flow of that name the current flow, shown in the editor.
+  void OpenFlow(std::string name);
 };
 
 }  // namespace Torvane_Labs

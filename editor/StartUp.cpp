@@ -3,8 +3,10 @@
 #include "editor/App.h"
 #include "editor/Axon.h"
 #include "editor/Game.h"
+#include "editor/SceneSaverForm.h"
 #include "editor/Splash.h"
 #include "editor/ToolFrames.h"
+#include "editor/WorldTree.h"
 #include "engine/ConfigurationManager.h"
 #include "engine/EngineClock.h"
 #include "engine/EngineRoot.h"
@@ -35,6 +37,8 @@ void EditorStartUp(EngineRoot& root, int argc, char** argv) {
   // The Axon constructor already asks whether the scene saver exists.
   root.m_SceneSaverForm = nullptr;
   root.m_Axon = CreateFrame<Axon>(log, 20, "Axon", wxDEFAULT_FRAME_STYLE | wxBORDER_SUNKEN, "Axon: working");
+  root.m_SceneSaverForm = CreateFrame<SceneSaverForm>(log, 201, "SceneSaver", wxBORDER_SUNKEN | wxSTAY_ON_TOP,
+                                                      "SceneSaver: working");
   root.m_ResourceBrowser = CreateFrame<ResourceBrowser>(log, 401, "SkriLink", wxDEFAULT_FRAME_STYLE | wxSTAY_ON_TOP,
                                                         "SkriLink: working");
   root.m_LawMaker =
@@ -46,6 +50,7 @@ void EditorStartUp(EngineRoot& root, int argc, char** argv) {
   root.m_ConfigurationManager->LoadInitiation();
   root.m_ConfigurationManager->AutoOpenCurrentProject();
   root.m_MapManager->LoadProjectWorld();
+  root.m_Axon->m_WorldTree->RefreshWorldTree();
   root.m_Clock->CompileFlowGraph();
   root.m_Axon->SetProjectTitle(root.m_ConfigurationManager->m_CurrentProject);
   root.m_Axon->Show(true);

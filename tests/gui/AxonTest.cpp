@@ -16,6 +16,7 @@
 #include "engine/WideText.h"
 #include "engine/flow/FlowManager.h"
 #include "tests/support/DialogScript.h"
+#include "tests/support/EditorFixture.h"
 #include "tests/support/GuiUtil.h"
 #include "tests/support/TestRoot.h"
 
@@ -24,50 +25,7 @@ using namespace Torvane_Labs;
 
 namespace {
 
-// The editor's main frame as start-up builds it, with its tool frames docked.
-class AxonTest : public testing::Test {
- protected:
-  void SetUp() override {
-    std::string console;
-    m_Engine = m_Root.StartEngine({}, &console);
-    testing::internal::CaptureStdout();
-    m_Axon = new Axon(nullptr, 20, "Axon", wxDefaultPosition, wxDefaultSize, wxBORDER_SUNKEN);
-    m_Engine->m_Axon = m_Axon;
-    m_Engine->m_ResourceBrowser =
-        new ResourceBrowser(nullptr, 401, "SkriLink", wxDefaultPosition, wxDefaultSize, wxDEFAULT_FRAME_STYLE);
-    m_Engine->m_LawMaker = new LawMaker(nullptr, 50, "LawMaker", wxDefaultPosition, wxDefaultSize, 0);
-    m_Engine->m_AnimationTechnologyEditorForm =
-        new AnimationTechnologyEditorForm(nullptr, 60, "AnimationTechnology", wxDefaultPosition, wxDefaultSize, 0);
-    m_Axon->DockToolFrames();
-    m_Axon->Show();
-    PumpEvents();
-    m_StartLog = testing::internal::GetCapturedStdout();
-  }
-  void TearDown() override {
-    m_Axon->m_Timer->Stop();
-    m_Axon->Destroy();
-    PumpEvents(20);
-  }
-
-  void Command(int id) {
-    wxCommandEvent event(wxEVT_MENU, id);
-    event.SetEventObject(m_Axon);
-    m_Axon->ProcessWindowEvent(event);
-  }
-
-  // The log lines made while `action` runs.
-  template <typename Action>
-  std::string Logged(Action action) {
-    testing::internal::CaptureStdout();
-    action();
-    return testing::internal::GetCapturedStdout();
-  }
-
-  TestRoot m_Root;
-  EngineRoot* m_Engine = nullptr;
-  Axon* m_Axon = nullptr;
-  std::string m_StartLog;
-};
+using AxonTest = EditorFixture;
 
 TEST_F(AxonTest, FrameTitleStyleAndSize) {
   EXPECT_EQ(ToNarrow(m_Axon->GetTitle()), "Axon ( Project: NULL )");
