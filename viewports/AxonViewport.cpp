@@ -1,0 +1,213 @@
+#include "viewports/AxonViewport.h"
+
+#include <OgreCamera.h>
+#include <OgreRenderWindow.h>
+
+#include <wx/app.h>
+#include <wx/aui/auibar.h>
+#include <wx/dcclient.h>
+#include <wx/textctrl.h>
+#include <wx/utils.h>
+
+#include "engine/ConfigurationManager.h"
+#include "engine/EngineClock.h"
+#include "engine/EngineRoot.h"
+#include "engine/WideText.h"
+#include <wx/richtext/richtextctrl.h>
+
+#include "viewports/OpenGLCanvas.h"
+#include "viewports/RenderViews.h"
+#include "viewports/ViewMath.h"
+#include "wxOgre/control.h"
+#include "wxOgre/wxFourWaySplitter.h"
+
+namespace Torvane_Labs {
+
+namespace {
+
+enum ToolId { kTool3D = 0, kToolXY = 1, kToolXZ = 2, kToolZY = 3, kToolMax = 4, kToolFullScreen = 5 };
+
+const char* const kBitmapFolder = "../../Engine/Editor/Resources/Axon/";
+
+ConfigurationManager& Config() { return *g_EngineRoot->m_ConfigurationManager; }
+
+// GTK has no query for "the pointer is in this window": take the window under
+// the pointer and walk up its parents.
+bool PointerOverWindow(const wxWindow* window) {
+  wxPoint pointer;
+  for (wxWindow* w = wxFindWindowAtPointer(pointer); w; w = w->GetParent()) {
+    if (w == window) return true;
+  }
+  return false;
+}
+
+}  // namespace
+
+std::function<void(bool)> AxonViewport::ms_SetFullViewport;
+
+AxonViewport::PollInput AxonViewport::DesktopInput() {
+  PollInput input;
+  // The keys by their own codes: only Windows turns Q, E, W and S into the
+  // control codes 17, 5, 23 and 19.
+  input.keyDown = [](int keyCode) { return wxGetKeyState(static_cast<wxKeyCode>(keyCode)); };
+  input.applicationActive = [] { return wxTheApp && wxTheApp->IsActive(); };
+  input.pointerOver = &PointerOverWindow;
+  return input;
+}
+
+AxonViewport::PollInput AxonViewport::ms_Input = AxonViewport::DesktopInput();
+
+wxBEGIN_EVENT_TABLE(AxonViewport, wxWindow)
+  EVT_ERASE_BACKGROUND(AxonViewport::OnEraseBackground)
+  EVT_PAINT(AxonViewport::OnPaint)
+  EVT_SIZE(AxonViewport::OnSize)
+  EVT_MENU(kTool3D, AxonViewport::OnViewMode)
+  EVT_MENU(kToolXY, AxonViewport::OnViewMode)
+  EVT_MENU(kToolXZ, AxonViewport::OnViewMode)
+  EVT_MENU(kToolZY, AxonViewport::OnViewMode)
+  EVT_MENU(kToolMax, AxonViewport::OnMaximise)
+  EVT_MENU(kToolFullScreen, AxonViewport::OnFullScreen)
+  EVT_MOUSEWHEEL(AxonViewport::OnMouseWheel)
+wxEND_EVENT_TABLE()
+
+AxonViewport::AxonViewport(std::string name, wxWindow* parent, int, wxWindowID id, const wxPoint&, const wxSize&,
+                           long, const wxValidator&, const wxString&)
+    : wxWindow(parent, id, wxDefaultPosition, wxDefaultSize, 0, "panel"), m_Manager(this, wxAUI_MGR_DEFAULT) {
+  SetWindowStyleFlag(wxBORDER_NONE);
+  Show(true);
+  m_Name = name;
+  CreateToolBar();
+  m_Manager.Update();
+  CreateRenderView();
+}
+
+AxonViewport::~AxonViewport() {
+  // Destroying a window tells its manager first, which then lets it go.
+  if (m_Manager.GetManagedWindow()) m_Manager.Update();
+  m_Manager.UnInit();
+}
+
+void AxonViewport::CreateToolBar() {
+  const std::string folder = kBitmapFolder;
+  const wxBitmap bitmaps[6] = {
+      wxBitmap(ToWide(folder + "3D_16.bmp"), wxBITMAP_TYPE_BMP),
+      wxBitmap(ToWide(folder + "XY_16.bmp"), wxBITMAP_TYPE_BMP),
+      wxBitmap(ToWide(folder + "XZ_16.bmp"), wxBITMAP_TYPE_BMP),
+      wxBitmap(ToWide(folder + "ZY_16.bmp"), wxBITMAP_TYPE_BMP),
+      wxBitmap(ToWide(folder + "4VP_16.bmp"), wxBITMAP_TYPE_BMP),
+      wxBitmap(ToWide(folder + "FULLSCREEN.bmp"), wxBITMAP_TYPE_BMP),
+  };
+  auto* toolBar = new wxAuiToolBar(this, -1, wxDefaultPosition, wxSize(1, 30), wxAUI_TB_HORIZONTAL);
+  toolBar->SetBackgroundColour(wxColour(56, 56, 56));
+  const char* const labels[6] = {"3D", "XY", "XZ", "ZY", "MAX", "FULLSCREEN"};
+  for (int id = kTool3D; id <= kToolFullScreen; ++id) toolBar->AddTool(id, labels[id], bitmaps[id]);
+  m_StatisticsText = new wxTextCtrl(toolBar, -1, wxEmptyString, wxDefaultPosition, wxDefaultSize, 0,
+                                    wxDefaultValidator, "text");
+  toolBar->AddControl(m_StatisticsText, wxEmptyString);
+  toolBar->Realize();
+  m_Manager.AddPane(toolBar, wxAuiPaneInfo()
+                                 .Name("tb1")
+                                 .Caption(ToWide(m_Name))
+                                 .Top()
+                                 .Show()
+                                 .CloseButton(false)
+                                 .MinSize(1, 30)
+                                 .MaxSize(1, 30));
+}
+
+void AxonViewport::CreateRenderView() {
+  const std::string& renderer = Config().m_GraphicsRenderer;
+  wxWindow* view = nullptr;
+  if (renderer == "wxOpenGL") {
+    view = m_GLCanvas = NewOpenGLView(this);
+  } else if (renderer == "Ogre1") {
+    view = m_OgreControl = NewOgreView(this);
+  } else if (renderer == "wxTextCtrl") {
+    view = m_TextView = NewTextView(this);
+  }
+  if (view) AddRenderViewPane(m_Manager, view);
+}
+
+void AxonViewport::OnViewMode(wxCommandEvent& event) {
+  if (m_OgreControl && m_OgreControl->m_Camera) {
+    // "3D" gives the view its perspective back; the other three are flat.
+    m_OgreControl->m_Camera->setProjectionType(event.GetId() == kTool3D ? Ogre::PT_PERSPECTIVE
+                                                                         : Ogre::PT_ORTHOGRAPHIC);
+  }
+  Refresh(true);
+}
+
+void AxonViewport::OnMaximise(wxCommandEvent&) {
+  // The views are the panes of the editor's splitter, their parent.
+  if (auto* splitter = wxDynamicCast(GetParent(), wxFourWaySplitter)) {
+    splitter->SetExpandedPane(MaximisedPane(splitter->m_ExpandedPane, ViewPaneIndex(m_Name)));
+  }
+  Refresh(true);
+}
+
+void AxonViewport::OnFullScreen(wxCommandEvent&) {
+  m_Manager.GetPane("tb1").Hide();
+  m_Manager.Update();
+  if (ms_SetFullViewport) ms_SetFullViewport(true);
+}
+
+void AxonViewport::OnMouseWheel(wxMouseEvent& event) {
+  ConfigurationManager& config = Config();
+  config.m_Zoom = WheelZoom(config.m_Zoom, event.GetWheelRotation());
+  if (config.m_GraphicsRenderer == "Ogre1") ApplyZoom();
+}
+
+void AxonViewport::ApplyZoom() {
+  if (!m_OgreControl || !m_OgreControl->m_Camera) return;
+  const auto zoom = static_cast<Ogre::Real>(Config().m_Zoom);
+  m_OgreControl->m_Camera->setOrthoWindowHeight(zoom);
+  m_OgreControl->m_Camera->setOrthoWindowWidth(zoom);
+}
+
+void AxonViewport::UpdateViewport() {
+  if (!m_OgreControl || !ms_Input.pointerOver(this)) return;
+  ConfigurationManager& config = Config();
+  if (Ogre::RenderWindow* window = m_OgreControl->m_RenderWindow) {
+    const Ogre::RenderTarget::FrameStats& stats = window->getStatistics();
+    m_StatisticsText->ChangeValue(ToWide(StatisticsLine(g_EngineRoot->m_Clock->m_Elapsed, stats.lastFPS,
+                                                        stats.triangleCount, stats.batchCount, config.m_Zoom)));
+  }
+  // Keys held while another program has the focus are not meant for the editor.
+  if (!ms_Input.applicationActive()) return;
+  if (ms_Input.keyDown(WXK_ESCAPE)) {
+    m_Manager.GetPane("tb1").Show();
+    m_Manager.Update();
+    if (ms_SetFullViewport) ms_SetFullViewport(false);
+  }
+  if (ms_Input.keyDown('Q')) {
+    config.m_Zoom = KeyZoom(config.m_Zoom, -1);
+    ApplyZoom();
+    m_OgreControl->Update();
+  }
+  if (ms_Input.keyDown('E')) {
+    config.m_Zoom = KeyZoom(config.m_Zoom, +1);
+    ApplyZoom();
+    m_OgreControl->Update();
+  }
+  if (ms_Input.keyDown('W')) {
+    m_OgreControl->TranslateCamera(0.0f, 0.0f, static_cast<float>(-config.m_CameraMoveStep));
+    m_OgreControl->Update();
+  }
+  if (ms_Input.keyDown('S')) {
+    m_OgreControl->TranslateCamera(0.0f, 0.0f, static_cast<float>(config.m_CameraMoveStep));
+    m_OgreControl->Update();
+  }
+}
+
+wxSize AxonViewport::DoGetBestSize() const { return wxSize(320, 240); }
+
+void AxonViewport::OnEraseBackground(wxEraseEvent&) { Update(); }
+
+void AxonViewport::OnPaint(wxPaintEvent&) {
+  wxPaintDC dc(this);
+  Update();
+}
+
+void AxonViewport::OnSize(wxSizeEvent&) {}
+
+}  // namespace Torvane_Labs

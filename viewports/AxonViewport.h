@@ -1,0 +1,70 @@
+#pragma once
+// One of the editor's four views ("Top", "Side", "Perspective", "Face"): a tool
+// bar with the projection, maximise and full-screen tools and the statistics
+// line, above the render view that the renderer name chooses.
+#include <functional>
+#include <string>
+#include <wx/aui/framemanager.h>
+#include <wx/window.h>
+
+class wxOgreControl;
+class wxRichTextCtrl;
+class wxTextCtrl;
+
+namespace Torvane_Labs {
+
+class OpenGLCanvas;
+
+class AxonViewport : public wxWindow {
+ public:
+  AxonViewport(std::string name, wxWindow* parent, int ignored, wxWindowID id,
+               const wxPoint& pos = wxDefaultPosition, const wxSize& size = wxDefaultSize,
+               long style = wxBORDER_SUNKEN | wxTRANSPARENT_WINDOW, const wxValidator& validator = wxDefaultValidator,
+               const wxString& windowName = "Control");
+  ~AxonViewport() override;
+
+  void CreateToolBar();
+  void CreateRenderView();
+
+  // The editor timer's poll, for the view under the pointer only: the
+  // statistics line, then the held keys Escape, Q, E, W and S.
+  void UpdateViewport();
+
+  void OnViewMode(wxCommandEvent& event);
+  void OnMaximise(wxCommandEvent& event);
+  void OnFullScreen(wxCommandEvent& event);
+  void OnMouseWheel(wxMouseEvent& event);
+
+  OpenGLCanvas* m_GLCanvas = nullptr;
+  wxTextCtrl* m_StatisticsText = nullptr;
+  std::string m_Name;
+  wxOgreControl* m_OgreControl = nullptr;
+  wxRichTextCtrl* m_TextView = nullptr;
+  wxAuiManager m_Manager;
+
+  // The editor frame's full-viewport switch (Axon::SetFullViewport), which the
+  // frame installs here: on with FULLSCREEN, off with Escape.
+  static std::function<void(bool full)> ms_SetFullViewport;
+
+  // What UpdateViewport reads from the desktop; tests put their own in.
+  struct PollInput {
+    std::function<bool(int keyCode)> keyDown;         // a key held now
+    std::function<bool()> applicationActive;          // the program has the focus
+    std::function<bool(const wxWindow*)> pointerOver;  // the pointer is over the window or a child
+  };
+  static PollInput ms_Input;
+  static PollInput DesktopInput();
+
+ protected:
+  wxSize DoGetBestSize() const override;
+
+ private:
+  void OnEraseBackground(wxEraseEvent& event);
+  void OnPaint(wxPaintEvent& event);
+  void OnSize(wxSizeEvent& event);
+  void ApplyZoom();
+
+  wxDECLARE_EVENT_TABLE();
+};
+
+}  // namespace Torvane_Labs

@@ -1,0 +1,48 @@
+#include "viewports/RenderViews.h"
+
+#include <wx/aui/framemanager.h>
+#include <wx/richtext/richtextctrl.h>
+
+#include "viewports/OpenGLCanvas.h"
+#include "wxOgre/OgreSystem.h"
+#include "wxOgre/control.h"
+
+namespace Torvane_Labs {
+
+OpenGLCanvas* NewOpenGLView(wxWindow* view) {
+  auto* canvas = new OpenGLCanvas(view, -1, nullptr);
+  canvas->InitGL();
+  return canvas;
+}
+
+wxRichTextCtrl* NewTextView(wxWindow* view) {
+  return new wxRichTextCtrl(view, -1, wxEmptyString, wxDefaultPosition, wxDefaultSize, wxRE_MULTILINE,
+                            wxDefaultValidator, "text");
+}
+
+wxOgreControl* NewOgreView(wxWindow* view) {
+  return new wxOgreControl(view, -1, wxDefaultPosition, wxDefaultSize, wxBORDER_SUNKEN | wxTRANSPARENT_WINDOW,
+                           wxDefaultValidator, "OgreControl");
+}
+
+void AddRenderViewPane(wxAuiManager& manager, wxWindow* renderView) {
+  manager.AddPane(renderView, wxAuiPaneInfo()
+                                  .Name("canvas")
+                                  .Caption("canvas")
+                                  .CentrePane()
+                                  .CloseButton(false)
+                                  .DestroyOnClose(false)
+                                  .Dock()
+                                  .Show());
+  manager.Update();
+}
+
+void StartOgre() { new wxOgreRenderSystem(kOgrePluginsFile, kOgreConfigFile, kOgreLogFile); }
+
+void LoadOgreResources() {
+  OgreResourceLoader loader;
+  loader.LoadLocations(kOgreResourcesFile);
+  loader.InitialiseAll();
+}
+
+}  // namespace Torvane_Labs
