@@ -1,7 +1,6 @@
 #include "editor/Axon.h"
 
 #include <wx/aui/auibar.h>
-#include <wx/panel.h>
 #include <wx/propgrid/manager.h>
 #include <wx/propgrid/propgrid.h>
 #include <wx/slider.h>
@@ -11,6 +10,8 @@
 #include "editor/ToolFrame.h"
 #include "editor/ToolFrames.h"
 #include "editor/WorldTree.h"
+#include "viewports/AxonViewport.h"
+#include "viewports/EditorViews.h"
 #include "engine/ConfigurationManager.h"
 #include "engine/EngineRoot.h"
 #include "engine/LogManager.h"
@@ -55,6 +56,7 @@ wxBEGIN_EVENT_TABLE(Axon, wxFrame)
   EVT_MENU(kAxonStop, Axon::StopSimulation)
   EVT_MENU(kAxonRunExe, Axon::RunExe)
   EVT_MENU(kAxonAbout, Axon::OnAbout)
+  EVT_MENU(kAxonCycleViewport, Axon::OnCycleViewport)
   EVT_TIMER(kAxonTimer, Axon::OnTimer)
   EVT_COMMAND_SCROLL(kAxonFarClipSlider, Axon::OnFarClipSlider)
   EVT_PG_CHANGED(kAxonProportions, Axon::OnProportionsChanged)
@@ -88,6 +90,7 @@ Axon::Axon(wxWindow* parent, int id, const wxString& title, const wxPoint& pos, 
 }
 
 Axon::~Axon() {
+  AxonViewport::ms_SetFullViewport = nullptr;
   delete m_Timer;
   m_Timer = nullptr;
   m_Manager.UnInit();
@@ -209,13 +212,13 @@ void Axon::CreateToolBars() {
 }
 
 void Axon::CreateViewports() {
-  // The centre pane holds the views; until they exist it is an empty panel.
-  auto* centre = new wxPanel(this, wxID_ANY);
-  m_Manager.AddPane(centre, wxAuiPaneInfo().Name("inst_splitter").Caption("inst_splitter").CentrePane());
-  m_Manager.Update();
+  AxonViewport::ms_SetFullViewport = [this](bool full) { SetFullViewport(full); };
+  Torvane_Labs::CreateViewports(this, m_Manager, m_Splitter, m_Viewports);
 }
 
-void Axon::PlaceViewportCameras() {}
+void Axon::PlaceViewportCameras() { Torvane_Labs::PlaceViewportCameras(m_Manager, m_Splitter, m_Viewports); }
+
+void Axon::OnCycleViewport(wxCommandEvent&) { CycleViewport(m_Splitter); }
 
 void Axon::DockToolFrame(ToolFrame* frame, const char* name, const char* caption, int position) {
   if (!frame) return;

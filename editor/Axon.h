@@ -51,6 +51,7 @@ class Axon : public wxFrame {
   void OnShowLawMaker(wxCommandEvent& event);
   void OnShowAnimationTechnology(wxCommandEvent& event);
   void OnAbout(wxCommandEvent& event);
+  void OnCycleViewport(wxCommandEvent& event);
 
   wxTimer* m_Timer = nullptr;
   wxSlider* m_FarClipSlider = nullptr;

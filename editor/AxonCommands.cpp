@@ -20,6 +20,10 @@
 #include "engine/Platform.h"
 #include "engine/WideText.h"
 #include "engine/flow/FlowManager.h"
+#include "viewports/AxonViewport.h"
+#include "wxOgre/control.h"
+
+#include <OgreCamera.h>
 
 #include <filesystem>
 
@@ -109,11 +113,23 @@ void Axon::StopSimulation(wxCommandEvent&) {
 void Axon::OnTimer(wxTimerEvent&) {
   m_Timer->Stop();
   g_EngineRoot->m_Clock->Tick();
+  if (g_EngineRoot->m_ConfigurationManager->m_GraphicsRenderer == "Ogre1") {
+    for (AxonViewport* view : m_Viewports) {
+      if (view) view->UpdateViewport();
+    }
+  }
   m_Timer->Start(1, wxTIMER_CONTINUOUS);
 }
 
 void Axon::OnFarClipSlider(wxScrollEvent&) {
-  g_EngineRoot->m_ConfigurationManager->m_CameraClipDistance = m_FarClipSlider->GetValue();
+  ConfigurationManager& configuration = *g_EngineRoot->m_ConfigurationManager;
+  configuration.m_CameraClipDistance = m_FarClipSlider->GetValue();
+  if (configuration.m_GraphicsRenderer != "Ogre1") return;
+  for (AxonViewport* view : m_Viewports) {
+    if (view && view->m_OgreControl && view->m_OgreControl->m_Camera) {
+      view->m_OgreControl->m_Camera->setFarClipDistance(static_cast<float>(configuration.m_CameraClipDistance));
+    }
+  }
 }
 
 void Axon::RunExe(wxCommandEvent&) {

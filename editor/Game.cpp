@@ -1,7 +1,6 @@
 #include "editor/Game.h"
 
 #include <wx/image.h>
-#include <wx/panel.h>
 
 #include "editor/WxUserPrompt.h"
 #include "engine/ConfigurationManager.h"
@@ -9,6 +8,7 @@
 #include "engine/EngineRoot.h"
 #include "engine/LogManager.h"
 #include "engine/Platform.h"
+#include "viewports/GameViewport.h"
 
 namespace Torvane_Labs {
 
@@ -38,8 +38,8 @@ Game::~Game() {
 }
 
 void Game::CreateGameViewport() {
-  wxWindow* view = new wxPanel(this, wxID_ANY);
-  m_Manager.AddPane(view, wxAuiPaneInfo()
+  m_GameViewport = new GameViewport("Render Window", this, -1, -1);
+  m_Manager.AddPane(m_GameViewport, wxAuiPaneInfo()
                               .Name("GameViewport")
                               .Caption("Render Window")
                               .Show()

@@ -1,5 +1,7 @@
 #include "viewports/AxonViewport.h"
 
+#include <wx/log.h>
+
 #include <OgreCamera.h>
 #include <OgreRenderWindow.h>
 
@@ -89,6 +91,8 @@ AxonViewport::~AxonViewport() {
 
 void AxonViewport::CreateToolBar() {
   const std::string folder = kBitmapFolder;
+  // A missing tool picture leaves its tool blank; it is no error to show.
+  wxLogNull quiet;
   const wxBitmap bitmaps[6] = {
       wxBitmap(ToWide(folder + "3D_16.bmp"), wxBITMAP_TYPE_BMP),
       wxBitmap(ToWide(folder + "XY_16.bmp"), wxBITMAP_TYPE_BMP),
