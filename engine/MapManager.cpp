@@ -72,10 +72,9 @@ void AdoptWorldFlow(FlowSchema* flow, const std::string& project) {
   flows.SetWorldFlow(flow, project);
 }
 
-// Adds the staged files, in this order, to the staged package.
-void AddAll(const std::string& package, std::initializer_list<std::string> files) {
-  FileUtility utility;
-  for (const std::string& file : files) utility.AddFileToPackage(package, file);
+// Adds the staged files to the staged package, rewriting it once.
+void AddAll(const std::string& package, std::vector<std::string> files) {
+  FileUtility().AddFilesToPackage(package, files);
 }
 
 }  // namespace
