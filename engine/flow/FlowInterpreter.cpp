@@ -6,9 +6,9 @@
 #include "engine/EngineRoot.h"
 #include "engine/Platform.h"
 #include "engine/RenderManager.h"
+#include "engine/Report.h"
 #include "engine/UserPrompt.h"
 #include "engine/flow/FlowManager.h"
-#include "engine/flow/FlowReport.h"
 #include "engine/flow/FlowSchema.h"
 
 namespace {
@@ -33,7 +33,7 @@ void EndGame(const std::string& nodeUid) {
     root->m_Clock->m_Paused = 0;
   }
   if (root->m_FlowManager) root->m_FlowManager->m_Running = 0;
-  FlowReport("The simulation was stopped: the flow ended the game: (Node: " + nodeUid +
+  Report("The simulation was stopped: the flow ended the game: (Node: " + nodeUid +
                  ", at 'FlowNode::ExecuteFunction')",
              false);
 }
@@ -70,14 +70,14 @@ void FlowNode::Fire(std::uint16_t port) {
   const std::vector<Route>& routes = Routes();
   for (std::size_t i = 0; i < routes.size(); ++i) {
     const Route route = routes[i];  // a copy: the activation may relink this node
-    if (route.node->m_Enabled && route.connector->m_OutPortId == port) route.node->Activate(route.connector->m_InPortId);
+    if (route.outPort == port && route.node->m_Enabled) route.node->Activate(route.inPort);
   }
 }
 
 FlowNode* FlowNode::GetNodeAtPort(std::uint16_t port) {
   if (!m_Enabled) return nullptr;
   for (const Route& route : Routes()) {
-    if (route.node->m_Enabled && route.connector->m_OutPortId == port) return route.node;
+    if (route.outPort == port && route.node->m_Enabled) return route.node;
   }
   return nullptr;
 }
@@ -88,7 +88,7 @@ void FlowNode::Activate(std::uint16_t port) {
     // would recurse without end. Cut here and say so once.
     if (!m_CycleReported) {
       m_CycleReported = true;
-      FlowReport("A cycle in the flow was cut: (Node: " + m_UID + ", at 'FlowNode::Activate')", false);
+      Report("A cycle in the flow was cut: (Node: " + m_UID + ", at 'FlowNode::Activate')", false);
     }
     return;
   }
@@ -143,7 +143,7 @@ void FlowNode::ExecuteFunction() {
   } else if (code == kShowMessage) {
     CurrentUserPrompt().ShowMessage(value->str_value_1, "Message");
   } else if (code == kLogText) {
-    FlowReport(value->str_value_1, false);
+    Report(value->str_value_1, false);
   } else if (code == kBackgroundColour) {
     if (root && root->m_RenderManager) {
       root->m_RenderManager->SetBackgroundColour(value->float_value_3, value->float_value_4, value->float_value_5,

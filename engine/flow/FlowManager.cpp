@@ -1,10 +1,15 @@
 #include "engine/flow/FlowManager.h"
 
+#include <Poco/Exception.h>
+
 #include <algorithm>
 #include <vector>
 
+#include "engine/ConfigurationManager.h"
 #include "engine/EngineRoot.h"
-#include "engine/flow/FlowReport.h"
+#include "engine/FileUtility.h"
+#include "engine/Report.h"
+#include "engine/ResourceManager.h"
 #include "engine/flow/FlowSchema.h"
 #include "engine/flow/FlowScript.h"
 
@@ -64,6 +69,65 @@ void FlowManager::SetWorldFlow(FlowSchema* flow, std::string project) {
   m_WorldFlowProject = flow ? project : "NULL";
 }
 
+bool FlowManager::SaveCurrentFlow() {
+  const std::string where = ", at 'FlowManager::SaveCurrentFlow')";
+  FlowSchema* flow = m_CurrentFlow;
+  if (!flow) {
+    Report("The flow was not saved: no flow is open: (at 'FlowManager::SaveCurrentFlow')", false);
+    return false;
+  }
+  FileUtility files;
+  const std::string project = g_EngineRoot->m_ConfigurationManager->m_CurrentProject;
+  if (!IsPlainName(project) || !files.Exists(kProjectsFolder + project, false)) return false;
+
+  const std::string extension = files.GetExtension(flow->m_BaseName);
+  if (extension == "v_scene") {
+    Report("For sving this '.v_flow' script, use Axon::SceneSaver, that save flow with scene authomticlly;", true);
+    return false;
+  }
+  if (extension != "v_world") return false;
+  // Only the world flow of the open project goes into that project's package:
+  // a flow of the same name left over from another project never does.
+  if (flow != m_WorldFlow || m_WorldFlowProject != project) {
+    Report("The flow was not saved: it is not the world flow of the project: (Name: " + flow->m_BaseName +
+               ", Project: " + project + where,
+           false);
+    return false;
+  }
+
+  const std::string staging = kStagingFolder;
+  const std::string package = kProjectsFolder + project + "/Application/Application.vpk";
+  const std::string staged = staging + "/Application.vpk";
+  const std::string script = staging + "/" + flow->m_BaseName + "." + flow->m_Extension;
+  if (!WriteFlowScript(flow, staging)) return false;
+  bool failed = true;
+  std::string failure;
+  try {
+    files.CopyTo(package, staged);
+    files.AddFileToPackage(staged, script);
+    files.Remove(script);
+    files.Remove(staged + ".bak");
+    files.MoveTo(staged, package);
+    failed = false;
+  } catch (const Poco::Exception& error) {
+    failure = error.displayText();
+  } catch (const std::exception& error) {
+    failure = error.what();
+  }
+  if (failed) {
+    // The project's package is replaced last, whole: it is as it was.
+    for (const std::string& left : {script, staged, staged + ".bak"}) {
+      try {
+        files.Remove(left);
+      } catch (const std::exception&) {
+      }
+    }
+    Report("The flow could not be saved: (" + failure + ", Name: " + flow->m_BaseName + where, false);
+    return false;
+  }
+  return true;
+}
+
 void FlowManager::Update(double) {
   if (m_Running != 1 || m_Blocked != 0) return;
   for (const auto& [name, flow] : m_Flows) {
@@ -87,7 +151,7 @@ std::string CreateFlowConnector(std::string inNodeUid, unsigned short inPort, st
   FlowManager* manager = g_EngineRoot ? g_EngineRoot->m_FlowManager : nullptr;
   FlowSchema* flow = manager ? manager->m_CurrentFlow : nullptr;
   if (!flow) {
-    FlowReport("The connector was not made: no flow is open: (at 'CreateFlowConnector')", false);
+    Report("The connector was not made: no flow is open: (at 'CreateFlowConnector')", false);
     return std::string();
   }
   auto* connector = new FlowConnector();

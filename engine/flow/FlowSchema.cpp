@@ -1,19 +1,6 @@
 #include "engine/flow/FlowSchema.h"
 
-#include <iostream>
-
 #include "engine/Conversions.h"
-#include "engine/EngineRoot.h"
-#include "engine/LogManager.h"
-#include "engine/flow/FlowReport.h"
-
-void FlowReport(const std::string& text, bool showBox) {
-  if (g_EngineRoot && g_EngineRoot->m_LogManager) {
-    g_EngineRoot->m_LogManager->Log(text, showBox);
-  } else {
-    std::cerr << text << std::endl;
-  }
-}
 
 FlowConnector::FlowConnector() : m_UID(NewUidText()) {}
 
@@ -59,7 +46,8 @@ const std::vector<FlowNode::Route>& FlowNode::Routes() {
     m_Routes.clear();
     for (const auto& [uid, connector] : m_OutgoingConnectors) {
       const auto linked = m_LinkedNodes.find(connector->m_InNodeUID);
-      if (linked != m_LinkedNodes.end()) m_Routes.push_back({connector, linked->second});
+      if (linked == m_LinkedNodes.end()) continue;
+      m_Routes.push_back({linked->second, connector->m_OutPortId, connector->m_InPortId});
     }
     m_RoutesStale = false;
   }

@@ -48,12 +48,16 @@ class FlowNode {
   void ExecuteFunction();
   void UpdateDelay();
 
+  // The fields a tick reads come first, so that running a node touches few
+  // cache lines.
   std::string m_UID;
   std::uint16_t m_Class = 0;  // 1 event, 2 action, 3 variable (the page may store 1 to 6)
   std::string m_Type;         // the kind's name, such as "Switch.vfn"
   std::int32_t m_PosX = 0;
   std::int32_t m_PosY = 0;
   bool m_Waiting = false;     // a Delay's timer is running
+  bool m_Enabled = true;      // a disabled node neither receives events nor is activated
+  bool m_Timed = false;       // takes part in the Delay update
   // Milliseconds on the monotonic clock. Kept in double: a float loses whole
   // milliseconds after a few hours of uptime, and the Delay's timing with it.
   double m_Elapsed = 0.0;
@@ -64,27 +68,16 @@ class FlowNode {
   float float_value_4 = 0.1f;
   float float_value_5 = 0.1f;
   float float_value_6 = 0.1f;
-  bool bool_value_1 = true;
-  bool bool_value_2 = true;
-  bool bool_value_3 = true;
-  std::string str_value_1 = "NULL";
-  std::string str_value_2 = "NULL";
-  std::string str_value_3 = "NULL";
-  bool m_Enabled = true;      // a disabled node neither receives events nor is activated
-  bool m_Timed = false;       // takes part in the Delay update
-  std::string m_Comment = "NULL";
-  std::string m_Flag = "NULL";
-  // Filled by the link pass only; never stored.
-  std::map<std::string, FlowNode*> m_LinkedNodes;
-  std::map<std::string, FlowConnector*> m_OutgoingConnectors;
 
  private:
   // One route per outgoing connector, in connector UID order, with the linked
-  // node it reaches: the pairwise search of the two link maps done once,
-  // redone whenever either map changes.
+  // node it reaches and the connector's two ports: the pairwise search of the
+  // two link maps done once, redone whenever either map changes (every
+  // connector change is followed by a link pass).
   struct Route {
-    FlowConnector* connector;
     FlowNode* node;
+    std::uint16_t outPort;
+    std::uint16_t inPort;
   };
   const std::vector<Route>& Routes();
 
@@ -92,6 +85,19 @@ class FlowNode {
   bool m_RoutesStale = true;
   bool m_Activating = false;     // inside Activate: a second entry is a cycle
   bool m_CycleReported = false;  // the cut cycle was logged (until the next link pass)
+
+ public:
+  bool bool_value_1 = true;
+  bool bool_value_2 = true;
+  bool bool_value_3 = true;
+  std::string str_value_1 = "NULL";
+  std::string str_value_2 = "NULL";
+  std::string str_value_3 = "NULL";
+  std::string m_Comment = "NULL";
+  std::string m_Flag = "NULL";
+  // Filled by the link pass only; never stored.
+  std::map<std::string, FlowNode*> m_LinkedNodes;
+  std::map<std::string, FlowConnector*> m_OutgoingConnectors;
 };
 
 class FlowSchema {

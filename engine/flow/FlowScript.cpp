@@ -1,21 +1,15 @@
 #include "engine/flow/FlowScript.h"
 
 #include <Poco/DOM/AutoPtr.h>
-#include <Poco/DOM/DOMParser.h>
-#include <Poco/DOM/DOMWriter.h>
-#include <Poco/DOM/NodeFilter.h>
-#include <Poco/DOM/NodeIterator.h>
-#include <Poco/DOM/Text.h>
-#include <Poco/Exception.h>
-#include <Poco/XML/XMLWriter.h>
+#include <Poco/DOM/NodeAppender.h>
 
-#include <fstream>
 #include <unordered_map>
 
 #include "engine/Conversions.h"
 #include "engine/FileUtility.h"
-#include "engine/flow/FlowReport.h"
+#include "engine/Report.h"
 #include "engine/flow/FlowSchema.h"
+#include "engine/scripts/XmlScript.h"
 
 using Poco::XML::AutoPtr;
 using Poco::XML::Document;
@@ -24,13 +18,6 @@ using Poco::XML::Element;
 namespace {
 
 const char* const kRootElement = "Velmoran_Game_Engine_2-_FlowXMLScript";
-
-void AppendValue(Element* parent, Document* document, const std::string& name, const std::string& value) {
-  AutoPtr<Element> element = document->createElement(name);
-  AutoPtr<Poco::XML::Text> text = document->createTextNode(value);
-  element->appendChild(text);
-  parent->appendChild(element);
-}
 
 // A base name and an extension read from a script become a file name of
 // their own in the staging folder; nothing else may.
@@ -78,48 +65,38 @@ std::uint16_t TextToShort(const std::string& text) { return static_cast<std::uin
 class FlowScriptReader {
  public:
   FlowSchema* Read(Document* document) {
-    Poco::XML::NodeIterator iterator(document, Poco::XML::NodeFilter::SHOW_ALL);
-    for (Poco::XML::Node* node = iterator.nextNode(); node; node = iterator.nextNode()) {
-      if (node->nodeType() != Poco::XML::Node::ELEMENT_NODE) continue;
-      const auto key = Keys().find(node->nodeName());
-      if (key == Keys().end()) continue;
-      if (!Apply(key->second, node)) return nullptr;
-    }
+    VisitElements(document, [this](const std::string& name, const std::string& value) {
+      const auto key = Keys().find(name);
+      if (key != Keys().end()) Apply(key->second, value);
+    });
     return m_Flow;
   }
 
  private:
   enum class Group { None, Node, Connector };
 
-  bool Apply(Key key, Poco::XML::Node* element) {
+  void Apply(Key key, const std::string& value) {
     switch (m_Group) {
-      case Group::None:
-        return ApplyHeader(key, element);
-      case Group::Node:
-        ApplyNode(key, element);
-        return true;
-      case Group::Connector:
-        ApplyConnector(key, element);
-        return true;
+      case Group::None: ApplyHeader(key, value); break;
+      case Group::Node: ApplyNode(key, value); break;
+      case Group::Connector: ApplyConnector(key, value); break;
     }
-    return true;
   }
 
-  bool ApplyHeader(Key key, Poco::XML::Node* element) {
+  void ApplyHeader(Key key, const std::string& value) {
     if (key == Key::NodeGroup) {
       m_Group = Group::Node;
-      return true;
+      return;
     }
     if (key == Key::ConnectorGroup) {
       m_Group = Group::Connector;
-      return true;
+      return;
     }
     if (key == Key::BaseName) {
-      m_Flow = new FlowSchema(element->innerText());
-      return true;
+      m_Flow = new FlowSchema(value);
+      return;
     }
-    if (!m_Flow) return true;
-    const std::string value = element->innerText();
+    if (!m_Flow) return;
     switch (key) {
       case Key::Extension: m_Flow->m_Extension = value; break;
       case Key::SchemaUid: m_Flow->m_UID = value; break;
@@ -131,10 +108,9 @@ class FlowScriptReader {
       case Key::FlowComment: m_Flow->m_Comment = value; break;
       default: break;  // node and connector keys outside their group
     }
-    return true;
   }
 
-  void ApplyNode(Key key, Poco::XML::Node* element) {
+  void ApplyNode(Key key, const std::string& value) {
     if (key == Key::NodeEnd) {
       m_Group = Group::None;
       m_Node = nullptr;
@@ -142,11 +118,10 @@ class FlowScriptReader {
     }
     if (key == Key::NodeUid) {
       m_Node = new FlowNode();
-      m_Node->m_UID = element->innerText();
+      m_Node->m_UID = value;
       return;
     }
     if (!m_Node) return;
-    const std::string value = element->innerText();
     switch (key) {
       case Key::NodeClass: m_Node->m_Class = TextToShort(value); break;
       case Key::NodeType:
@@ -179,7 +154,7 @@ class FlowScriptReader {
     }
   }
 
-  void ApplyConnector(Key key, Poco::XML::Node* element) {
+  void ApplyConnector(Key key, const std::string& value) {
     if (key == Key::ConnectorEnd) {
       m_Group = Group::None;
       m_Connector = nullptr;
@@ -187,11 +162,10 @@ class FlowScriptReader {
     }
     if (key == Key::ConnectorUid) {
       m_Connector = new FlowConnector();
-      m_Connector->m_UID = element->innerText();
+      m_Connector->m_UID = value;
       return;
     }
     if (!m_Connector) return;
-    const std::string value = element->innerText();
     switch (key) {
       case Key::OutNode: m_Connector->m_OutNodeUID = value; break;
       case Key::OutPort: m_Connector->m_OutPortId = TextToShort(value); break;
@@ -229,7 +203,9 @@ void WriteFlowProportions(Element* root, Document* document, FlowSchema* flow) {
   root->appendChild(proportions);
 }
 
-void WriteFlowNode(Element* root, Document* document, FlowNode* node) {
+namespace {
+
+AutoPtr<Element> MakeFlowNode(Document* document, FlowNode* node) {
   AutoPtr<Element> group = document->createElement("FlowXMLScript-Node");
   AppendValue(group, document, "FlowNode_UID", node->m_UID);
   AppendValue(group, document, "flow_node_class", IntToText(node->m_Class));
@@ -247,10 +223,10 @@ void WriteFlowNode(Element* root, Document* document, FlowNode* node) {
   AppendValue(group, document, "flow_node_comment", node->m_Comment);
   AppendValue(group, document, "flow_node_flag", node->m_Flag);
   AppendValue(group, document, "FlowXMLScript-Node-END", "FlowXMLScript-Node-END");
-  root->appendChild(group);
+  return group;
 }
 
-void WriteFlowConnector(Element* root, Document* document, FlowConnector* connector) {
+AutoPtr<Element> MakeFlowConnector(Document* document, FlowConnector* connector) {
   AutoPtr<Element> group = document->createElement("FlowXMLScript-Connector");
   AppendValue(group, document, "FlowConnector_UID", connector->m_UID);
   AppendValue(group, document, "out_port_FlowNode_UID", connector->m_OutNodeUID);
@@ -258,67 +234,59 @@ void WriteFlowConnector(Element* root, Document* document, FlowConnector* connec
   AppendValue(group, document, "in_port_FlowNode_UID", connector->m_InNodeUID);
   AppendValue(group, document, "in_port_id", IntToText(connector->m_InPortId));
   AppendValue(group, document, "FlowXMLScript-Connector-END", "FlowXMLScript-Connector-END");
-  root->appendChild(group);
+  return group;
 }
 
+}  // namespace
+
+void WriteFlowNode(Element* root, Document* document, FlowNode* node) {
+  root->appendChild(MakeFlowNode(document, node));
+}
+
+void WriteFlowConnector(Element* root, Document* document, FlowConnector* connector) {
+  root->appendChild(MakeFlowConnector(document, connector));
+}
+
+// The groups go straight below the root; an appender keeps the root's last
+// child at hand (appendChild walks all the children first on every call).
 void WriteFlowNodes(Element* root, Document* document, FlowSchema* flow) {
+  Poco::XML::NodeAppender appender(root);
   AutoPtr<Element> marker = document->createElement("Nodes");  // marks where the nodes begin
-  root->appendChild(marker);
-  for (const auto& [uid, node] : flow->m_Nodes) WriteFlowNode(root, document, node);
+  appender.appendChild(marker);
+  for (const auto& [uid, node] : flow->m_Nodes) appender.appendChild(MakeFlowNode(document, node));
 }
 
 void WriteFlowConnectors(Element* root, Document* document, FlowSchema* flow) {
+  Poco::XML::NodeAppender appender(root);
   AutoPtr<Element> marker = document->createElement("Connectors");
-  root->appendChild(marker);
-  for (const auto& [uid, connector] : flow->m_Connectors) WriteFlowConnector(root, document, connector);
+  appender.appendChild(marker);
+  for (const auto& [uid, connector] : flow->m_Connectors) {
+    appender.appendChild(MakeFlowConnector(document, connector));
+  }
 }
 
 bool WriteFlowScript(FlowSchema* flow, std::string folder) {
-  if (!IsPlainFlowFileName(*flow)) {
-    FlowReport("The flow script was not written: its name is no plain file name: (Name: " + flow->m_BaseName + "." +
-                   flow->m_Extension + ", at 'WriteFlowScript')",
-               false);
-    return false;
-  }
-  const std::string path = NormalisePath(folder + "\\" + flow->m_BaseName + "." + flow->m_Extension);
-  std::ofstream out(path, std::ios::out | std::ios::trunc | std::ios::binary);
-  if (out) {
-    AutoPtr<Document> document = new Document;
-    AutoPtr<Element> root = document->createElement(kRootElement);
-    document->appendChild(root);
-    WriteFlowProportions(root, document, flow);
-    WriteFlowNodes(root, document, flow);
-    WriteFlowConnectors(root, document, flow);
-    Poco::XML::DOMWriter writer;
-    writer.setNewLine("\n");
-    writer.setOptions(Poco::XML::XMLWriter::PRETTY_PRINT);
-    writer.writeNode(out, document);
-    out.close();
-  }
-  if (!out) {
-    FlowReport("The flow script could not be written: (File: " + path + ", at 'WriteFlowScript')", false);
-    return false;
-  }
-  return true;
+  return WriteScriptFile(
+      kRootElement,
+      [flow](Element* root, Document* document) {
+        WriteFlowProportions(root, document, flow);
+        WriteFlowNodes(root, document, flow);
+        WriteFlowConnectors(root, document, flow);
+      },
+      folder, flow->m_BaseName + "." + flow->m_Extension, "WriteFlowScript");
 }
 
 FlowSchema* ReadFlowScript(std::string text) {
-  FlowSchema* flow = nullptr;
+  AutoPtr<Document> document = ParseScript(text, "flow script", "ReadFlowScript");
+  if (!document) return nullptr;
+  FlowSchema* flow = FlowScriptReader().Read(document);
   std::string failure;
-  try {
-    Poco::XML::DOMParser parser;
-    AutoPtr<Document> document = parser.parseString(text);
-    flow = FlowScriptReader().Read(document);
-    if (!flow) failure = "it names no flow";
-  } catch (const Poco::Exception& error) {
-    failure = error.displayText();
-  } catch (const std::exception& error) {
-    failure = error.what();
-  }
-  if (flow && !IsPlainFlowFileName(*flow)) {
-    failure = "its name is no plain file name (" + flow->m_BaseName + "." + flow->m_Extension + ")";
+  if (!flow) {
+    failure = "it names no flow";
+  } else if (!IsPlainFlowFileName(*flow)) {
+    failure = "its name is no plain file name: " + flow->m_BaseName + "." + flow->m_Extension;
     flow = nullptr;
   }
-  if (!flow) FlowReport("The flow script could not be read: " + failure + ": (at 'ReadFlowScript')", false);
+  if (!flow) Report("The flow script could not be read: (" + failure + ", at 'ReadFlowScript')", false);
   return flow;
 }
