@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <memory>
 #include <stdexcept>
 #include <system_error>
@@ -196,9 +197,10 @@ bool IsLibraryLayout(std::istream& in, const Poco::Zip::ZipLocalFileHeader& head
 }
 
 // Writes the whole archive anew into `target`: every entry inflated and
-// deflated again, the entry `name` replaced by the file.
+// deflated again, an entry named in `added` replaced by its file in its
+// place, the other added files after the rest.
 void RewriteArchive(std::istream& in, const Poco::Zip::ZipArchive& archive, const std::string& target,
-                    const std::string& name, const std::string& file) {
+                    std::map<std::string, std::string> added) {
   std::vector<const Poco::Zip::ZipLocalFileHeader*> entries;
   for (auto it = archive.headerBegin(); it != archive.headerEnd(); ++it) entries.push_back(&it->second);
   std::sort(entries.begin(), entries.end(),
@@ -206,12 +208,15 @@ void RewriteArchive(std::istream& in, const Poco::Zip::ZipArchive& archive, cons
   std::ofstream out(target, std::ios::binary | std::ios::trunc);
   if (!out) throw std::runtime_error("cannot write '" + target + "'");
   Poco::Zip::Compress compress(out, true);
-  bool added = false;
+  auto addFile = [&](const std::string& name, const std::string& file) {
+    compress.addFile(Poco::Path(file), Poco::Path(name), Poco::Zip::ZipCommon::CM_DEFLATE,
+                     Poco::Zip::ZipCommon::CL_MAXIMUM);
+  };
   for (const Poco::Zip::ZipLocalFileHeader* entry : entries) {
-    if (entry->getFileName() == name) {
-      compress.addFile(Poco::Path(file), Poco::Path(name), Poco::Zip::ZipCommon::CM_DEFLATE,
-                       Poco::Zip::ZipCommon::CL_MAXIMUM);
-      added = true;
+    const auto replaced = added.find(entry->getFileName());
+    if (replaced != added.end()) {
+      addFile(replaced->first, replaced->second);
+      added.erase(replaced);
     } else if (entry->isDirectory()) {
       compress.addDirectory(Poco::Path(entry->getFileName()), entry->lastModifiedAt());
     } else {
@@ -221,10 +226,7 @@ void RewriteArchive(std::istream& in, const Poco::Zip::ZipArchive& archive, cons
                        Poco::Zip::ZipCommon::CM_DEFLATE, Poco::Zip::ZipCommon::CL_MAXIMUM);
     }
   }
-  if (!added) {
-    compress.addFile(Poco::Path(file), Poco::Path(name), Poco::Zip::ZipCommon::CM_DEFLATE,
-                     Poco::Zip::ZipCommon::CL_MAXIMUM);
-  }
+  for (const auto& [name, file] : added) addFile(name, file);
   compress.close();
   out.close();
   if (!out) throw std::runtime_error("cannot write '" + target + "'");
@@ -232,11 +234,18 @@ void RewriteArchive(std::istream& in, const Poco::Zip::ZipArchive& archive, cons
 
 }  // namespace
 
-void FileUtility::AddFileToPackage(std::string package, std::string file) {
+void FileUtility::AddFileToPackage(std::string package, std::string file) { AddFilesToPackage(package, {file}); }
+
+void FileUtility::AddFilesToPackage(std::string package, std::vector<std::string> files) {
   package = NormalisePath(package);
-  file = NormalisePath(file);
-  if (!fs::is_regular_file(file)) throw std::runtime_error("no file '" + file + "' to add to '" + package + "'");
-  const std::string name = PackageEntryName(package, file);
+  std::map<std::string, std::string> added;  // entry name -> file
+  for (std::string& file : files) {
+    file = NormalisePath(file);
+    if (!fs::is_regular_file(file)) throw std::runtime_error("no file '" + file + "' to add to '" + package + "'");
+    if (!added.emplace(PackageEntryName(package, file), file).second) {
+      throw std::runtime_error("two files for one entry of '" + package + "': '" + file + "'");
+    }
+  }
   const std::string temporary = package + ".tmp";
   try {
     bool ownLayout = true;
@@ -247,17 +256,17 @@ void FileUtility::AddFileToPackage(std::string package, std::string file) {
       for (auto it = archive->headerBegin(); it != archive->headerEnd() && ownLayout; ++it) {
         ownLayout = IsLibraryLayout(in, it->second);
       }
-      if (!ownLayout) {
-        RewriteArchive(in, *archive, temporary, name, file);
-      }
+      if (!ownLayout) RewriteArchive(in, *archive, temporary, added);
     }
     if (ownLayout) {
-      // The library copies the other entries as they are, so a save costs
+      // The library copies the other entries as they are, so adding costs
       // about a copy of the package. It replaces an entry of the same name,
       // writes the new archive as package + ".tmp", keeps the old one as
       // package + ".bak" and renames the new one into place.
       Poco::Zip::ZipManipulator zip(package, true);
-      zip.addFile(name, file, Poco::Zip::ZipCommon::CM_DEFLATE, Poco::Zip::ZipCommon::CL_MAXIMUM);
+      for (const auto& [name, file] : added) {
+        zip.addFile(name, file, Poco::Zip::ZipCommon::CM_DEFLATE, Poco::Zip::ZipCommon::CL_MAXIMUM);
+      }
       zip.commit();
     } else {
       fs::rename(package, package + ".bak");

@@ -48,6 +48,10 @@ class FileUtility {
   // level; an entry of that name is replaced. The package as it was before is
   // left beside it under its path followed by ".bak".
   void AddFileToPackage(std::string package, std::string file);
+  // The same for several files at once: the package is rewritten once, and
+  // the ".bak" holds its state before all of them. Two files for one entry
+  // name are refused.
+  void AddFilesToPackage(std::string package, std::vector<std::string> files);
 
   // The content of one entry of a package, byte for byte. A missing package
   // or entry, or an entry that cannot be read whole, shows "Stream is no

@@ -1,7 +1,5 @@
 #include "engine/MapManager.h"
 
-#include <Poco/Exception.h>
-
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -38,27 +36,6 @@ void Log(const std::string& text, bool showBox) { g_EngineRoot->m_LogManager->Lo
 
 std::string StagingFolder() { return std::string(kStagingFolder) + "/"; }
 
-// Runs the body of an operation. A failure of the file, archive or script
-// libraries ends it with a report: the failure, what failed and the place.
-bool Guarded(const std::string& failure, const std::string& name, const std::string& where,
-             const std::function<bool()>& body) {
-  std::string reason;
-  try {
-    return body();
-  } catch (const Poco::Exception& error) {
-    reason = error.displayText();
-  } catch (const std::exception& error) {
-    reason = error.what();
-  }
-  Report(failure + ": (Name: " + name + ", " + reason + ", at '" + where + "')", true);
-  return false;
-}
-
-// A script writer's false (it has reported why) ends the operation.
-void Require(bool written, const std::string& what) {
-  if (!written) throw std::runtime_error(what + " could not be written");
-}
-
 void Refuse(const std::string& text, const std::string& name, const std::string& where) {
   Report(text + ": (Name: " + name + ", at '" + where + "')", true);
 }
@@ -72,10 +49,9 @@ void AdoptWorldFlow(FlowSchema* flow, const std::string& project) {
   flows.SetWorldFlow(flow, project);
 }
 
-// Adds the staged files, in this order, to the staged package.
-void AddAll(const std::string& package, std::initializer_list<std::string> files) {
-  FileUtility utility;
-  for (const std::string& file : files) utility.AddFileToPackage(package, file);
+// Adds the staged files to the staged package, rewriting it once.
+void AddAll(const std::string& package, std::vector<std::string> files) {
+  FileUtility().AddFilesToPackage(package, files);
 }
 
 }  // namespace
@@ -95,7 +71,7 @@ bool MapManager::CreateNewProject(std::string name) {
     return false;
   }
   bool folderMade = false;
-  const bool done = Guarded("The project was not created", name, where, [&] {
+  const bool done = GuardedOperation("The project was not created", name, where, [&] {
     for (const char* required : {kEmptyPackageTemplate, kPreviewTemplate, kProjectTemplate}) {
       if (!files.Exists(required, false)) throw std::runtime_error(std::string("'") + required + "' not exists");
     }
@@ -118,27 +94,27 @@ bool MapManager::CreateNewProject(std::string name) {
     stored.m_Title = name;
     stored.m_ScriptFileName = "Application.vpk.Application." + stored.m_Extension;
     const std::string worldScript = staged.File("Application.v_world");
-    Require(WriteWorldScript(&stored, StagingFolder()), "the world script");
+    RequireWritten(WriteWorldScript(&stored, StagingFolder()), "the world script");
 
     const std::string temp = project + "/Temp/";
     const std::string packPath = project + kApplicationPackage;
     const std::string packageDescriptor = staged.File("Application.vpk.v_res");
     const ResourceInfo packageInfo = Descriptor("Application.vpk", "Application", "vpk", temp + "Application.vpk",
                                                 temp, "Application.vpk", packPath);
-    Require(WriteResourceScript(&packageInfo, kStagingFolder), "the package descriptor");
+    RequireWritten(WriteResourceScript(&packageInfo, kStagingFolder), "the package descriptor");
 
     auto flow = std::make_unique<FlowSchema>(kWorldFlowName);
     const std::string flowScript = staged.File("Application.v_world.v_flow");
-    Require(WriteFlowScript(flow.get(), StagingFolder()), "the world flow script");
+    RequireWritten(WriteFlowScript(flow.get(), StagingFolder()), "the world flow script");
 
     const std::string worldDescriptor = staged.File("Application.v_world.v_res");
     const ResourceInfo worldInfo = Descriptor("Application.v_world", "Application", "v_world",
                                               temp + "Application.v_world", temp, "Application.vpk", packPath);
-    Require(WriteResourceScript(&worldInfo, kStagingFolder), "the world descriptor");
+    RequireWritten(WriteResourceScript(&worldInfo, kStagingFolder), "the world descriptor");
     const std::string flowDescriptor = staged.File("Application.v_world.v_flow.v_res");
     const ResourceInfo flowInfo = Descriptor("Application.v_world.v_flow", "Application", "v_flow",
                                              temp + "Application.v_world.v_flow", temp, "Application.vpk", packPath);
-    Require(WriteResourceScript(&flowInfo, kStagingFolder), "the world flow descriptor");
+    RequireWritten(WriteResourceScript(&flowInfo, kStagingFolder), "the world flow descriptor");
 
     const std::string packagePreview = staged.File("Application.vpk.v_res.v_prev");
     const std::string worldPreview = staged.File("Application.v_world.v_res.v_prev");
@@ -164,7 +140,7 @@ bool MapManager::CreateNewProject(std::string name) {
 }
 
 bool MapManager::LoadProject(const std::string& project, const std::string& where) {
-  return Guarded("The project could not be opened", project, where, [&] {
+  return GuardedOperation("The project could not be opened", project, where, [&] {
     const std::string package = kProjectsFolder + project + kApplicationPackage;
     FileUtility files;
     std::unique_ptr<VelmoranWorld> world(ReadWorldScript(files.ReadPackageEntry(package, kWorldEntry)));
@@ -198,7 +174,7 @@ bool MapManager::LoadProjectWorld() {
 bool MapManager::SaveProject() {
   if (!m_World) return false;
   const std::string project = Configuration().m_CurrentProject;
-  return Guarded("The project could not be saved", project, "MapManager::SaveProject", [&] {
+  return GuardedOperation("The project could not be saved", project, "MapManager::SaveProject", [&] {
     FlowManager& flows = Flows();
     // Only this project's own world and world flow go into its package, under
     // the two names the package keeps them by.
@@ -216,8 +192,8 @@ bool MapManager::SaveProject() {
     files.CopyTo(projectPackage, package);
     const std::string worldScript = staged.File("Application.v_world");
     const std::string flowScript = staged.File("Application.v_world.v_flow");
-    Require(WriteWorldScript(m_World, StagingFolder()), "the world script");
-    Require(WriteFlowScript(flows.m_WorldFlow, StagingFolder()), "the world flow script");
+    RequireWritten(WriteWorldScript(m_World, StagingFolder()), "the world script");
+    RequireWritten(WriteFlowScript(flows.m_WorldFlow, StagingFolder()), "the world flow script");
     AddAll(package, {worldScript, flowScript});
     files.MoveTo(package, projectPackage);
     Log("The project was successfully saved: (Name: " + project + ", at 'MapManager::SaveProject')", false);
@@ -230,7 +206,7 @@ bool MapManager::ClearProjectScripts() {
   if (!IsPlainName(project) || !FileUtility().Exists(kProjectsFolder + project, false)) return false;
   if (!CurrentUserPrompt().AskOkCancel("Cler the roject scripts?", "Projrct scripts clearing")) return false;
   const std::string where = "MapManager::ClearProjectScripts";
-  const bool cleared = Guarded("The project scripts could not be cleared", project, where, [&] {
+  const bool cleared = GuardedOperation("The project scripts could not be cleared", project, where, [&] {
     auto world = std::make_unique<VelmoranWorld>();
     world->m_Title = project;
     world->m_ScriptFileName = "Application.vpk.Application." + world->m_Extension;
@@ -239,8 +215,8 @@ bool MapManager::ClearProjectScripts() {
     StagedFiles staged;
     const std::string worldScript = staged.File("Application.v_world");
     const std::string flowScript = staged.File("Application.v_world.v_flow");
-    Require(WriteWorldScript(world.get(), StagingFolder()), "the world script");
-    Require(WriteFlowScript(flow.get(), StagingFolder()), "the world flow script");
+    RequireWritten(WriteWorldScript(world.get(), StagingFolder()), "the world script");
+    RequireWritten(WriteFlowScript(flow.get(), StagingFolder()), "the world flow script");
     const std::string package = staged.Package("Application.vpk");
     files.CopyTo(kEmptyPackageTemplate, package);
     AddAll(package, {worldScript, flowScript});
@@ -321,25 +297,25 @@ bool MapManager::SaveMap(std::string sceneName, std::string packagePath) {
     Refuse("The VelmoranScene was not saved: it is not the current map with its flow", n, where);
     return false;
   }
-  return Guarded("The VelmoranScene was not saved", n, where, [&] {
+  return GuardedOperation("The VelmoranScene was not saved", n, where, [&] {
     if (!std::filesystem::is_regular_file(NormalisePath(packagePath))) {
       throw std::runtime_error("the package '" + packagePath + "' not exists");
     }
     StagedFiles staged;
     const std::string scene = staged.File(n);
     const std::string flowScript = staged.File(n + ".v_flow");
-    Require(WriteSceneScript(m_CurrentMap, StagingFolder()), "the scene script");
-    Require(WriteFlowScript(flow, StagingFolder()), "the scene flow script");
+    RequireWritten(WriteSceneScript(m_CurrentMap, StagingFolder()), "the scene script");
+    RequireWritten(WriteFlowScript(flow, StagingFolder()), "the scene flow script");
 
     const std::string temp = kProjectsFolder + Configuration().m_CurrentProject + "/Temp/";
     const std::string base = m_CurrentMap->m_BaseName;
     const std::string sceneDescriptor = staged.File(n + ".v_res");
     const ResourceInfo sceneInfo = Descriptor(m_CurrentMap->m_FileName, base, "v_scene", temp + f, temp, f, temp + f);
-    Require(WriteResourceScript(&sceneInfo, kStagingFolder), "the scene descriptor");
+    RequireWritten(WriteResourceScript(&sceneInfo, kStagingFolder), "the scene descriptor");
     const std::string flowDescriptor = staged.File(n + ".v_flow.v_res");
     const ResourceInfo flowInfo =
         Descriptor(m_CurrentMap->m_FileName + ".v_flow", base, "v_flow", temp + f, temp, f, temp + f);
-    Require(WriteResourceScript(&flowInfo, kStagingFolder), "the scene flow descriptor");
+    RequireWritten(WriteResourceScript(&flowInfo, kStagingFolder), "the scene flow descriptor");
 
     const std::string scenePreview = staged.File(n + ".v_res.v_prev");
     const std::string flowPreview = staged.File(n + ".v_flow.v_res.v_prev");

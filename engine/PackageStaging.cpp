@@ -1,9 +1,13 @@
 #include "engine/PackageStaging.h"
 
+#include <Poco/Exception.h>
+
 #include <filesystem>
+#include <stdexcept>
 #include <system_error>
 
 #include "engine/FileUtility.h"
+#include "engine/Report.h"
 #include "engine/ResourceInfo.h"
 #include "engine/ResourceManager.h"
 
@@ -42,4 +46,22 @@ ResourceInfo Descriptor(const std::string& fileName, const std::string& baseName
   info.m_PackId = packId;
   info.m_PackPath = packPath;
   return info;
+}
+
+bool GuardedOperation(const std::string& failure, const std::string& name, const std::string& where,
+                      const std::function<bool()>& body) {
+  std::string reason;
+  try {
+    return body();
+  } catch (const Poco::Exception& error) {
+    reason = error.displayText();
+  } catch (const std::exception& error) {
+    reason = error.what();
+  }
+  Report(failure + ": (Name: " + name + ", " + reason + ", at '" + where + "')", true);
+  return false;
+}
+
+void RequireWritten(bool written, const std::string& what) {
+  if (!written) throw std::runtime_error(what + " could not be written");
 }

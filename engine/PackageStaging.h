@@ -4,6 +4,7 @@
 // the package is copied there, the files are added to the copy, and the
 // finished copy is moved to its place. The package itself is replaced only by
 // a complete new one.
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -39,3 +40,12 @@ class StagedFiles {
 ResourceInfo Descriptor(const std::string& fileName, const std::string& baseName, const std::string& extension,
                         const std::string& path, const std::string& parentPath, const std::string& packId,
                         const std::string& packPath);
+
+// Runs the body of an operation. A failure of the file, archive or script
+// libraries ends it with a report through the log and its message box: the
+// failure, the name acted on, what failed, and the place.
+bool GuardedOperation(const std::string& failure, const std::string& name, const std::string& where,
+                      const std::function<bool()>& body);
+
+// A script writer's false (it has reported why) ends the operation.
+void RequireWritten(bool written, const std::string& what);

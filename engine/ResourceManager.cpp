@@ -1,13 +1,424 @@
 #include "engine/ResourceManager.h"
 
+#include <algorithm>
+#include <filesystem>
+#include <memory>
+#include <system_error>
+#include <vector>
+
+#include "engine/ConfigurationManager.h"
+#include "engine/Conversions.h"
+#include "engine/EngineRoot.h"
 #include "engine/FileUtility.h"
+#include "engine/LogManager.h"
+#include "engine/PackageStaging.h"
+#include "engine/Report.h"
+#include "engine/ResourceInfo.h"
+#include "engine/WideText.h"
+#include "engine/scripts/ResourceScript.h"
+
+namespace fs = std::filesystem;
 
 const char* const kStagingFolder = "../../Engine/Temp";
 
-ResourceManager::ResourceManager() { ResetTempFolder(); }
+namespace {
+
+std::string CurrentProject() { return g_EngineRoot->m_ConfigurationManager->m_CurrentProject; }
+std::string ProjectFolder() { return kProjectsFolder + CurrentProject(); }
+
+bool IsPackageExtension(const std::string& extension) { return extension == "vpk" || extension == "ovpk"; }
+
+// The folder and the name with one separator between them.
+std::string Joined(const std::string& folder, const std::string& name) {
+  if (!folder.empty() && (folder.back() == '/' || folder.back() == '\\')) return folder + name;
+  return folder + "/" + name;
+}
+
+bool Exists(const std::string& path) {
+  std::error_code error;
+  return fs::exists(fs::symlink_status(NormalisePath(path), error));
+}
+
+bool IsRegularFile(const std::string& path) {
+  std::error_code error;
+  return fs::is_regular_file(fs::symlink_status(NormalisePath(path), error));
+}
+
+// A folder's entries in name order: the file system lists them in no fixed
+// order, and which of two descriptors with one UID is kept depends on it.
+std::vector<fs::directory_entry> Listing(const std::string& folder) {
+  std::vector<fs::directory_entry> entries;
+  std::error_code error;
+  for (fs::directory_iterator it(NormalisePath(folder), error), end; !error && it != end; it.increment(error)) {
+    entries.push_back(*it);
+  }
+  std::sort(entries.begin(), entries.end(),
+            [](const auto& a, const auto& b) { return a.path().filename() < b.path().filename(); });
+  return entries;
+}
+
+fs::path Resolved(std::string path) {
+  path = NormalisePath(path);
+  while (path.size() > 1 && path.back() == '/') path.pop_back();
+  std::error_code error;
+  fs::path resolved = fs::weakly_canonical(fs::path(path), error);
+  return error ? fs::path() : resolved;
+}
+
+// True when the path lies inside the current project's folder once "..",
+// "." and the links of the folders on the way are resolved; the project
+// folder itself counts only when `orItself`.
+bool InsideProject(const std::string& path, bool orItself) {
+  if (!IsPlainName(CurrentProject())) return false;
+  const fs::path project = Resolved(ProjectFolder());
+  const fs::path target = Resolved(path);
+  if (project.empty() || target.empty()) return false;
+  auto p = project.begin();
+  auto t = target.begin();
+  for (; p != project.end(); ++p, ++t) {
+    if (t == target.end() || *p != *t) return false;
+  }
+  return orItself || t != target.end();
+}
+
+bool SameFolder(const std::string& a, const std::string& b) { return Resolved(a) == Resolved(b); }
+
+void Skip(const std::string& text, const std::string& name, const std::string& where) {
+  Report(text + ": (Name: " + name + ", at '" + where + "')", false);
+}
+
+// The descriptors the map holds now: the operations rescan when they end,
+// which replaces the map under a loop over it.
+std::vector<ResourceInfo*> Snapshot(std::map<std::string, ResourceInfo*>& resources,
+                                    std::map<std::string, ResourceInfo*>::iterator& cursor) {
+  std::vector<ResourceInfo*> infos;
+  for (cursor = resources.begin(); cursor != resources.end(); ++cursor) infos.push_back(cursor->second);
+  return infos;
+}
+
+// The descriptor of folder/fileName as the operations record it: the
+// descriptor file beside it, else a copy of `fallback`. A package made by
+// the engine has its descriptor only inside itself; writing the copy beside
+// it keeps what an operation did, so that a rescan sees the new names and an
+// obfuscated package, whose entries cannot be read, stays described.
+std::unique_ptr<ResourceInfo> Recorded(const std::string& folder, const std::string& fileName,
+                                       const ResourceInfo* fallback) {
+  if (IsRegularFile(Joined(folder, fileName + ".v_res"))) {
+    return std::unique_ptr<ResourceInfo>(LoadResourceScript(fileName + ".v_res", Joined(folder, "")));
+  }
+  return fallback ? std::make_unique<ResourceInfo>(*fallback) : nullptr;
+}
+
+}  // namespace
+
+ResourceManager::ResourceManager() : m_Iterator(m_Resources.end()) { ResetTempFolder(); }
 
 void ResourceManager::ResetTempFolder() {
   FileUtility files;
   if (files.Exists(kStagingFolder, false)) files.Remove(kStagingFolder);
   files.Exists(kStagingFolder, true);
+}
+
+void ResourceManager::Rescan() {
+  m_Resources.clear();
+  m_Iterator = m_Resources.end();
+  if (IsPlainName(CurrentProject())) ScanResources(ProjectFolder());
+}
+
+void ResourceManager::ScanResources(std::string folder) {
+  FileUtility files;
+  for (const fs::directory_entry& entry : Listing(folder)) {
+    const std::string name = entry.path().filename().string();
+    const std::string path = Joined(folder, name);
+    std::error_code error;
+    const fs::file_status status = entry.symlink_status(error);
+    if (fs::is_directory(status)) {
+      ScanResources(path);  // a link to a folder is not followed
+      continue;
+    }
+    if (!fs::is_regular_file(status) || !IsPackageExtension(files.GetExtension(name))) continue;
+    if (IsRegularFile(path + ".v_res")) AddResourceInfo(LoadResourceScript(name + ".v_res", Joined(folder, "")));
+    std::vector<std::string> entries;
+    try {
+      entries = files.ListPackageEntries(path);
+    } catch (const std::exception& failure) {
+      Report("The package could not be read and was passed over: (Name: " + path + ", " + failure.what() +
+                 ", at 'ResourceManager::ScanResources')",
+             false);
+      continue;
+    }
+    for (const std::string& entryName : entries) {
+      if (files.GetExtension(entryName) == "v_res") {
+        AddResourceInfo(ReadResourceInfo(files.ReadPackageEntry(path, entryName)));
+      }
+    }
+  }
+}
+
+void ResourceManager::AddResourceInfo(ResourceInfo* info) {
+  if (info) m_Resources.emplace(info->m_UID, info);
+}
+
+ResourceInfo* ResourceManager::FindResource(std::string uid) {
+  m_Iterator = m_Resources.find(uid);
+  return m_Iterator == m_Resources.end() ? nullptr : m_Iterator->second;
+}
+
+wxArrayString& ResourceManager::GetPackageNames(wxArrayString& names) {
+  names.Clear();
+  for (m_Iterator = m_Resources.begin(); m_Iterator != m_Resources.end(); ++m_Iterator) {
+    if (IsPackageExtension(m_Iterator->second->m_Extension)) names.Add(ToWide(m_Iterator->second->m_FileName));
+  }
+  return names;
+}
+
+void ResourceManager::ScanPackageFiles(std::string folder) {
+  FileUtility files;
+  for (const fs::directory_entry& entry : Listing(folder)) {
+    const std::string name = entry.path().filename().string();
+    std::error_code error;
+    const fs::file_status status = entry.symlink_status(error);
+    if (fs::is_directory(status)) {
+      ScanPackageFiles(Joined(folder, name));
+    } else if (fs::is_regular_file(status) && IsPackageExtension(files.GetExtension(name)) &&
+               name != "Application.vpk") {
+      m_PackageFiles.Add(ToWide(Joined(folder, name)));
+    }
+  }
+}
+
+wxArrayString& ResourceManager::ListProjects(wxArrayString& names) {
+  names.Clear();
+  for (const fs::directory_entry& entry : Listing(kProjectsFolder)) {
+    std::error_code error;
+    if (fs::is_directory(entry.symlink_status(error))) names.Add(ToWide(entry.path().filename().string()));
+  }
+  return names;
+}
+
+bool ResourceManager::AddNewPackageFile(std::string name) {
+  const std::string where = "ResourceManager::AddNewPackageFile";
+  const std::string temp = ProjectFolder() + "/Temp/";
+  if (!IsPlainName(name)) {
+    Report("The package was not added: its name is no plain file name: (Name: " + name + ", at '" + where + "')",
+           true);
+    return false;
+  }
+  if (!IsPlainName(CurrentProject()) || !fs::is_directory(NormalisePath(temp))) {
+    Report("The package was not added: the project has no folder 'Temp': (Name: " + name + ", at '" + where + "')",
+           true);
+    return false;
+  }
+  if (Exists(temp + name + ".vpk") || Exists(temp + name + ".ovpk")) {
+    Report("The package was not added: a package of that name exists: (Name: " + name + ", at '" + where + "')",
+           true);
+    return false;
+  }
+  FileUtility files;
+  if (!files.Exists(kEmptyPackageTemplate, false)) {
+    g_EngineRoot->m_LogManager->Log(
+        "Can`t add new package file: (zipfile at '../../Engine/Templates/NULL.zip' not exists)", true);
+    return false;
+  }
+  return GuardedOperation("The package was not added", name, where, [&] {
+    StagedFiles staged;
+    const std::string package = staged.Package(name + ".vpk");
+    files.CopyTo(kEmptyPackageTemplate, package);
+    const ResourceInfo info = Descriptor(name + ".vpk", name, "vpk", temp + name + ".vpk", temp, name + ".vpk",
+                                         temp + name + ".vpk");
+    const std::string descriptor = staged.File(name + ".vpk.v_res");
+    RequireWritten(WriteResourceScript(&info, kStagingFolder), "the package descriptor");
+    const std::string preview = staged.File(name + ".vpk.v_res.v_prev");
+    files.CopyTo(kPreviewTemplate, preview);
+    files.AddFilesToPackage(package, {descriptor, preview});
+    if (!files.Exists(package, false)) {
+      g_EngineRoot->m_LogManager->Log("Can`t add new package file: (zipfile at '../../Engine/Temp' not exists)",
+                                      true);
+      return false;
+    }
+    files.MoveTo(package, temp + name + ".vpk");
+    return true;
+  });
+}
+
+bool ResourceManager::RenameResourceFile(std::string folder, std::string oldName, std::string newName) {
+  const std::string where = "ResourceManager::RenameResourceFile";
+  if (!IsPlainName(oldName) || !IsPlainName(newName) || !InsideProject(folder, true)) {
+    Skip("The file was not renamed: only a plain name in a folder of the project is",
+         Joined(folder, oldName) + " to " + newName, where);
+    return false;
+  }
+  const std::string from = Joined(folder, oldName);
+  const std::string to = Joined(folder, newName);
+  if (!Exists(from)) return false;
+  if (Exists(to)) {
+    Skip("The file was not renamed: a file of the new name exists", to, where);
+    return false;
+  }
+  std::error_code error;
+  fs::rename(NormalisePath(from), NormalisePath(to), error);
+  if (error) Skip("The file was not renamed: " + error.message(), from, where);
+  return !error;
+}
+
+bool ResourceManager::RenamePackageFile(std::string folder, std::string oldName, std::string newBase) {
+  const std::string where = "ResourceManager::RenamePackageFile";
+  if (!Exists(Joined(folder, oldName))) {
+    g_EngineRoot->m_LogManager->Log("Can`t rename file: (at '" + folder + "/" + oldName + "', file not exists)", true);
+    return false;
+  }
+  const std::string newName = newBase + "." + FileUtility().GetExtension(oldName);
+  if (!IsPlainName(oldName) || !IsPlainName(newBase) || !InsideProject(folder, true) ||
+      Exists(Joined(folder, newName))) {
+    Report("The package was not renamed: the new name must be a plain name that no file has: (Name: " +
+               Joined(folder, oldName) + " to " + newName + ", at '" + where + "')",
+           true);
+    return false;
+  }
+  ResourceInfo* described = nullptr;
+  for (ResourceInfo* info : Snapshot(m_Resources, m_Iterator)) {
+    if (info->m_FileName == oldName && SameFolder(info->m_ParentPath, folder)) described = info;
+  }
+  if (!RenameResourceFile(folder, oldName, newName)) return false;
+  RenameResourceFile(folder, oldName + ".v_res", newName + ".v_res");
+  RenameResourceFile(folder, oldName + ".v_res.v_prev", newName + ".v_res.v_prev");
+  std::unique_ptr<ResourceInfo> info = Recorded(folder, newName, described);
+  if (!info) return true;  // nothing describes it
+  info->m_FileName = newName;
+  info->m_BaseName = newBase;
+  // The chosen name is the one that restoring the names comes back to.
+  info->m_OldBaseName = newBase;
+  info->m_Path = info->m_ParentPath + "/" + newName;
+  return WriteResourceScript(info.get(), folder);
+}
+
+void ResourceManager::GeneratePackagesUIDs() {
+  FileUtility files;
+  for (ResourceInfo* described : Snapshot(m_Resources, m_Iterator)) {
+    const std::string uid = NewUidText();
+    const std::string folder = described->m_ParentPath;
+    const std::string name = described->m_FileName;
+    // Only a described file that lies where its descriptor says.
+    if (!Exists(described->m_Path) || !Exists(Joined(folder, name))) continue;
+    const std::string newName = uid + "." + files.GetExtension(described->m_Path);
+    if (!RenameResourceFile(folder, name, newName)) continue;
+    RenameResourceFile(folder, name + ".v_res", newName + ".v_res");
+    RenameResourceFile(folder, name + ".v_res.v_prev", newName + ".v_res.v_prev");
+    std::unique_ptr<ResourceInfo> info = Recorded(folder, newName, described);
+    if (!info) continue;
+    info->m_FileName = newName;
+    info->m_BaseName = uid;
+    info->m_Path = info->m_ParentPath + "/" + newName;  // the old base name stays, for restoring
+    WriteResourceScript(info.get(), folder);
+  }
+  Rescan();
+}
+
+void ResourceManager::RestorePackageNames() {
+  for (ResourceInfo* described : Snapshot(m_Resources, m_Iterator)) {
+    if (Exists(described->m_Path)) RestorePackageName(described->m_ParentPath, described->m_FileName);
+  }
+  Rescan();
+}
+
+void ResourceManager::RestorePackageName(std::string folder, std::string fileName) {
+  const std::string where = "ResourceManager::RestorePackageName";
+  if (!Exists(Joined(folder, fileName))) return;
+  ResourceInfo* described = nullptr;
+  for (ResourceInfo* info : Snapshot(m_Resources, m_Iterator)) {
+    if (info->m_FileName == fileName && SameFolder(info->m_ParentPath, folder)) described = info;
+  }
+  std::unique_ptr<ResourceInfo> info = Recorded(folder, fileName, described);
+  if (!info) {
+    Skip("The name was not restored: no descriptor of the file was found", Joined(folder, fileName), where);
+    return;
+  }
+  const std::string old = info->m_OldBaseName;
+  const std::string newName = old + "." + FileUtility().GetExtension(fileName);
+  if (newName == fileName) return;  // it has its old name
+  if (old.empty()) {
+    Skip("The name was not restored: the descriptor keeps no old name", Joined(folder, fileName), where);
+    return;
+  }
+  if (!RenameResourceFile(folder, fileName, newName)) return;
+  RenameResourceFile(folder, fileName + ".v_res", newName + ".v_res");
+  RenameResourceFile(folder, fileName + ".v_res.v_prev", newName + ".v_res.v_prev");
+  info->m_FileName = newName;
+  info->m_BaseName = old;
+  info->m_Path = info->m_ParentPath + "/" + newName;
+  WriteResourceScript(info.get(), folder);
+}
+
+void ResourceManager::TransformPackages(const std::string& from, const std::string& to, const std::string& where) {
+  FileUtility files;
+  for (const ResourceInfo* package : Snapshot(m_Resources, m_Iterator)) {
+    if (package->m_Extension != from) continue;
+    const std::string folder = package->m_ParentPath;
+    const std::string base = package->m_BaseName;
+    if (!IsRegularFile(package->m_Path)) continue;  // its package file is missing
+    const std::string target = Joined(folder, base + "." + to);
+    // Only the described package itself, at its place in a folder of the project.
+    if (!IsPlainName(base + "." + from) || !IsPlainName(base + "." + to) || !InsideProject(folder, true) ||
+        Resolved(package->m_Path) != Resolved(Joined(folder, base + "." + from))) {
+      Skip("The package was passed over: only a plain name in a folder of the project is changed", package->m_Path,
+           where);
+      continue;
+    }
+    if (Exists(target)) {
+      Skip("The package was passed over: a file of its new name exists", target, where);
+      continue;
+    }
+    try {
+      files.ObfuscateFile(package->m_Path, target);
+    } catch (const std::exception& failure) {
+      std::error_code ignored;
+      fs::remove(NormalisePath(target), ignored);
+      Skip(std::string("The package was passed over: ") + failure.what(), package->m_Path, where);
+      continue;
+    }
+    // The original goes only now that its whole transformed copy exists.
+    std::error_code error;
+    fs::remove(NormalisePath(package->m_Path), error);
+    for (const char* companion : {".v_res", ".v_res.v_prev"}) {
+      const std::string oldName = base + "." + from + companion;
+      const std::string newName = base + "." + to + companion;
+      if (Exists(Joined(folder, oldName))) {
+        RenameResourceFile(folder, oldName, newName);
+      }
+    }
+    std::unique_ptr<ResourceInfo> info = Recorded(folder, base + "." + to, package);
+    if (!info) continue;
+    info->m_Extension = to;
+    info->m_FileName = info->m_BaseName + "." + to;
+    info->m_Path = info->m_ParentPath + "/" + info->m_BaseName + "." + to;
+    WriteResourceScript(info.get(), folder);
+  }
+}
+
+void ResourceManager::ObfuscatePackages() {
+  TransformPackages("vpk", "ovpk", "ResourceManager::ObfuscatePackages");
+  Rescan();
+}
+
+void ResourceManager::DeObfuscatePackages() {
+  TransformPackages("ovpk", "vpk", "ResourceManager::DeObfuscatePackages");
+  Rescan();
+}
+
+void ResourceManager::RemoveAllPackages() {
+  const std::string where = "ResourceManager::RemoveAllPackages";
+  FileUtility files;
+  for (m_Iterator = m_Resources.begin(); m_Iterator != m_Resources.end(); ++m_Iterator) {
+    const ResourceInfo* info = m_Iterator->second;
+    if (!IsPackageExtension(info->m_Extension) || !Exists(info->m_Path)) continue;
+    // Only a package file itself, never a folder, a link or a file elsewhere.
+    if (!IsRegularFile(info->m_Path) || !IsPackageExtension(files.GetExtension(info->m_Path)) ||
+        !InsideProject(info->m_Path, false)) {
+      Skip("The file was not removed: only a package file of the project is", info->m_Path, where);
+      continue;
+    }
+    std::error_code error;
+    fs::remove(NormalisePath(info->m_Path), error);
+    if (error) Skip("The package could not be removed: " + error.message(), info->m_Path, where);
+  }
 }

@@ -1,5 +1,17 @@
 #pragma once
-// The current project's resource descriptors and package operations.
+// The current project's packages and resource descriptors, and the package
+// operations: scanning, the project and package lists, a new package,
+// renaming, UUID names and their restoring, obfuscating and back, removing.
+//
+// Paths read from descriptors are outside input: the operations act only on
+// plain file names in folders inside the current project's folder, and skip
+// anything else with a report.
+#include <map>
+#include <string>
+
+#include <wx/arrstr.h>
+
+class ResourceInfo;
 
 // Files bound for a package are staged here; emptied when the manager starts.
 extern const char* const kStagingFolder;
@@ -8,4 +20,51 @@ class ResourceManager {
  public:
   ResourceManager();
   void ResetTempFolder();
+
+  // Clears the descriptors and scans the current project's folder.
+  void Rescan();
+  // Adds the descriptors of every package below the folder, depth first in
+  // name order: for each package the descriptor recorded beside it (which
+  // the renaming and obfuscating operations keep), then those inside it. A
+  // damaged package is reported and skipped.
+  void ScanResources(std::string folder);
+  // Keeps the descriptor under its UID unless the UID is kept already.
+  void AddResourceInfo(ResourceInfo* info);
+  ResourceInfo* FindResource(std::string uid);
+  // The file names of the packages among the descriptors.
+  wxArrayString& GetPackageNames(wxArrayString& names);
+  // Appends the paths of the packages below the folder, but for the
+  // project package "Application.vpk".
+  void ScanPackageFiles(std::string folder);
+  // The names of the folders in "../../Projects/", in name order.
+  wxArrayString& ListProjects(wxArrayString& names);
+
+  // A new package <name>.vpk in the project's "Temp" folder holding its own
+  // descriptor and preview. Refuses, with a report, an empty name, a name
+  // that is no plain name, or that of an existing package.
+  bool AddNewPackageFile(std::string name);
+  // Renames folder/oldName to folder/newName when it exists.
+  bool RenameResourceFile(std::string folder, std::string oldName, std::string newName);
+  // Renames a package with its descriptor and preview beside it.
+  bool RenamePackageFile(std::string folder, std::string oldName, std::string newBase);
+  // Every described file that exists gets a UUID name, its descriptor keeps
+  // the old base name; RestorePackageNames gives the old names back.
+  void GeneratePackagesUIDs();
+  void RestorePackageNames();
+  void RestorePackageName(std::string folder, std::string fileName);
+  // Every ".vpk" package becomes an ".ovpk" and back (FileUtility's
+  // obfuscation: not a protection, only not a readable zip archive).
+  void ObfuscatePackages();
+  void DeObfuscatePackages();
+  // Deletes every package file named by a descriptor.
+  void RemoveAllPackages();
+
+  std::map<std::string, ResourceInfo*> m_Resources;  // by UID; descriptors are never deleted
+  std::map<std::string, ResourceInfo*>::iterator m_Iterator;
+  wxArrayString m_PackageFiles;
+
+ private:
+  // Every package of the extension `from` among the descriptors becomes one
+  // of the extension `to` through the obfuscation transform.
+  void TransformPackages(const std::string& from, const std::string& to, const std::string& where);
 };

@@ -76,6 +76,26 @@ TEST(Package, AddingTheSameFileAgainReplacesTheEntryAndKeepsTheStateBefore) {
   EXPECT_FALSE(fs::exists(root.Work() / "P.vpk.tmp"));
 }
 
+TEST(Package, AddingSeveralFilesRewritesThePackageOnce) {
+  TestRoot root;
+  FileUtility files;
+  MakePackage(root, "P.vpk", {{"kept", "kept"}, {"old", "old"}});
+  const std::string before = root.ReadFile("P.vpk");
+  root.WriteFile("../../Engine/Temp/old", "new content");
+  root.WriteFile("../../Engine/Temp/added", "added");
+  files.AddFilesToPackage("P.vpk", {"../../Engine/Temp/old", "..\\..\\Engine\\Temp\\added"});
+  EXPECT_EQ(files.ListPackageEntries("P.vpk"), (std::vector<std::string>{"P.vpk.added", "P.vpk.kept", "P.vpk.old"}));
+  EXPECT_EQ(files.ReadPackageEntry("P.vpk", "P.vpk.old"), "new content");
+  EXPECT_EQ(files.ReadPackageEntry("P.vpk", "P.vpk.kept"), "kept");
+  EXPECT_EQ(root.ReadFile("P.vpk.bak"), before);
+
+  // Two files that would be one entry are refused before anything is written.
+  const std::string now = root.ReadFile("P.vpk");
+  root.WriteFile("other/added", "twin");
+  EXPECT_THROW(files.AddFilesToPackage("P.vpk", {"../../Engine/Temp/added", "other/added"}), std::exception);
+  EXPECT_EQ(root.ReadFile("P.vpk"), now);
+}
+
 TEST(Package, AFailedAddLeavesThePackageAsItWas) {
   TestRoot root;
   FileUtility files;

@@ -1,0 +1,130 @@
+#include "engine/Deployment.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <stdexcept>
+#include <system_error>
+
+#include "engine/ConfigurationManager.h"
+#include "engine/Conversions.h"
+#include "engine/EngineRoot.h"
+#include "engine/FileUtility.h"
+#include "engine/LogManager.h"
+#include "engine/PackageStaging.h"
+#include "engine/Report.h"
+
+namespace {
+
+struct DeploymentType {
+  std::string name;
+  std::string build;  // the prebuilt build folder under "../../Buildings/"
+  bool editor;        // whether "../../Editor" goes with it
+};
+
+const std::vector<DeploymentType>& Types() {
+  static const std::vector<DeploymentType> types = {
+      {"Windows_X86_Standalone_Game", "Windows_x86", false},
+      {"Windows_X86_Portable_Game", "Windows_x86_u", false},
+      {"Windows_X86_Standalone_Editor", "Windows_x86_Ed", true},
+      {"Windows_X86_Portable_Editor", "Windows_x86_Ed_u", true},
+  };
+  return types;
+}
+
+void Log(const std::string& text, bool showBox) { g_EngineRoot->m_LogManager->Log(text, showBox); }
+
+bool IsFolder(const std::string& path) {
+  std::error_code error;
+  return std::filesystem::is_directory(NormalisePath(path), error);
+}
+
+// Runs the copying; a failure removes the new folder, which did not exist
+// before, and is reported.
+std::string Assemble(const std::string& failure, const std::string& project, const std::string& where,
+                     const std::string& target, const std::function<void()>& copy) {
+  const bool done = GuardedOperation(failure, project, where, [&] {
+    copy();
+    return true;
+  });
+  if (done) return target;
+  std::error_code ignored;
+  std::filesystem::remove_all(NormalisePath(target), ignored);
+  return std::string();
+}
+
+}  // namespace
+
+const std::vector<std::string>& DeploymentTypes() {
+  static const std::vector<std::string> names = [] {
+    std::vector<std::string> list;
+    for (const DeploymentType& type : Types()) list.push_back(type.name);
+    return list;
+  }();
+  return names;
+}
+
+std::string BackUpProject(const std::string& project) {
+  const std::string where = "ResourceBrowser::OnBackUp";
+  const std::string source = kProjectsFolder + project;
+  if (!IsPlainName(project) || !IsFolder(source)) {
+    Report("The project was not backed up: its folder not exists: (Name: " + project + ", at '" + where + "')", true);
+    return std::string();
+  }
+  const std::string target = source + "_BackUp_" + NewUidText();
+  const std::string made = Assemble("The project was not backed up", project, where, target,
+                                    [&] { FileUtility().CopyTo(source, target); });
+  if (!made.empty()) Log("Project '" + project + "' was sucesfully bckuped: ( at 'ResourceBrowser::OnBackUp')", true);
+  return made;
+}
+
+std::string DeployProject(const std::string& project, const std::string& typeName) {
+  const std::string where = "ResourceBrowser::OnDeploy";
+  const auto type = std::find_if(Types().begin(), Types().end(),
+                                 [&](const DeploymentType& t) { return t.name == typeName; });
+  if (type == Types().end()) {
+    Report("The project was not deployed: no deployment type '" + typeName + "': (Name: " + project + ", at '" +
+               where + "')",
+           true);
+    return std::string();
+  }
+  const std::string projectFolder = kProjectsFolder + project;
+  const std::string build = "../../Buildings/" + type->build;
+  std::vector<std::string> sources = {build, "../../Documentation"};
+  if (type->editor) sources.push_back("../../Editor");
+  sources.push_back("../../Engine");
+  sources.push_back(projectFolder);
+  for (const std::string& source : sources) {
+    if (!IsPlainName(project) || !IsFolder(source)) {
+      Report("The project was not deployed: the folder '" + source + "' not exists: (Name: " + project + ", at '" +
+                 where + "')",
+             true);
+      return std::string();
+    }
+  }
+  Log("Deploying begins: " + type->name, false);
+  const std::string target = kProjectsFolder + project + "_Deploy_" + type->name + "_" + NewUidText();
+  const std::string made = Assemble("The project was not deployed", project, where, target, [&] {
+    FileUtility files;
+    auto createFolder = [&](const std::string& folder) {
+      files.CreateFolder(folder);
+      if (!IsFolder(folder)) throw std::runtime_error("'" + folder + "' could not be created");
+      Log("Deploying: CreatedNewFolder " + folder, false);
+    };
+    auto copy = [&](const std::string& source, const std::string& to) {
+      files.CopyTo(source, to);
+      Log("Deploying: Copyed " + source, false);
+    };
+    createFolder(target);
+    createFolder(target + "/Buildings");
+    copy(build, target + "/Buildings/" + type->build);
+    copy("../../Documentation", target + "/Documentation");
+    if (type->editor) copy("../../Editor", target + "/Editor");
+    copy("../../Engine", target + "/Engine");
+    createFolder(target + "/Projects");
+    copy(projectFolder, target + "/Projects/" + project);
+  });
+  if (!made.empty()) {
+    Log("Project '" + project + "' was sucesfully deployed: ( as '" + type->name + "')", true);
+  }
+  return made;
+}

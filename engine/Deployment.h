@@ -1,0 +1,21 @@
+#pragma once
+// Backing a project up and deploying it: whole folder trees copied beside the
+// project, each into a new folder named with a fresh UUID so that nothing is
+// overwritten. The ResourceBrowser's BackUp and Deploy commands call these
+// after their questions. Both check the project and every source folder
+// first, and report a failure instead of success; a copy that fails halfway
+// is removed.
+#include <string>
+#include <vector>
+
+// The deployment types in the order the choice offers them.
+const std::vector<std::string>& DeploymentTypes();
+
+// Copies "../../Projects/" + project to "../../Projects/" + project +
+// "_BackUp_" + a UUID. The path of the copy, or empty on failure.
+std::string BackUpProject(const std::string& project);
+
+// Assembles "../../Projects/" + project + "_Deploy_" + type + "_" + a UUID
+// from the type's prebuilt build, the documentation, the editor (editor
+// types only), the engine and the project. The path, or empty on failure.
+std::string DeployProject(const std::string& project, const std::string& type);

@@ -1,0 +1,199 @@
+// Backups and deployments of a project made by the project operations,
+// compared with the real diff.
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <functional>
+#include <iterator>
+
+#include "engine/Deployment.h"
+#include "engine/EngineRoot.h"
+#include "engine/LogManager.h"
+#include "engine/MapManager.h"
+#include "engine/ResourceManager.h"
+#include "tests/support/Commands.h"
+#include "tests/support/ScriptedPrompt.h"
+#include "tests/support/TestRoot.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+class Deployment : public testing::Test {
+ protected:
+  void SetUp() override {
+    m_Engine = m_Root.StartEngine({}, &m_Console);
+    testing::internal::CaptureStdout();
+    ASSERT_TRUE(m_Engine->m_MapManager->CreateNewProject("P"));
+    ASSERT_TRUE(m_Engine->m_MapManager->OpenProject("P"));
+    ASSERT_TRUE(m_Engine->m_ResourceManager->AddNewPackageFile("Pkg"));
+    testing::internal::GetCapturedStdout();
+    for (const char* build : {"Windows_x86", "Windows_x86_u", "Windows_x86_Ed", "Windows_x86_Ed_u"}) {
+      m_Root.WriteFile(m_Root.Root() / "Buildings" / build / "velmoran.txt", build);
+    }
+    m_Root.WriteFile(m_Root.Root() / "Documentation/ReadMe.txt", "documentation");
+    m_Root.WriteFile(m_Root.Root() / "Editor/ReadMe.txt", "editor");
+    m_Logged = m_Engine->m_LogManager->m_Count;
+  }
+
+  std::vector<std::string> Logged() const {
+    std::vector<std::string> lines;
+    for (const auto& [id, entry] : m_Engine->m_LogManager->m_Entries) {
+      if (id > m_Logged) lines.push_back(entry->m_Message);
+    }
+    return lines;
+  }
+
+  void ExpectSameTree(const fs::path& a, const fs::path& b) const {
+    const CommandResult diff = RunCommand("diff -r " + ShellQuoted(a.string()) + " " + ShellQuoted(b.string()));
+    EXPECT_EQ(diff.code, 0) << diff.output;
+  }
+
+  std::vector<std::string> ProjectFolders() const {
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(m_Root.Root() / "Projects")) {
+      names.push_back(entry.path().filename().string());
+    }
+    std::sort(names.begin(), names.end());
+    return names;
+  }
+
+  TestRoot m_Root;
+  ScriptedPrompt m_Prompt;
+  std::string m_Console;
+  EngineRoot* m_Engine = nullptr;
+  std::int32_t m_Logged = 0;
+};
+
+}  // namespace
+
+TEST_F(Deployment, TwoBackupsAreWholeCopiesThatDifferOnlyInTheirUuid) {
+  const std::string first = BackUpProject("P");
+  const std::string second = BackUpProject("P");
+  ASSERT_FALSE(first.empty());
+  ASSERT_FALSE(second.empty());
+  const std::string prefix = "../../Projects/P_BackUp_";
+  for (const std::string& backup : {first, second}) {
+    ASSERT_EQ(backup.substr(0, prefix.size()), prefix);
+    EXPECT_EQ(backup.size(), prefix.size() + 36);
+    ExpectSameTree(m_Root.Root() / "Projects/P", m_Root.Work() / backup);
+  }
+  EXPECT_NE(first, second);
+  const std::string line = "Project 'P' was sucesfully bckuped: ( at 'ResourceBrowser::OnBackUp')";
+  EXPECT_EQ(Logged(), (std::vector<std::string>{line, line}));
+  ASSERT_EQ(m_Prompt.m_Messages.size(), 2u);
+  EXPECT_EQ(m_Prompt.m_Messages[0].text, line);
+  EXPECT_EQ(m_Prompt.m_Messages[0].caption, "Message");
+  // The project list shows them among the projects.
+  wxArrayString projects;
+  EXPECT_EQ(m_Engine->m_ResourceManager->ListProjects(projects).size(), 3u);
+}
+
+TEST_F(Deployment, ABackupOfNoProjectOrOneThatFailsHalfwayIsReportedAndLeavesNothing) {
+  for (const char* project : {"NULL", "Gone", "", "../P"}) {
+    m_Prompt.m_Messages.clear();
+    EXPECT_EQ(BackUpProject(project), "") << project;
+    ASSERT_EQ(m_Prompt.m_Messages.size(), 1u);
+    EXPECT_NE(m_Prompt.m_Messages[0].text.find("The project was not backed up"), std::string::npos);
+  }
+  // A file that cannot be copied (a named pipe) ends the copy halfway.
+  ASSERT_EQ(mkfifo((m_Root.Root() / "Projects/P/SDK/pipe").c_str(), 0600), 0);
+  m_Prompt.m_Messages.clear();
+  EXPECT_EQ(BackUpProject("P"), "");
+  EXPECT_EQ(m_Prompt.m_Messages.size(), 1u);
+  EXPECT_EQ(ProjectFolders(), (std::vector<std::string>{"P"}));
+  for (const std::string& line : Logged()) EXPECT_EQ(line.find("sucesfully"), std::string::npos) << line;
+}
+
+namespace {
+
+struct DeployCase {
+  const char* type;
+  const char* build;
+  bool editor;
+};
+
+class Deploy : public Deployment, public testing::WithParamInterface<DeployCase> {};
+
+}  // namespace
+
+TEST_P(Deploy, AssemblesTheFolderWithItsLogLines) {
+  const DeployCase& c = GetParam();
+  const std::string target = DeployProject("P", c.type);
+  const std::string prefix = std::string("../../Projects/P_Deploy_") + c.type + "_";
+  ASSERT_EQ(target.substr(0, prefix.size()), prefix);
+  EXPECT_EQ(target.size(), prefix.size() + 36);
+
+  std::vector<std::string> expected = {
+      std::string("Deploying begins: ") + c.type,
+      "Deploying: CreatedNewFolder " + target,
+      "Deploying: CreatedNewFolder " + target + "/Buildings",
+      std::string("Deploying: Copyed ../../Buildings/") + c.build,
+      "Deploying: Copyed ../../Documentation",
+  };
+  if (c.editor) expected.push_back("Deploying: Copyed ../../Editor");
+  expected.push_back("Deploying: Copyed ../../Engine");
+  expected.push_back("Deploying: CreatedNewFolder " + target + "/Projects");
+  expected.push_back("Deploying: Copyed ../../Projects/P");
+  expected.push_back(std::string("Project 'P' was sucesfully deployed: ( as '") + c.type + "')");
+  EXPECT_EQ(Logged(), expected);
+  ASSERT_EQ(m_Prompt.m_Messages.size(), 1u);  // only the last line has a box
+  EXPECT_EQ(m_Prompt.m_Messages[0].text, expected.back());
+
+  const fs::path deployed = m_Root.Work() / target;
+  ExpectSameTree(m_Root.Root() / "Buildings" / c.build, deployed / "Buildings" / c.build);
+  EXPECT_EQ(std::distance(fs::directory_iterator(deployed / "Buildings"), fs::directory_iterator()), 1);
+  ExpectSameTree(m_Root.Root() / "Documentation", deployed / "Documentation");
+  ExpectSameTree(m_Root.Root() / "Engine", deployed / "Engine");
+  ExpectSameTree(m_Root.Root() / "Projects/P", deployed / "Projects/P");
+  if (c.editor) {
+    ExpectSameTree(m_Root.Root() / "Editor", deployed / "Editor");
+  } else {
+    EXPECT_FALSE(fs::exists(deployed / "Editor"));
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Types, Deploy,
+                         testing::Values(DeployCase{"Windows_X86_Standalone_Game", "Windows_x86", false},
+                                         DeployCase{"Windows_X86_Portable_Game", "Windows_x86_u", false},
+                                         DeployCase{"Windows_X86_Standalone_Editor", "Windows_x86_Ed", true},
+                                         DeployCase{"Windows_X86_Portable_Editor", "Windows_x86_Ed_u", true}),
+                         [](const testing::TestParamInfo<DeployCase>& info) { return std::string(info.param.type); });
+
+TEST_F(Deployment, TheTypesAreOfferedInTheirOrder) {
+  EXPECT_EQ(DeploymentTypes(), (std::vector<std::string>{"Windows_X86_Standalone_Game", "Windows_X86_Portable_Game",
+                                                         "Windows_X86_Standalone_Editor",
+                                                         "Windows_X86_Portable_Editor"}));
+}
+
+TEST_F(Deployment, AMissingSourceOrAFailedCopyIsReportedAndLeavesNothing) {
+  struct Case {
+    const char* name;
+    std::function<void()> arrange;
+    std::string project;
+    std::string type;
+  };
+  const fs::path root = m_Root.Root();
+  const Case cases[] = {
+      {"no project", [] {}, "NULL", "Windows_X86_Standalone_Game"},
+      {"unknown type", [] {}, "P", "Windows_X86_Other"},
+      {"no prebuilt build", [&] { fs::remove_all(root / "Buildings/Windows_x86_u"); }, "P", "Windows_X86_Portable_Game"},
+      {"no editor folder", [&] { fs::remove_all(root / "Editor"); }, "P", "Windows_X86_Standalone_Editor"},
+      {"no documentation", [&] { fs::remove_all(root / "Documentation"); }, "P", "Windows_X86_Standalone_Game"},
+      {"a pipe in the engine folder", [&] { mkfifo((root / "Engine/pipe").c_str(), 0600); }, "P",
+       "Windows_X86_Standalone_Game"},
+  };
+  for (const Case& c : cases) {
+    c.arrange();
+    m_Prompt.m_Messages.clear();
+    EXPECT_EQ(DeployProject(c.project, c.type), "") << c.name;
+    ASSERT_EQ(m_Prompt.m_Messages.size(), 1u) << c.name;
+    EXPECT_NE(m_Prompt.m_Messages[0].text.find("The project was not deployed"), std::string::npos)
+        << m_Prompt.m_Messages[0].text;
+    EXPECT_EQ(ProjectFolders(), (std::vector<std::string>{"P"})) << c.name;
+  }
+  for (const std::string& line : Logged()) EXPECT_EQ(line.find("sucesfully"), std::string::npos) << line;
+}
