@@ -70,7 +70,6 @@ bool Near(unsigned pixel, int r, int g, int b, int tolerance = 3) {
          std::abs(static_cast<int>(pixel & 0xFF) - b) <= tolerance;
 }
 
-bool IsBlue(unsigned p) { return (p & 0xFF) > 150 && (p >> 16 & 0xFF) < 80 && (p >> 8 & 0xFF) < 80; }
 bool IsWhite(unsigned p) { return (p >> 16 & 0xFF) > 150 && (p >> 8 & 0xFF) > 150 && (p & 0xFF) > 150; }
 
 // The perspective camera looks down at the origin, which the blue line x = 0
@@ -83,25 +82,22 @@ TEST(EditorViews, PerspectiveViewShowsTheGridOnTheBackgroundColour) {
   perspective->Refresh();
   const int background = static_cast<int>(0.1f * 255.0f + 0.5f);
   auto looksRight = [&](const ScreenShot& shot) {
-    const unsigned* row = &shot.pixels[shot.height / 2 * shot.width];
-    int blue = 0, white = 0, plain = 0;
-    for (int x = 0; x < shot.width; ++x) {
-      blue += IsBlue(row[x]);
-      plain += Near(row[x], background, background, background);
-    }
+    const size_t blue = ColumnsWhere(shot, shot.height / 2, IsBlue).size();
+    const size_t plain =
+        ColumnsWhere(shot, shot.height / 2, [&](unsigned p) { return Near(p, background, background, background); })
+            .size();
+    int white = 0;
     for (int y = 0; y < shot.height; ++y) white += IsWhite(shot.At(shot.width / 4, y));
-    return blue > 0 && blue < 6 && white > 0 && plain > shot.width * 3 / 4;
+    return blue > 0 && blue < 6 && white > 0 && plain > static_cast<size_t>(shot.width * 3 / 4);
   };
   const ScreenShot shot = GrabWindowUntil(perspective, looksRight);
   ASSERT_GT(shot.width, 100);
   EXPECT_TRUE(looksRight(shot)) << "centre row, left to right: " << std::hex << shot.At(0, shot.height / 2) << " "
                                 << shot.At(shot.width / 2, shot.height / 2);
   // The blue line is the middle column, where the camera looks.
-  int blueColumn = -1;
-  for (int x = 0; x < shot.width; ++x) {
-    if (IsBlue(shot.At(x, shot.height / 2))) blueColumn = x;
-  }
-  EXPECT_NEAR(blueColumn, shot.width / 2, 2);
+  const std::vector<int> blue = ColumnsWhere(shot, shot.height / 2, IsBlue);
+  ASSERT_FALSE(blue.empty());
+  EXPECT_NEAR(blue.front(), shot.width / 2, 2);
 }
 
 }  // namespace
