@@ -8,7 +8,7 @@ PACKAGES=(
   libwxgtk3.2-dev libogre-1.12-dev libpoco-dev
   googletest libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth xdotool
-  libgl1-mesa-dri libglx-mesa0 libgl-dev libglu1-mesa-dev
+  libgl1-mesa-dri libglx-mesa0 libgl-dev libglu1-mesa-dev libx11-dev
   libgtk-3-0 libsdl2-2.0-0
   zip unzip
 )

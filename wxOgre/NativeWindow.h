@@ -7,3 +7,4 @@ class wxWindow;
 // asked for one: both are done here, which works while the frame is still
 // hidden. GTK must run on its X11 backend (GDK_BACKEND=x11).
 unsigned long NativeWindowId(wxWindow* window);
+

@@ -179,8 +179,10 @@ void wxOgreControl::OnSize(wxSizeEvent&) {
   const wxSize size = GetClientSize();
   if (size.x <= 0 || size.y <= 0) return;
   if (m_RenderWindow) {
+    // OGRE's own child window takes the size given here. Asking OGRE to read
+    // the size back instead (windowMovedOrResized) would read our window,
+    // which GTK resizes only later, on its own connection to the X server.
     m_RenderWindow->resize(size.x, size.y);
-    m_RenderWindow->windowMovedOrResized();
   }
   if (m_Camera) m_Camera->setAspectRatio(Ogre::Real(size.x) / Ogre::Real(size.y));
 }

@@ -53,7 +53,7 @@ class wxFourWaySplitter : public wxWindow {
   wxWindow* m_Windows[4] = {nullptr, nullptr, nullptr, nullptr};
   int m_ExpandedPane = -1;
 
-  // Drag state, readable for the curious (and the tests).
+  // The sash and drag state, for callers that show or check it.
   wxPoint GetSashPoint() const { return m_SashPosition; }
   int GetSplitRatioX() const { return m_SplitRatioX; }
   int GetSplitRatioY() const { return m_SplitRatioY; }

@@ -2,7 +2,16 @@
 // tools, keys, zoom and the statistics line.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <cstring>
+#include <set>
+
 #include <OgreCamera.h>
+#include <OgreHardwareBuffer.h>
+#include <OgreMaterialManager.h>
+#include <OgrePass.h>
+#include <OgreRoot.h>
+#include <OgreTechnique.h>
 #include <OgreManualObject.h>
 #include <OgreRenderWindow.h>
 #include <OgreSceneManager.h>
@@ -16,7 +25,10 @@
 #include "tests/support/GuiUtil.h"
 #include "tests/views/ViewTestSupport.h"
 #include "viewports/AxonViewport.h"
+#include "viewports/EditorViews.h"
+#include "viewports/Grid.h"
 #include "wxOgre/control.h"
+#include <wx/textctrl.h>
 #include "wxOgre/wxFourWaySplitter.h"
 
 using namespace Torvane_Labs;
@@ -58,7 +70,6 @@ bool Near(unsigned pixel, int r, int g, int b, int tolerance = 3) {
          std::abs(static_cast<int>(pixel & 0xFF) - b) <= tolerance;
 }
 
-bool IsBlue(unsigned p) { return (p & 0xFF) > 150 && (p >> 16 & 0xFF) < 80 && (p >> 8 & 0xFF) < 80; }
 bool IsWhite(unsigned p) { return (p >> 16 & 0xFF) > 150 && (p >> 8 & 0xFF) > 150 && (p & 0xFF) > 150; }
 
 // The perspective camera looks down at the origin, which the blue line x = 0
@@ -71,25 +82,349 @@ TEST(EditorViews, PerspectiveViewShowsTheGridOnTheBackgroundColour) {
   perspective->Refresh();
   const int background = static_cast<int>(0.1f * 255.0f + 0.5f);
   auto looksRight = [&](const ScreenShot& shot) {
-    const unsigned* row = &shot.pixels[shot.height / 2 * shot.width];
-    int blue = 0, white = 0, plain = 0;
-    for (int x = 0; x < shot.width; ++x) {
-      blue += IsBlue(row[x]);
-      plain += Near(row[x], background, background, background);
-    }
+    const size_t blue = ColumnsWhere(shot, shot.height / 2, IsBlue).size();
+    const size_t plain =
+        ColumnsWhere(shot, shot.height / 2, [&](unsigned p) { return Near(p, background, background, background); })
+            .size();
+    int white = 0;
     for (int y = 0; y < shot.height; ++y) white += IsWhite(shot.At(shot.width / 4, y));
-    return blue > 0 && blue < 6 && white > 0 && plain > shot.width * 3 / 4;
+    return blue > 0 && blue < 6 && white > 0 && plain > static_cast<size_t>(shot.width * 3 / 4);
   };
   const ScreenShot shot = GrabWindowUntil(perspective, looksRight);
   ASSERT_GT(shot.width, 100);
   EXPECT_TRUE(looksRight(shot)) << "centre row, left to right: " << std::hex << shot.At(0, shot.height / 2) << " "
                                 << shot.At(shot.width / 2, shot.height / 2);
   // The blue line is the middle column, where the camera looks.
-  int blueColumn = -1;
-  for (int x = 0; x < shot.width; ++x) {
-    if (IsBlue(shot.At(x, shot.height / 2))) blueColumn = x;
+  const std::vector<int> blue = ColumnsWhere(shot, shot.height / 2, IsBlue);
+  ASSERT_FALSE(blue.empty());
+  EXPECT_NEAR(blue.front(), shot.width / 2, 2);
+}
+
+}  // namespace
+
+namespace {
+
+// Puts a camera back where it was, so that every test starts from the
+// placement the views start with.
+class KeepCamera {
+ public:
+  explicit KeepCamera(Ogre::Camera* camera)
+      : m_Camera(camera),
+        m_Position(camera->getPosition()),
+        m_Orientation(camera->getOrientation()),
+        m_Projection(camera->getProjectionType()) {}
+  ~KeepCamera() {
+    m_Camera->setPosition(m_Position);
+    m_Camera->setOrientation(m_Orientation);
+    m_Camera->setProjectionType(m_Projection);
   }
-  EXPECT_NEAR(blueColumn, shot.width / 2, 2);
+
+ private:
+  Ogre::Camera* m_Camera;
+  Ogre::Vector3 m_Position;
+  Ogre::Quaternion m_Orientation;
+  Ogre::ProjectionType m_Projection;
+};
+
+// Fake desktop input for the timer's poll; the real one comes back after.
+class FakeInput {
+ public:
+  FakeInput() : m_Saved(AxonViewport::ms_Input) {
+    AxonViewport::ms_Input.keyDown = [this](int key) { return m_Keys.count(key) > 0; };
+    AxonViewport::ms_Input.applicationActive = [this] { return m_Active; };
+    AxonViewport::ms_Input.pointerOver = [this](const wxWindow* w) { return w == m_Under; };
+  }
+  ~FakeInput() { AxonViewport::ms_Input = m_Saved; }
+  std::set<int> m_Keys;
+  bool m_Active = true;
+  const wxWindow* m_Under = nullptr;
+
+ private:
+  AxonViewport::PollInput m_Saved;
+};
+
+void Tick(OgreStage& stage) {
+  for (AxonViewport* view : stage.m_Viewports) view->UpdateViewport();
+}
+
+void SendTool(AxonViewport* view, int id) {
+  wxCommandEvent event(wxEVT_MENU, id);
+  event.SetEventObject(view);
+  view->ProcessWindowEvent(event);
+}
+
+std::vector<Ogre::ColourValue> VertexColours(const Ogre::ManualObject* manual) {
+  const Ogre::VertexData* data = manual->getSection(0)->getRenderOperation()->vertexData;
+  const Ogre::VertexElement* element = data->vertexDeclaration->findElementBySemantic(Ogre::VES_DIFFUSE);
+  const Ogre::HardwareVertexBufferSharedPtr buffer = data->vertexBufferBinding->getBuffer(element->getSource());
+  const auto* bytes = static_cast<const unsigned char*>(buffer->lock(Ogre::HardwareBuffer::HBL_READ_ONLY));
+  std::vector<Ogre::ColourValue> colours(data->vertexCount);
+  for (size_t i = 0; i < data->vertexCount; ++i) {
+    Ogre::uint32 packed;
+    std::memcpy(&packed, bytes + i * buffer->getVertexSize() + element->getOffset(), sizeof packed);
+    if (element->getType() == Ogre::VET_COLOUR_ARGB) {
+      colours[i].setAsARGB(packed);
+    } else {
+      colours[i].setAsABGR(packed);
+    }
+  }
+  buffer->unlock();
+  return colours;
+}
+
+TEST(EditorViews, CamerasStartAroundTheOriginAndOnlyPerspectiveIsShown) {
+  DialogScript noDialogs;
+  OgreStage& stage = SharedOgreStage();
+  const struct {
+    Ogre::Vector3 position;
+    Ogre::PolygonMode mode;
+    Ogre::ProjectionType projection;
+  } expected[4] = {
+      {{0, 30, 1}, Ogre::PM_WIREFRAME, Ogre::PT_ORTHOGRAPHIC},
+      {{-30, 0, 0}, Ogre::PM_WIREFRAME, Ogre::PT_ORTHOGRAPHIC},
+      {{0, 30, 30}, Ogre::PM_SOLID, Ogre::PT_PERSPECTIVE},
+      {{0, 0, 30}, Ogre::PM_WIREFRAME, Ogre::PT_ORTHOGRAPHIC},
+  };
+  for (int i = 0; i < 4; ++i) {
+    Ogre::Camera* camera = stage.m_Viewports[i]->m_OgreControl->m_Camera;
+    EXPECT_TRUE(camera->getPosition().positionEquals(expected[i].position, 1e-4f)) << camera->getPosition();
+    EXPECT_TRUE(camera->getDirection().directionEquals(-expected[i].position.normalisedCopy(), Ogre::Radian(1e-3f)))
+        << stage.m_Viewports[i]->m_Name << " looks along " << camera->getDirection();
+    EXPECT_EQ(camera->getPolygonMode(), expected[i].mode);
+    EXPECT_EQ(camera->getProjectionType(), expected[i].projection);
+    EXPECT_EQ(stage.m_Viewports[i]->IsShown(), i == 2);
+  }
+}
+
+TEST(EditorViews, GridIsOneLineListAroundTheOriginWithColouredAxes) {
+  DialogScript noDialogs;
+  OgreStage& stage = SharedOgreStage();
+  Ogre::SceneManager* scene = stage.m_Viewports[0]->m_OgreControl->m_SceneManager;
+  ASSERT_TRUE(scene->hasManualObject("Grid"));
+  const Ogre::ManualObject* grid = scene->getManualObject("Grid");
+  ASSERT_EQ(grid->getNumSections(), 1u);
+  EXPECT_EQ(grid->getSection(0)->getMaterialName(), "GridMajorMaterial");
+  EXPECT_EQ(grid->getSection(0)->getRenderOperation()->operationType, Ogre::RenderOperation::OT_LINE_LIST);
+  EXPECT_EQ(grid->getParentSceneNode()->getPosition(), Ogre::Vector3(0, 0, -120));
+  const std::vector<Ogre::ColourValue> colours = VertexColours(grid);
+  ASSERT_EQ(colours.size(), 4004u);  // 1001 lines each way, two vertices a line
+  auto line = [&](int index) { return colours[2 * index]; };
+  // Lines parallel to z first (x = -500 ... 500), then parallel to x.
+  EXPECT_EQ(line(500), Ogre::ColourValue::Blue);          // x = 0
+  EXPECT_EQ(line(1001 + 500), Ogre::ColourValue::Red);    // z = 0
+  EXPECT_EQ(line(0), Ogre::ColourValue::White);           // x = -500, a multiple of 25
+  EXPECT_EQ(line(525), Ogre::ColourValue::White);         // x = 25
+  EXPECT_EQ(line(1), Ogre::ColourValue(1, 1, 1, 0));      // x = -499: not seen
+  EXPECT_EQ(line(1001 + 510), Ogre::ColourValue(1, 1, 1, 0));
+  int opaque = 0;
+  for (int i = 0; i < 2002; ++i) opaque += line(i).a == 1.0f;
+  EXPECT_EQ(opaque, 2 * 41);
+}
+
+TEST(EditorViews, GridMaterialsAreMadeOnceAndBlendByVertexAlpha) {
+  DialogScript noDialogs;
+  SharedOgreStage();
+  Ogre::MaterialPtr major = Ogre::MaterialManager::getSingleton().getByName("GridMajorMaterial");
+  ASSERT_TRUE(major);
+  oged::Grid second;
+  EXPECT_EQ(Ogre::MaterialManager::getSingleton().getByName("GridMajorMaterial"), major);
+  for (const char* name : {"GridMajorMaterial", "GridMediumMaterial", "GridMinorMaterial"}) {
+    Ogre::MaterialPtr material = Ogre::MaterialManager::getSingleton().getByName(name);
+    ASSERT_TRUE(material) << name;
+    const Ogre::Pass* pass = material->getTechnique(0)->getPass(0);
+    EXPECT_FALSE(material->getReceiveShadows());
+    EXPECT_FALSE(pass->getLightingEnabled());
+    EXPECT_EQ(pass->getVertexColourTracking(), Ogre::TVC_DIFFUSE);
+    EXPECT_EQ(pass->getSourceBlendFactor(), Ogre::SBF_SOURCE_ALPHA);
+    EXPECT_EQ(pass->getDestBlendFactor(), Ogre::SBF_ONE_MINUS_SOURCE_ALPHA);
+    EXPECT_EQ(pass->getDiffuse(), Ogre::ColourValue(1, 1, 1, 0.75f));
+  }
+}
+
+TEST(EditorViews, GridAroundAnOffOriginHasNoBlueLine) {
+  DialogScript noDialogs;
+  SharedOgreStage();
+  Ogre::SceneManager* scene = Ogre::Root::getSingleton().createSceneManager();
+  oged::Grid grid;
+  Ogre::ManualObject* manual = grid.Build(scene, "Grid", Ogre::Vector3(1000, 1000, 1000), Ogre::Vector3(25, 250, 500),
+                                          Ogre::Vector3(10.5f, 0, 0), Ogre::Vector3::ZERO);
+  const std::vector<Ogre::ColourValue> colours = VertexColours(manual);
+  ASSERT_EQ(colours.size(), 4004u);
+  for (int i = 0; i < 2002; ++i) EXPECT_NE(colours[i], Ogre::ColourValue::Blue) << i;
+  // x runs -489.5, -488.5, ...: opaque where the truncated value is a multiple of 25.
+  auto alphaAt = [&](float x) { return colours[2 * static_cast<int>(x + 489.5f)].a; };
+  EXPECT_EQ(alphaAt(-475.5f), 1.0f);
+  EXPECT_EQ(alphaAt(-0.5f), 1.0f);
+  EXPECT_EQ(alphaAt(0.5f), 1.0f);
+  EXPECT_EQ(alphaAt(1.5f), 0.0f);
+  EXPECT_EQ(alphaAt(475.5f), 1.0f);
+  Ogre::Root::getSingleton().destroySceneManager(scene);
+}
+
+TEST(EditorViews, ProjectionToolsSwitchBetweenFlatAndThreeD) {
+  DialogScript noDialogs;
+  OgreStage& stage = SharedOgreStage();
+  AxonViewport* face = stage.m_Viewports[3];
+  Ogre::Camera* camera = face->m_OgreControl->m_Camera;
+  KeepCamera keep(camera);
+  const Ogre::Vector3 position = camera->getPosition();
+  SendTool(face, 0);  // "3D"
+  EXPECT_EQ(camera->getProjectionType(), Ogre::PT_PERSPECTIVE);
+  for (int tool : {1, 2, 3}) {  // "XY", "XZ", "ZY"
+    SendTool(face, 0);
+    SendTool(face, tool);
+    EXPECT_EQ(camera->getProjectionType(), Ogre::PT_ORTHOGRAPHIC) << tool;
+  }
+  EXPECT_EQ(camera->getPosition(), position);
+}
+
+TEST(EditorViews, MaximiseToolAndViewportCycleChooseTheExpandedPane) {
+  DialogScript noDialogs;
+  OgreStage& stage = SharedOgreStage();
+  wxFourWaySplitter* splitter = stage.m_Splitter;
+  AxonViewport* top = stage.m_Viewports[0];
+  AxonViewport* side = stage.m_Viewports[1];
+  splitter->SetExpandedPane(-1);
+  SendTool(side, 4);
+  EXPECT_EQ(splitter->m_ExpandedPane, 1);
+  EXPECT_TRUE(side->IsShown());
+  EXPECT_FALSE(top->IsShown());
+  SendTool(top, 4);  // another view is expanded: no change
+  EXPECT_EQ(splitter->m_ExpandedPane, 1);
+  SendTool(side, 4);
+  EXPECT_EQ(splitter->m_ExpandedPane, -1);
+  for (AxonViewport* view : stage.m_Viewports) EXPECT_TRUE(view->IsShown());
+
+  splitter->SetExpandedPane(2);
+  std::vector<int> cycle;
+  for (int i = 0; i < 5; ++i) {
+    CycleViewport(splitter);
+    cycle.push_back(splitter->m_ExpandedPane);
+  }
+  EXPECT_EQ(cycle, (std::vector<int>{3, -1, 0, 1, 2}));
+}
+
+TEST(EditorViews, FullScreenHidesTheToolBarUntilEscapeOverAnyView) {
+  DialogScript noDialogs;
+  OgreStage& stage = SharedOgreStage();
+  std::vector<bool> switched;
+  AxonViewport::ms_SetFullViewport = [&](bool full) { switched.push_back(full); };
+  AxonViewport* perspective = stage.m_Viewports[2];
+  AxonViewport* side = stage.m_Viewports[1];
+  SendTool(perspective, 5);
+  EXPECT_FALSE(perspective->m_Manager.GetPane("tb1").IsShown());
+  side->m_Manager.GetPane("tb1").Hide();
+  {
+    FakeInput input;
+    input.m_Under = side;
+    input.m_Keys = {WXK_ESCAPE};
+    Tick(stage);
+  }
+  EXPECT_EQ(switched, (std::vector<bool>{true, false}));
+  EXPECT_TRUE(side->m_Manager.GetPane("tb1").IsShown());
+  EXPECT_FALSE(perspective->m_Manager.GetPane("tb1").IsShown());  // only the view under the pointer
+  AxonViewport::ms_SetFullViewport = nullptr;
+  perspective->m_Manager.GetPane("tb1").Show();
+  perspective->m_Manager.Update();
+}
+
+TEST(EditorViews, HeldKeysZoomAndMoveTheCameraUnderThePointer) {
+  DialogScript noDialogs;
+  OgreStage& stage = SharedOgreStage();
+  ConfigurationManager& config = *stage.m_Engine->m_ConfigurationManager;
+  AxonViewport* view = stage.m_Viewports[2];
+  Ogre::Camera* camera = view->m_OgreControl->m_Camera;
+  KeepCamera keep(camera);
+  config.m_Zoom = 100;
+  FakeInput input;
+
+  input.m_Keys = {'Q', 'W'};
+  Tick(stage);  // the pointer is over no view
+  EXPECT_EQ(config.m_Zoom, 100);
+  EXPECT_EQ(view->m_StatisticsText->GetValue(), "");
+
+  input.m_Under = view;
+  input.m_Keys = {'Q'};
+  std::vector<std::string> lines;
+  std::vector<double> zooms;
+  for (int i = 0; i < 3; ++i) {
+    Tick(stage);
+    lines.push_back(ToNarrow(view->m_StatisticsText->GetValue()));
+    zooms.push_back(config.m_Zoom);
+  }
+  EXPECT_NEAR(zooms[0], 98, 1e-4);
+  EXPECT_NEAR(zooms[1], 96.04, 1e-4);
+  EXPECT_FLOAT_EQ(camera->getOrthoWindowWidth(), static_cast<float>(zooms[2]));
+  // The line is written before the keys act.
+  EXPECT_NE(lines[0].find(" ; Zoom:100"), std::string::npos) << lines[0];
+  EXPECT_NE(lines[1].find(" ; Zoom:98"), std::string::npos) << lines[1];
+  EXPECT_NE(lines[2].find(" ; Zoom:96"), std::string::npos) << lines[2];
+  EXPECT_EQ(lines[0].rfind("En.FPS:", 0), 0u);
+  EXPECT_NE(lines[0].find(" ; FPS:"), std::string::npos);
+  EXPECT_NE(lines[0].find(" ; Faces:"), std::string::npos);
+  EXPECT_NE(lines[0].find(" ; Batches:"), std::string::npos);
+  EXPECT_EQ(stage.m_Viewports[0]->m_StatisticsText->GetValue(), "");
+
+  input.m_Keys = {'E'};
+  config.m_Zoom = 50;
+  Tick(stage);
+  EXPECT_NEAR(config.m_Zoom, 51, 1e-4);
+
+  const Ogre::Vector3 start = camera->getPosition();
+  const Ogre::Vector3 forward = camera->getDirection();
+  input.m_Keys = {'W'};
+  Tick(stage);
+  EXPECT_TRUE(camera->getPosition().positionEquals(start + forward * 10, 1e-3f)) << camera->getPosition();
+  input.m_Keys = {'S'};
+  Tick(stage);
+  Tick(stage);
+  EXPECT_TRUE(camera->getPosition().positionEquals(start - forward * 10, 1e-3f)) << camera->getPosition();
+
+  // Keys held while another program has the focus do nothing here.
+  input.m_Active = false;
+  input.m_Keys = {'W', 'Q', WXK_ESCAPE};
+  const Ogre::Vector3 before = camera->getPosition();
+  const double zoom = config.m_Zoom;
+  Tick(stage);
+  EXPECT_EQ(camera->getPosition(), before);
+  EXPECT_EQ(config.m_Zoom, zoom);
+  config.m_Zoom = 100;
+}
+
+TEST(EditorViews, WheelChangesTheZoomWithoutAMessage) {
+  DialogScript noDialogs;
+  OgreStage& stage = SharedOgreStage();
+  ConfigurationManager& config = *stage.m_Engine->m_ConfigurationManager;
+  AxonViewport* view = stage.m_Viewports[2];
+  config.m_Zoom = 100;
+  SendMouse(view, wxEVT_MOUSEWHEEL, wxPoint(20, 20), false, false, 120);
+  EXPECT_EQ(config.m_Zoom, 94);
+  EXPECT_FLOAT_EQ(view->m_OgreControl->m_Camera->getOrthoWindowWidth(), 94.0f);
+  SendMouse(view, wxEVT_MOUSEWHEEL, wxPoint(20, 20), false, false, -240);
+  EXPECT_EQ(config.m_Zoom, 106);
+  EXPECT_TRUE(noDialogs.m_Seen.empty());
+  config.m_Zoom = 100;
+}
+
+// The desktop's own answers: the window under the pointer and its parents,
+// and a key held on the X server.
+TEST(EditorViews, DesktopInputFindsThePointerAndHeldKeys) {
+  DialogScript noDialogs;
+  OgreStage& stage = SharedOgreStage();
+  const AxonViewport::PollInput desktop = AxonViewport::DesktopInput();
+  wxOgreControl* control = stage.m_Viewports[2]->m_OgreControl;
+  control->WarpPointer(40, 40);
+  PumpEvents(50);
+  EXPECT_TRUE(desktop.pointerOver(stage.m_Viewports[2]));
+  EXPECT_TRUE(desktop.pointerOver(control));
+  EXPECT_FALSE(desktop.pointerOver(stage.m_Viewports[0]));
+  ASSERT_EQ(std::system("xdotool keydown q"), 0);
+  PumpEvents(20);
+  EXPECT_TRUE(desktop.keyDown('Q'));
+  EXPECT_FALSE(desktop.keyDown('W'));
+  ASSERT_EQ(std::system("xdotool keyup q"), 0);
+  PumpEvents(20);
+  EXPECT_FALSE(desktop.keyDown('Q'));
 }
 
 }  // namespace

@@ -71,6 +71,16 @@ ScreenShot GrabWindow(wxWindow* window) {
   return shot;
 }
 
+bool IsBlue(unsigned p) { return (p & 0xFF) > 150 && (p >> 16 & 0xFF) < 80 && (p >> 8 & 0xFF) < 80; }
+
+std::vector<int> ColumnsWhere(const ScreenShot& shot, int row, const std::function<bool(unsigned)>& test) {
+  std::vector<int> columns;
+  for (int x = 0; x < shot.width; ++x) {
+    if (test(shot.At(x, row))) columns.push_back(x);
+  }
+  return columns;
+}
+
 ScreenShot GrabWindowUntil(wxWindow* window, const std::function<bool(const ScreenShot&)>& ready) {
   const double end = Platform::MonotonicMilliseconds() + 2000;
   ScreenShot shot;

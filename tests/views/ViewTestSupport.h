@@ -49,6 +49,10 @@ struct ScreenShot {
   unsigned At(int x, int y) const { return pixels[y * width + x]; }
 };
 ScreenShot GrabWindow(wxWindow* window);
+// The grid's blue axis line: strongly blue, little red and green.
+bool IsBlue(unsigned pixel);
+// The columns of a row whose pixels pass `test`.
+std::vector<int> ColumnsWhere(const ScreenShot& shot, int row, const std::function<bool(unsigned)>& test);
 // Grabs until `ready` accepts the picture or about two seconds have passed:
 // software GL reaches the screen a little after the swap.
 ScreenShot GrabWindowUntil(wxWindow* window, const std::function<bool(const ScreenShot&)>& ready);
