@@ -70,6 +70,9 @@ class Axon : public wxFrame {
   void DockToolFrame(ToolFrame* frame, const char* name, const char* caption, int position);
   void OnCloseWindow(wxCloseEvent& event);
   void ShowPane(const char* name);
+  bool CurrentProjectExists() const;
+  // The world tree and the package explorer after a project changed.
+  void RefreshProjectViews();
 
   wxDECLARE_EVENT_TABLE();
 };

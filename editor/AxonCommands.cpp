@@ -1,13 +1,18 @@
 // The main frame's commands: projects and scenes, the simulation, the engine
 // loop's timer, the far clip, the player and the exit.
 #include <wx/propgrid/propgrid.h>
+#include <wx/choicdlg.h>
+#include <wx/combobox.h>
+#include <wx/msgdlg.h>
 #include <wx/slider.h>
+#include <wx/textdlg.h>
 #include <wx/textctrl.h>
 #include <wx/utils.h>
 
 #include "editor/Axon.h"
 #include "editor/FramePattern.h"
 #include "editor/Sound.h"
+#include "editor/ResourceBrowser.h"
 #include "editor/SceneSaverForm.h"
 #include "editor/WorldTree.h"
 #include "editor/WxUserPrompt.h"
@@ -18,6 +23,7 @@
 #include "engine/LogManager.h"
 #include "engine/MapManager.h"
 #include "engine/Platform.h"
+#include "engine/ResourceManager.h"
 #include "engine/WideText.h"
 #include "engine/flow/FlowManager.h"
 #include "viewports/AxonViewport.h"
@@ -73,11 +79,99 @@ void Axon::OnProportionsChanged(wxPropertyGridEvent&) {
   }
 }
 
-void Axon::OnNewProject(wxCommandEvent&) {}
-void Axon::OnOpenProject(wxCommandEvent&) {}
-void Axon::OnSaveProject(wxCommandEvent&) {}
-void Axon::OnNewScene(wxCommandEvent&) {}
-void Axon::SceneSaver(wxCommandEvent&) {}
+void Axon::OnNewProject(wxCommandEvent&) {
+  wxTextEntryDialog dialog(this, wxString(), "Please enter a New Project name", "Project", wxOK | wxCANCEL);
+  dialog.Centre(wxBOTH | wxCENTRE_ON_SCREEN);
+  if (dialog.ShowModal() != wxID_OK) return;
+  const std::string name = ToNarrow(dialog.GetValue());
+  MapManager* maps = g_EngineRoot->m_MapManager;
+  // A refused name (not a plain folder name, or a project that exists) has
+  // been reported with its reason; nothing else changes.
+  if (!maps->CreateNewProject(name)) return;
+  maps->OpenProject(name);
+  RefreshProjectViews();
+  SetProjectTitle(name);
+}
+
+void Axon::OnOpenProject(wxCommandEvent&) {
+  wxArrayString names;
+  g_EngineRoot->m_ResourceManager->ListProjects(names);
+  if (names.empty()) {
+    wxMessageBox("Exists not any a project in '../../Projects/' directory", "Message", wxOK | wxCENTRE, nullptr);
+    return;
+  }
+  wxSingleChoiceDialog dialog(this, "Select Project\tTo Open\n", wxString(), names, nullptr, wxCHOICEDLG_STYLE);
+  dialog.SetSelection(0);
+  if (dialog.ShowModal() != wxID_OK) return;
+  const std::string name = ToNarrow(names[dialog.GetSelection()]);
+  g_EngineRoot->m_MapManager->OpenProject(name);
+  RefreshProjectViews();
+  m_Manager.Update();
+  SetProjectTitle(name);
+}
+
+void Axon::OnSaveProject(wxCommandEvent&) {
+  const std::string project = g_EngineRoot->m_ConfigurationManager->m_CurrentProject;
+  const bool saved = g_EngineRoot->m_MapManager->SaveProject();
+  RefreshProjectViews();
+  LogManager* log = g_EngineRoot->m_LogManager;
+  if (saved) {
+    log->Log("Project '" + project + "' was saved", false);
+  } else if (!CurrentProjectExists()) {
+    log->Log("No project is open: nothing was saved: (at 'Axon::OnSaveProject')", true);
+  }
+}
+
+void Axon::OnNewScene(wxCommandEvent&) {
+  if (!CurrentProjectExists()) {
+    g_EngineRoot->m_LogManager->Log("Current Project is NULL;", false);
+    return;
+  }
+  wxTextEntryDialog dialog(this, "New Scene Cretor", "Please enter a New Map Name", "Map", wxOK | wxCANCEL);
+  dialog.Centre(wxBOTH | wxCENTRE_ON_SCREEN);
+  if (dialog.ShowModal() != wxID_OK) return;
+  g_EngineRoot->m_MapManager->CreateNewMap(ToNarrow(dialog.GetValue()));
+  m_WorldTree->RefreshWorldTree();
+  m_Manager.Update();
+}
+
+void Axon::SceneSaver(wxCommandEvent&) {
+  EngineRoot& root = *g_EngineRoot;
+  LogManager* log = root.m_LogManager;
+  if (!CurrentProjectExists()) {
+    log->Log("Current Project is NULL;", true);
+    return;
+  }
+  const std::string selection = root.m_ConfigurationManager->m_WorldSelection;
+  if (FileUtility().GetExtension(selection) != "v_scene") {
+    log->Log("Current SceneSelection is: NULL;", true);
+    return;
+  }
+  SceneSaverForm* saver = root.m_SceneSaverForm;
+  if (!saver) return;
+  saver->m_NameText->Clear();
+  saver->m_NameText->WriteText(ToWide(selection));
+  ResourceManager* resources = root.m_ResourceManager;
+  resources->m_PackageFiles.Clear();
+  resources->ScanPackageFiles(kProjectsFolder + root.m_ConfigurationManager->m_CurrentProject);
+  saver->m_PackageChoice->Set(resources->m_PackageFiles);
+  if (!resources->m_PackageFiles.empty()) saver->m_PackageChoice->SetSelection(0);
+  // A scene is saved into a package of the project's own; without one there
+  // is nothing to create.
+  saver->m_CreateButton->Enable(!resources->m_PackageFiles.empty());
+  saver->Show(true);
+}
+
+bool Axon::CurrentProjectExists() const {
+  const std::string& project = g_EngineRoot->m_ConfigurationManager->m_CurrentProject;
+  return IsPlainName(project) && FileUtility().Exists(kProjectsFolder + project, false);
+}
+
+void Axon::RefreshProjectViews() {
+  m_WorldTree->RefreshWorldTree();
+  ResourceBrowser* browser = g_EngineRoot->m_ResourceBrowser;
+  if (browser) browser->RefreshPackages();
+}
 
 void Axon::RunSimulation(wxCommandEvent&) {
   EngineRoot& root = *g_EngineRoot;

@@ -7,6 +7,9 @@ namespace Torvane_Labs {
 class ResourceBrowser : public ToolFrame {
  public:
   using ToolFrame::ToolFrame;
+
+  // Refills the package explorer from the current project.
+  void RefreshPackages() {}
 };
 
 }  // namespace Torvane_Labs
