@@ -4,6 +4,7 @@
 #include <iostream>
 #include <wx/init.h>
 
+#include "editor/BackgroundColour.h"
 #include "editor/WxUserPrompt.h"
 #include "engine/Platform.h"
 #include "engine/UserPrompt.h"
@@ -24,6 +25,7 @@ void StartToolkit(int argc, char** argv) {
   }
   static WxUserPrompt prompt;
   SetUserPrompt(&prompt);
+  InstallBackgroundColour();
 }
 
 void RunToolkitLoop() {

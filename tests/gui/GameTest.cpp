@@ -2,7 +2,13 @@
 
 #include <filesystem>
 
+#include <GL/gl.h>
+#include <wx/richtext/richtextctrl.h>
+
 #include "editor/Game.h"
+#include "engine/RenderManager.h"
+#include "viewports/GameViewport.h"
+#include "viewports/OpenGLCanvas.h"
 #include "engine/ConfigurationManager.h"
 #include "engine/EngineClock.h"
 #include "engine/EngineRoot.h"
@@ -21,8 +27,11 @@ namespace {
 
 class GameTest : public testing::Test {
  protected:
+  virtual const char* Renderer() const { return "wxOpenGL"; }
   void SetUp() override {
     Platform::SetMillisecondClock([this] { return m_Now; });
+    m_Root.WriteFile("Engine.initiation",
+                     std::string("str_current_project=NULL\nstr_current_grphics_renderer=") + Renderer() + "\n");
     std::string console;
     m_Engine = m_Root.StartEngine({}, &console);
     m_Engine->m_RunMode = "-game";
@@ -117,6 +126,7 @@ TEST_F(GameTest, TicksRunTheDelayAndTheFlowEndsTheGame) {
 }
 
 TEST_F(GameTest, ExitAsksThenWritesTheGameHistoryAndEndsWithOne) {
+  m_Root.WriteFile("Engine.initiation", "left as it was\n");
   CatchProcessEnd end;
   {
     DialogScript dialogs;
@@ -128,7 +138,7 @@ TEST_F(GameTest, ExitAsksThenWritesTheGameHistoryAndEndsWithOne) {
   }
   EXPECT_FALSE(end.m_Ended);
   EXPECT_TRUE(m_Game->m_Timer->IsRunning()) << "the game goes on";
-  EXPECT_FALSE(fs::exists(m_Root.Work() / "Engine.initiation"));
+  EXPECT_EQ(m_Root.ReadFile("Engine.initiation"), "left as it was\n");
   {
     DialogScript dialogs;
     dialogs.Press(wxID_OK);
@@ -138,7 +148,8 @@ TEST_F(GameTest, ExitAsksThenWritesTheGameHistoryAndEndsWithOne) {
   }
   EXPECT_TRUE(end.m_Ended);
   EXPECT_EQ(end.m_Code, 1);
-  EXPECT_TRUE(fs::exists(m_Root.Work() / "Engine.initiation"));
+  EXPECT_EQ(m_Root.ReadFile("Engine.initiation"),
+            "str_current_project=NULL\nstr_current_grphics_renderer=wxOpenGL\n");
   const std::string history = m_Root.ReadFile(m_Root.Root() / "Engine/Loggings/Engine.loggings");
   EXPECT_NE(history.find("] Initiation was succsessfully saved: (at 'Engine.initiation')\n"), std::string::npos);
   const std::string last = "] LogHistory preserving: (at 'Engine.loggings')\n";
@@ -146,6 +157,57 @@ TEST_F(GameTest, ExitAsksThenWritesTheGameHistoryAndEndsWithOne) {
   EXPECT_EQ(history.substr(history.size() - last.size()), last);
   EXPECT_FALSE(fs::exists(m_Root.Root() / "Engine/Engine/Loggings/Editor.log"));
   m_Game = nullptr;  // destroyed by the exit
+}
+
+class TextGameTest : public GameTest {
+  const char* Renderer() const override { return "wxTextCtrl"; }
+};
+
+TEST_F(TextGameTest, BackgroundColourFillsTheTextViewInCellsOf23) {
+  GameViewport* view = m_Game->m_GameViewport;
+  ASSERT_NE(view->m_TextView, nullptr);
+  view->SetSize(200, 120);
+  m_Engine->m_RenderManager->SetBackgroundColour(300.0f, 10.7f, -1.0f, 255.0f);
+  m_Engine->m_RenderManager->SetBackgroundColour(300.0f, 10.7f, -1.0f, 255.0f);  // replaces, never adds
+  std::string row;
+  for (int i = 0; i < 8; ++i) row += "#@I";
+  std::string expected;
+  for (int i = 0; i < 5; ++i) expected += row + "\n";
+  EXPECT_EQ(ToNarrow(view->m_TextView->GetValue()), expected);
+  wxRichTextAttr style;
+  ASSERT_TRUE(view->m_TextView->GetStyle(1, style));
+  EXPECT_EQ(style.GetTextColour(), wxColour(44, 10, 255, 255));
+}
+
+TEST_F(GameTest, BackgroundColourBecomesTheGameCanvasClearColour) {
+  OpenGLCanvas* canvas = m_Game->m_GameViewport->m_GLCanvas;
+  ASSERT_NE(canvas, nullptr);
+  PumpEvents(50);
+  m_Engine->m_RenderManager->SetBackgroundColour(255.9f, 0.0f, 127.95f, 255.9f);
+  ASSERT_TRUE(canvas->MakeCurrent());
+  float clear[4] = {0, 0, 0, 0};
+  glGetFloatv(GL_COLOR_CLEAR_VALUE, clear);
+  EXPECT_FLOAT_EQ(clear[0], 1.0f);
+  EXPECT_FLOAT_EQ(clear[1], 0.0f);
+  EXPECT_NEAR(clear[2], 0.5f, 1e-6);
+  EXPECT_FLOAT_EQ(clear[3], 1.0f);
+}
+
+TEST_F(GameTest, BackgroundColourOutsideTheGameModesTouchesNothing) {
+  m_Engine->m_ConfigurationManager->m_RunMode = "-1";
+  OpenGLCanvas* canvas = m_Game->m_GameViewport->m_GLCanvas;
+  PumpEvents(50);
+  ASSERT_TRUE(canvas->MakeCurrent());
+  glClearColor(0.25f, 0.25f, 0.25f, 1.0f);
+  m_Engine->m_RenderManager->SetBackgroundColour(255.9f, 0.0f, 0.0f, 255.9f);
+  float clear[4] = {0, 0, 0, 0};
+  glGetFloatv(GL_COLOR_CLEAR_VALUE, clear);
+  EXPECT_FLOAT_EQ(clear[0], 0.25f);
+  // Without a game frame there is nothing to colour, and nothing breaks.
+  m_Engine->m_ConfigurationManager->m_RunMode = "-server";
+  m_Engine->m_Game = nullptr;
+  m_Engine->m_RenderManager->SetBackgroundColour(1.0f, 1.0f, 1.0f, 1.0f);
+  m_Engine->m_Game = m_Game;
 }
 
 }  // namespace

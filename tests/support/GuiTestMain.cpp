@@ -8,6 +8,7 @@
 #include <wx/log.h>
 
 #include "editor/App.h"
+#include "editor/BackgroundColour.h"
 #include "editor/WxUserPrompt.h"
 #include "engine/WideText.h"
 
@@ -39,6 +40,7 @@ class ToolkitEnvironment : public testing::Environment {
     wxSetAssertHandler(&FailOnAssert);
     delete wxLog::SetActiveTarget(new FailingLog());
     SetUserPrompt(&m_Prompt);
+    InstallBackgroundColour();
   }
   void TearDown() override {
     SetUserPrompt(nullptr);
