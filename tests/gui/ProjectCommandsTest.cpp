@@ -1,0 +1,213 @@
+// The main frame's project and scene commands, sent as the menu sends them,
+// with the dialogs answered from a script.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <wx/combobox.h>
+#include <wx/textctrl.h>
+
+#include "editor/WorldTree.h"
+#include "engine/ConfigurationManager.h"
+#include "engine/MapManager.h"
+#include "engine/ResourceManager.h"
+#include "engine/VelmoranWorld.h"
+#include "engine/WideText.h"
+#include "tests/support/Commands.h"
+#include "tests/support/DialogScript.h"
+#include "tests/support/EditorFixture.h"
+
+namespace fs = std::filesystem;
+using namespace Torvane_Labs;
+
+namespace {
+
+class ProjectCommands : public EditorFixture {
+ protected:
+  std::string Title() const { return ToNarrow(m_Axon->GetTitle()); }
+  std::string Project() const { return m_Engine->m_ConfigurationManager->m_CurrentProject; }
+
+  void NewProject(const std::string& name) {
+    DialogScript dialogs;
+    dialogs.EnterText(name);
+    Logged([&] { Command(kAxonNewProject); });
+  }
+};
+
+TEST_F(ProjectCommands, NewProjectMakesOpensAndTitlesIt) {
+  {
+    DialogScript dialogs;
+    dialogs.Then([](wxDialog* dialog) {
+      EXPECT_EQ(ToNarrow(dialog->GetTitle()), "Please enter a New Project name");
+      EXPECT_EQ(ToNarrow(dynamic_cast<wxTextEntryDialog*>(dialog)->GetValue()), "Project");
+      return static_cast<int>(wxID_CANCEL);
+    });
+    EXPECT_EQ(Logged([&] { Command(kAxonNewProject); }), "");
+  }
+  EXPECT_TRUE(fs::is_empty(m_Root.Root() / "Projects"));
+  NewProject("Demo");
+  EXPECT_TRUE(fs::is_regular_file(m_Root.Root() / "Projects/Demo/Application/Application.vpk"));
+  EXPECT_EQ(Project(), "Demo");
+  EXPECT_EQ(Title(), "Axon ( Project: Demo )");
+  EXPECT_EQ(ToNarrow(m_Axon->m_WorldTree->GetItemText(m_Axon->m_WorldTree->m_RootItem)),
+            "Application.vpk.Application.v_world");
+}
+
+TEST_F(ProjectCommands, RefusedProjectNamesSayWhyAndChangeNothing) {
+  NewProject("Demo");
+  for (const char* name : {"", "../Outside", "a/b", "..", "Demo"}) {
+    DialogScript dialogs;
+    dialogs.EnterText(name).Press(wxID_OK);  // the name, then the report of the refusal
+    const std::string log = Logged([&] { Command(kAxonNewProject); });
+    EXPECT_NE(log.find("was not created"), std::string::npos) << name << ": " << log;
+    ASSERT_EQ(dialogs.m_Seen.size(), 2u) << name;
+    EXPECT_EQ(dialogs.m_Seen[1].caption, "Message");
+    EXPECT_EQ(Title(), "Axon ( Project: Demo )") << name;
+    EXPECT_EQ(Project(), "Demo");
+  }
+  EXPECT_FALSE(fs::exists(m_Root.Root() / "Outside"));
+}
+
+TEST_F(ProjectCommands, OpenProjectListsTheProjectsOrSaysThereAreNone) {
+  {
+    DialogScript dialogs;
+    dialogs.Press(wxID_OK);
+    Command(kAxonOpenProject);
+    ASSERT_EQ(dialogs.m_Seen.size(), 1u);
+    EXPECT_EQ(dialogs.m_Seen[0].message, "Exists not any a project in '../../Projects/' directory");
+    EXPECT_EQ(dialogs.m_Seen[0].caption, "Message");
+  }
+  NewProject("Alpha");
+  NewProject("Beta");
+  {
+    DialogScript dialogs;
+    dialogs.Press(wxID_CANCEL);
+    Command(kAxonOpenProject);
+  }
+  EXPECT_EQ(Project(), "Beta");
+  {
+    DialogScript dialogs;
+    dialogs.Then([](wxDialog* dialog) {
+      auto* choice = dynamic_cast<wxSingleChoiceDialog*>(dialog);
+      EXPECT_NE(choice, nullptr);
+      EXPECT_EQ(choice->GetSelection(), 0) << "the first project is preselected";
+      return static_cast<int>(wxID_OK);
+    });
+    Logged([&] { Command(kAxonOpenProject); });
+  }
+  EXPECT_EQ(Project(), "Alpha");
+  EXPECT_EQ(Title(), "Axon ( Project: Alpha )");
+}
+
+TEST_F(ProjectCommands, SaveProjectReportsOnlyWhatHappened) {
+  {
+    DialogScript dialogs;
+    dialogs.Press(wxID_OK);
+    const std::string log = Logged([&] { Command(kAxonSaveProject); });
+    EXPECT_EQ(log.find("' was saved"), std::string::npos) << log;
+    EXPECT_NE(log.find("No project is open"), std::string::npos) << log;
+    EXPECT_EQ(dialogs.m_Seen.size(), 1u);
+  }
+  NewProject("Demo");
+  EXPECT_NE(Logged([&] { Command(kAxonSaveProject); }).find("] Project 'Demo' was saved\n"), std::string::npos);
+}
+
+TEST_F(ProjectCommands, NewSceneNeedsAProject) {
+  EXPECT_EQ(Logged([&] { Command(kAxonNewScene); }), "[ID: 17] Current Project is NULL;\n");
+  NewProject("Demo");
+  {
+    DialogScript dialogs;
+    dialogs.Then([](wxDialog* dialog) {
+      EXPECT_EQ(ToNarrow(dialog->GetTitle()), "Please enter a New Map Name");
+      dynamic_cast<wxTextEntryDialog*>(dialog)->SetValue("Level");
+      return static_cast<int>(wxID_OK);
+    });
+    Logged([&] { Command(kAxonNewScene); });
+  }
+  ASSERT_EQ(m_Engine->m_MapManager->m_Scenes.size(), 1u);
+  wxTreeItemIdValue cookie;
+  const wxTreeItemId child = m_Axon->m_WorldTree->GetFirstChild(m_Axon->m_WorldTree->m_RootItem, cookie);
+  ASSERT_TRUE(child.IsOk());
+  EXPECT_EQ(ToNarrow(m_Axon->m_WorldTree->GetItemText(child)), m_Engine->m_MapManager->m_CurrentMap->m_FileName);
+}
+
+TEST_F(ProjectCommands, SaveSceneNeedsAProjectAndASceneSelection) {
+  const std::pair<const char*, const char*> cases[] = {{nullptr, "Current Project is NULL;"},
+                                                       {"Demo", "Current SceneSelection is: NULL;"}};
+  for (const auto& [project, message] : cases) {
+    if (project) NewProject(project);
+    DialogScript dialogs;
+    dialogs.Press(wxID_OK);
+    Logged([&] { Command(kAxonSaveScene); });
+    ASSERT_EQ(dialogs.m_Seen.size(), 1u);
+    EXPECT_EQ(dialogs.m_Seen[0].message, message);
+    EXPECT_FALSE(m_Engine->m_SceneSaverForm->IsShown());
+  }
+}
+
+TEST_F(ProjectCommands, SceneSaverSavesTheSelectedSceneIntoAPackageOfTheProject) {
+  NewProject("Demo");
+  MapManager& maps = *m_Engine->m_MapManager;
+  Logged([&] { ASSERT_TRUE(maps.CreateNewMap("Level")); });
+  const std::string scene = maps.m_CurrentMap->m_FileName;
+  m_Axon->SetCurrentSelection(scene);
+  SceneSaverForm& saver = *m_Engine->m_SceneSaverForm;
+
+  // Only the project's own package: nothing to save into.
+  Command(kAxonSaveScene);
+  PumpEvents(100);  // the window is mapped before it can be hidden again
+  EXPECT_TRUE(saver.IsShown());
+  EXPECT_EQ(saver.m_PackageChoice->GetCount(), 0u);
+  EXPECT_FALSE(saver.m_CreateButton->IsEnabled());
+  wxCommandEvent cancel(wxEVT_BUTTON, kSceneSaverCancel);
+  saver.ProcessWindowEvent(cancel);
+  PumpEvents(300);
+  EXPECT_FALSE(saver.IsShown());
+
+  Logged([&] { ASSERT_TRUE(m_Engine->m_ResourceManager->AddNewPackageFile("Levels")); });
+  Command(kAxonSaveScene);
+  ASSERT_EQ(saver.m_PackageChoice->GetCount(), 1u);
+  const std::string package = ToNarrow(saver.m_PackageChoice->GetString(0));
+  EXPECT_EQ(ToNarrow(saver.m_PackageChoice->GetStringSelection()), package);
+  EXPECT_EQ(ToNarrow(saver.m_NameText->GetValue()), scene);
+  EXPECT_TRUE(saver.m_CreateButton->IsEnabled());
+  EXPECT_FALSE(saver.m_NameText->IsEnabled());
+  for (int round = 0; round < 2; ++round) {  // a second save replaces the entries
+    Command(kAxonSaveScene);
+    PumpEvents(100);
+    wxCommandEvent create(wxEVT_BUTTON, kSceneSaverCreate);
+    {
+      DialogScript dialogs;
+      dialogs.Press(wxID_OK);  // the report of the save
+      const std::string log = Logged([&] { saver.ProcessWindowEvent(create); });
+      EXPECT_NE(log.find("The VelmoranScene was successfully saved"), std::string::npos) << log;
+    }
+    const CommandResult listing = RunCommand("unzip -Z1 " + ShellQuoted(package));
+    ASSERT_EQ(listing.code, 0) << listing.output;
+    int sceneEntries = 0;
+    std::istringstream lines(listing.output);
+    for (std::string line; std::getline(lines, line);) {
+      if (line.find(scene) != std::string::npos) ++sceneEntries;
+    }
+    EXPECT_EQ(sceneEntries, 6) << listing.output;
+  }
+  PumpEvents(300);
+  EXPECT_FALSE(saver.IsShown());
+}
+
+TEST_F(ProjectCommands, SceneSaverFormLayout) {
+  SceneSaverForm& saver = *m_Engine->m_SceneSaverForm;
+  EXPECT_EQ(saver.GetSize(), wxSize(520, 280));
+  EXPECT_EQ(saver.GetMinSize(), wxSize(520, 280));
+  EXPECT_EQ(saver.GetMaxSize(), wxSize(520, 280));
+  EXPECT_EQ(saver.m_PackageChoice->GetPosition(), wxPoint(160, 72));
+  EXPECT_EQ(saver.m_NameText->GetPosition(), wxPoint(160, 112));
+  EXPECT_EQ(saver.m_CreateButton->GetPosition(), wxPoint(250, 182));
+  EXPECT_EQ(saver.m_CreateButton->GetId(), kSceneSaverCreate);
+  EXPECT_FALSE(saver.IsShown());
+  saver.Show();
+  saver.Close();
+  PumpEvents(50);
+  EXPECT_FALSE(saver.IsShown() && saver.IsBeingDeleted()) << "closing only hides the form";
+}
+
+}  // namespace
