@@ -1,7 +1,14 @@
 #pragma once
-// File and folder operations on the engine's 8-bit paths, relative to the
-// working folder. "/" and "\" both separate folders in every path.
+// File, folder and package operations on the engine's 8-bit paths, relative
+// to the working folder. "/" and "\" both separate folders in every path.
+//
+// Failures (a missing source, a missing parent folder, no permission, a
+// damaged archive) are thrown as std::exception (the file library's and the
+// archive library's exceptions derive from it); the callers decide how to
+// recover. Only Exists reports absence by its result.
+#include <cstdint>
 #include <string>
+#include <vector>
 
 // The one place where a path becomes the form the file system takes:
 // every "\" becomes "/".
@@ -11,11 +18,48 @@ std::string NormalisePath(std::string path);
 // folder name: not empty, no "/" or "\", not "." or "..".
 bool IsPlainName(const std::string& name);
 
+// The byte that the obfuscated package form (".ovpk") is combined with. It
+// only makes a package unreadable as a zip archive; it protects nothing.
+constexpr std::uint8_t kPackageObfuscationKey = 0xA7;
+
 class FileUtility {
  public:
+  explicit FileUtility(std::uint8_t obfuscationKey = kPackageObfuscationKey)
+      : m_ObfuscationKey(obfuscationKey) {}
+
   void CreateFolder(std::string path);
   void Remove(std::string path);
   bool Exists(std::string path, bool create);
+  // Moves a file or folder; a file that replaces another appears whole or
+  // not at all.
+  void MoveTo(std::string path, std::string newPath);
+  // Copies a file (replacing an existing target file) or a folder with its
+  // whole content. Symbolic links are copied as links, never followed.
+  void CopyTo(std::string path, std::string newPath);
   std::string GetExtension(std::string path);
   std::string GetFileName(std::string path);
+
+  // Writes the target: every byte of the source combined with the key by
+  // exclusive or. Applied twice it gives the original bytes back.
+  void ObfuscateFile(std::string source, std::string target);
+
+  // Adds the file to the package (a zip archive) as the entry named by the
+  // package's file name, "." and the file's name, deflated at the highest
+  // level; an entry of that name is replaced. The package as it was before is
+  // left beside it under its path followed by ".bak".
+  void AddFileToPackage(std::string package, std::string file);
+
+  // The content of one entry of a package, byte for byte. A missing package
+  // or entry, or an entry that cannot be read whole, shows "Stream is no
+  // good!" and gives an empty text.
+  std::string ReadPackageEntry(std::string package, std::string entry);
+
+  // The entry names of a ".vpk" package in ascending order; any other
+  // extension gives an empty list (an obfuscated package is not read).
+  std::vector<std::string> ListPackageEntries(std::string package);
+
+  std::uint8_t m_ObfuscationKey;
 };
+
+// The name of the entry that holds a file in a package.
+std::string PackageEntryName(const std::string& package, const std::string& file);

@@ -9,3 +9,16 @@ RenderManager::RenderManager() {
   if (name == "wxOpenGL") m_RenderKind = 1;
   if (name == "wxTextCtrl") m_RenderKind = 0;
 }
+
+namespace {
+RenderManager::BackgroundColourHook& BackgroundColour() {
+  static RenderManager::BackgroundColourHook hook;
+  return hook;
+}
+}  // namespace
+
+void RenderManager::SetBackgroundColourHook(BackgroundColourHook hook) { BackgroundColour() = std::move(hook); }
+
+void RenderManager::SetBackgroundColour(float r, float g, float b, float a) {
+  if (BackgroundColour()) BackgroundColour()(*this, r, g, b, a);
+}

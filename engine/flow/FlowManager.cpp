@@ -1,5 +1,101 @@
 #include "engine/flow/FlowManager.h"
 
-void FlowManager::LinkAll() {}
-void FlowManager::Update(double) {}
-void FlowManager::DispatchEvent(std::string) {}
+#include <algorithm>
+#include <vector>
+
+#include "engine/EngineRoot.h"
+#include "engine/Report.h"
+#include "engine/flow/FlowSchema.h"
+#include "engine/flow/FlowScript.h"
+
+FlowSchema* FlowManager::CreateFlow(std::string name) {
+  m_CurrentFlow = new FlowSchema(name);
+  AddFlow(m_CurrentFlow);
+  return m_CurrentFlow;
+}
+
+void FlowManager::AddFlow(FlowSchema* flow) {
+  if (flow) m_Flows.emplace(flow->m_BaseName, flow);
+}
+
+FlowSchema* FlowManager::GetFlowByName(std::string name) {
+  for (const auto& [key, flow] : m_Flows) {
+    if (flow->m_BaseName == name) return flow;
+  }
+  return nullptr;
+}
+
+FlowSchema* FlowManager::LoadFlow(std::string text) {
+  FlowSchema* flow = ReadFlowScript(text);
+  if (!flow) return nullptr;
+  m_CurrentFlow = flow;
+  AddFlow(flow);
+  return flow;
+}
+
+void FlowManager::LinkAll() {
+  for (const auto& [name, flow] : m_Flows) flow->Link();
+}
+
+void FlowManager::RemoveItem(std::string uid) {
+  // The current and world flows need not be among the kept flows (a new or
+  // cleared project's world flow is not); the canvas shows them all the same.
+  std::vector<FlowSchema*> flows;
+  for (const auto& [name, flow] : m_Flows) flows.push_back(flow);
+  for (FlowSchema* extra : {m_CurrentFlow, m_WorldFlow}) {
+    if (extra && std::find(flows.begin(), flows.end(), extra) == flows.end()) flows.push_back(extra);
+  }
+  for (FlowSchema* flow : flows) {
+    bool changed = false;
+    if (flow->FindNode(uid)) {
+      flow->RemoveNode(uid);
+      changed = true;
+    }
+    if (flow->FindConnector(uid)) {
+      flow->RemoveConnector(uid);
+      changed = true;
+    }
+    if (changed) flow->Link();
+  }
+}
+
+void FlowManager::SetWorldFlow(FlowSchema* flow, std::string project) {
+  m_WorldFlow = flow;
+  m_WorldFlowProject = flow ? project : "NULL";
+}
+
+void FlowManager::Update(double) {
+  if (m_Running != 1 || m_Blocked != 0) return;
+  for (const auto& [name, flow] : m_Flows) {
+    if (m_Running != 1) break;  // a flow ended the simulation
+    if (!flow->m_Enabled) continue;
+    flow->UpdateNodes();
+    flow->RaiseEvent("OnUpdate.vfn");
+  }
+}
+
+void FlowManager::DispatchEvent(std::string eventName) {
+  if (m_Running != 1 || m_Blocked != 0) return;
+  for (const auto& [name, flow] : m_Flows) {
+    if (m_Running != 1) break;
+    if (flow->m_Enabled) flow->RaiseEvent(eventName);
+  }
+}
+
+std::string CreateFlowConnector(std::string inNodeUid, unsigned short inPort, std::string outNodeUid,
+                                unsigned short outPort) {
+  FlowManager* manager = g_EngineRoot ? g_EngineRoot->m_FlowManager : nullptr;
+  FlowSchema* flow = manager ? manager->m_CurrentFlow : nullptr;
+  if (!flow) {
+    Report("The connector was not made: no flow is open: (at 'CreateFlowConnector')", false);
+    return std::string();
+  }
+  auto* connector = new FlowConnector();
+  connector->m_InNodeUID = inNodeUid;
+  connector->m_InPortId = inPort;
+  connector->m_OutNodeUID = outNodeUid;
+  connector->m_OutPortId = outPort;
+  flow->AddConnector(connector);
+  flow->Link();
+  return connector->m_UID;
+}

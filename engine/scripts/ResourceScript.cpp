@@ -1,0 +1,82 @@
+#include "engine/scripts/ResourceScript.h"
+
+#include <fstream>
+#include <memory>
+
+#include "engine/FileUtility.h"
+#include "engine/Report.h"
+#include "engine/ResourceInfo.h"
+#include "engine/scripts/XmlScript.h"
+
+using Poco::XML::AutoPtr;
+using Poco::XML::Document;
+using Poco::XML::Element;
+
+namespace {
+
+const char* const kEndMarker = "Script_Proportions-END";
+
+// The seventeen keys with their fields, in the order the script writes them.
+struct ResourceKey {
+  const char* key;
+  std::string ResourceInfo::*field;
+};
+
+const ResourceKey kResourceKeys[] = {
+    {"str_resource_info_file_name", &ResourceInfo::m_FileName},
+    {"str_resource_info_base_name", &ResourceInfo::m_BaseName},
+    {"str_resource_info_old_base_name", &ResourceInfo::m_OldBaseName},
+    {"str_resource_info_extension", &ResourceInfo::m_Extension},
+    {"str_resource_info_patch", &ResourceInfo::m_Path},
+    {"str_resource_info_parent_patch", &ResourceInfo::m_ParentPath},
+    {"str_resource_info_pack_id", &ResourceInfo::m_PackId},
+    {"str_resource_info_pack_path", &ResourceInfo::m_PackPath},
+    {"str_resource_info_uid", &ResourceInfo::m_UID},
+    {"str_resource_info_flag", &ResourceInfo::m_Flag},
+    {"str_resource_info_commentary", &ResourceInfo::m_Commentary},
+    {"str_resource_info_import_source", &ResourceInfo::m_ImportSource},
+    {"str_resource_info_resource_size", &ResourceInfo::m_ResourceSize},
+    {"str_resource_info_time_resource_creation", &ResourceInfo::m_TimeResourceCreation},
+    {"str_resource_info_time_resource_import", &ResourceInfo::m_TimeResourceImport},
+    {"str_script_extension", &ResourceInfo::m_ScriptExtension},
+    {"str_script_commentary", &ResourceInfo::m_ScriptCommentary},
+};
+
+}  // namespace
+
+void WriteResourceProportions(Element* root, Document* document, const ResourceInfo* info) {
+  AutoPtr<Element> proportions = document->createElement("Script_Proportions");
+  root->appendChild(proportions);
+  for (const ResourceKey& key : kResourceKeys) AppendValue(proportions, document, key.key, info->*key.field);
+  AppendValue(proportions, document, kEndMarker, kEndMarker);
+}
+
+bool WriteResourceScript(const ResourceInfo* info, std::string directory) {
+  return WriteScriptFile(
+      "Velmoran_Game_Engine-_ResourceXMLScript",
+      [info](Element* root, Document* document) { WriteResourceProportions(root, document, info); }, directory,
+      info->m_FileName + "." + info->m_ScriptExtension, "WriteResourceScript");
+}
+
+ResourceInfo* LoadResourceScript(std::string fileName, std::string directory) {
+  std::string text;
+  std::ifstream in(NormalisePath(directory + fileName), std::ios::binary);
+  std::string line;
+  while (std::getline(in, line)) text += line + "\n";
+  return ReadResourceInfo(text);
+}
+
+ResourceInfo* ReadResourceInfo(std::string text) {
+  AutoPtr<Document> document = ParseScript(text, "resource script", "ReadResourceInfo");
+  if (!document) return nullptr;
+  std::unique_ptr<ResourceInfo> info;
+  VisitElements(document, [&](const std::string& name, const std::string& value) {
+    if (name == kResourceKeys[0].key) info = std::make_unique<ResourceInfo>();
+    if (!info) return;  // no descriptor begun yet
+    for (const ResourceKey& key : kResourceKeys) {
+      if (name == key.key) (*info).*key.field = value;
+    }
+  });
+  if (!info) Report("The resource script holds no descriptor: (at 'ReadResourceInfo')", false);
+  return info.release();
+}

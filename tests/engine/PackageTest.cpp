@@ -1,0 +1,226 @@
+// Packages are zip archives: written with the engine, read back by the engine
+// and by Info-ZIP's tools, and the other way round.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "engine/FileUtility.h"
+#include "tests/support/Commands.h"
+#include "tests/support/ScriptedPrompt.h"
+#include "tests/support/TestRoot.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+const std::string kBlanks = "The engine`s every resource file contains Resource script (*.v_res)\n\tindented\r\n";
+
+std::string Binary() {
+  std::string bytes = "\xFF\xFF\x00\xFE\xFF";
+  bytes += std::string(3, '\xFF');
+  for (int i = 0; i < 256; ++i) bytes += static_cast<char>(i);
+  return bytes;
+}
+
+// A package copied from the empty template with the given staged files added.
+void MakePackage(TestRoot& root, const std::string& package,
+                 const std::vector<std::pair<std::string, std::string>>& files) {
+  root.WriteFile(package, EmptyZipBytes());
+  FileUtility utility;
+  for (const auto& [name, bytes] : files) {
+    root.WriteFile("../../Engine/Temp/" + name, bytes);
+    utility.AddFileToPackage(package, "../../Engine/Temp/" + name);
+    utility.Remove("../../Engine/Temp/" + name);
+  }
+  utility.Remove(package + ".bak");
+}
+
+std::string Unzip(const fs::path& package, const std::string& entry) {
+  return RunCommand("unzip -p " + ShellQuoted(package.string()) + " " + ShellQuoted(entry)).output;
+}
+
+}  // namespace
+
+TEST(Package, AddFileNamesTheEntryAfterBothFilesAndDeflates) {
+  TestRoot root;
+  MakePackage(root, "Test.vpk", {{"Application.v_world", kBlanks}, {"picture.v_prev", Binary()}});
+  const fs::path package = root.Work() / "Test.vpk";
+  const CommandResult test = RunCommand("unzip -t " + ShellQuoted(package.string()));
+  EXPECT_EQ(test.code, 0) << test.output;
+  EXPECT_EQ(Unzip(package, "Test.vpk.Application.v_world"), kBlanks);
+  EXPECT_EQ(Unzip(package, "Test.vpk.picture.v_prev"), Binary());
+  const CommandResult listing = RunCommand("unzip -v " + ShellQuoted(package.string()));
+  EXPECT_NE(listing.output.find("Defl:X"), std::string::npos) << listing.output;  // maximum compression
+  EXPECT_EQ(FileUtility().ListPackageEntries("Test.vpk"),
+            (std::vector<std::string>{"Test.vpk.Application.v_world", "Test.vpk.picture.v_prev"}));
+}
+
+TEST(Package, AddingTheSameFileAgainReplacesTheEntryAndKeepsTheStateBefore) {
+  TestRoot root;
+  FileUtility files;
+  root.WriteFile("P.vpk", EmptyZipBytes());
+  root.WriteFile("..\\..\\Engine\\Temp\\a.txt", "first");  // a name with "\" is just a name here
+  root.WriteFile("../../Engine/Temp/a.txt", "first");
+  root.WriteFile("../../Engine/Temp/b.txt", "other");
+  files.AddFileToPackage("P.vpk", "..\\..\\Engine\\Temp\\a.txt");
+  files.AddFileToPackage("P.vpk", "../../Engine/Temp/b.txt");
+  const std::string before = root.ReadFile("P.vpk");
+  root.WriteFile("../../Engine/Temp/a.txt", "second, longer than the first");
+  files.AddFileToPackage("..\\..\\Buildings\\Work\\P.vpk", "../../Engine/Temp/a.txt");
+
+  EXPECT_EQ(files.ListPackageEntries("P.vpk"), (std::vector<std::string>{"P.vpk.a.txt", "P.vpk.b.txt"}));
+  EXPECT_EQ(files.ReadPackageEntry("P.vpk", "P.vpk.a.txt"), "second, longer than the first");
+  EXPECT_EQ(files.ReadPackageEntry("P.vpk", "P.vpk.b.txt"), "other");
+  EXPECT_EQ(root.ReadFile("P.vpk.bak"), before);
+  EXPECT_EQ(RunCommand("unzip -t " + ShellQuoted((root.Work() / "P.vpk").string())).code, 0);
+  EXPECT_FALSE(fs::exists(root.Work() / "P.vpk.tmp"));
+}
+
+TEST(Package, AFailedAddLeavesThePackageAsItWas) {
+  TestRoot root;
+  FileUtility files;
+  MakePackage(root, "P.vpk", {{"a.txt", "alpha"}});
+  const std::string before = root.ReadFile("P.vpk");
+  EXPECT_THROW(files.AddFileToPackage("P.vpk", "../../Engine/Temp/missing.txt"), std::exception);
+  EXPECT_EQ(root.ReadFile("P.vpk"), before);
+
+  root.WriteFile("Damaged.vpk", "PK\x03\x04 this is not an archive");
+  root.WriteFile("../../Engine/Temp/a.txt", "alpha");
+  EXPECT_THROW(files.AddFileToPackage("Damaged.vpk", "../../Engine/Temp/a.txt"), std::exception);
+  EXPECT_EQ(root.ReadFile("Damaged.vpk"), "PK\x03\x04 this is not an archive");
+  EXPECT_FALSE(fs::exists(root.Work() / "Damaged.vpk.tmp"));
+  EXPECT_THROW(files.AddFileToPackage("Missing.vpk", "../../Engine/Temp/a.txt"), std::exception);
+  EXPECT_FALSE(fs::exists(root.Work() / "Missing.vpk"));
+}
+
+TEST(Package, ReadEntryGivesTheBytesUnchanged) {
+  TestRoot root;
+  MakePackage(root, "Test.vpk", {{"blanks.v_res", kBlanks}, {"binary", Binary()}, {"empty", ""}});
+  struct Case {
+    const char* package;
+    const char* entry;
+    std::string bytes;
+  };
+  const Case cases[] = {
+      {"Test.vpk", "Test.vpk.blanks.v_res", kBlanks},
+      {"Test.vpk", "Test.vpk.binary", Binary()},  // 0xFF is a byte, not the end
+      {"Test.vpk", "Test.vpk.empty", ""},
+      {"..\\..\\Buildings\\Work\\Test.vpk", "Test.vpk.blanks.v_res", kBlanks},
+      {"../../Buildings/Work/Test.vpk", "Test.vpk.blanks.v_res", kBlanks},
+  };
+  ScriptedPrompt prompt;
+  FileUtility files;
+  for (const Case& c : cases) {
+    EXPECT_EQ(files.ReadPackageEntry(c.package, c.entry), c.bytes) << c.package << " " << c.entry;
+    EXPECT_EQ(files.ReadPackageEntry(c.package, c.entry), c.bytes) << "twice: " << c.entry;
+  }
+  EXPECT_TRUE(prompt.m_Messages.empty());
+}
+
+TEST(Package, ReadEntryOfAMissingOrUnreadableEntryShowsTheBoxAndGivesNothing) {
+  TestRoot root;
+  MakePackage(root, "Test.vpk", {{"a.txt", "alpha"}});
+  FileUtility files;
+  files.ObfuscateFile("Test.vpk", "Test.ovpk");
+  root.WriteFile("Damaged.vpk", "not a zip archive at all");
+  // The same package with one byte of the compressed data changed.
+  std::string corrupt = root.ReadFile("Test.vpk");
+  corrupt[30 + std::string("Test.vpk.a.txt").size() + 1] ^= 0x55;
+  root.WriteFile("Corrupt.vpk", corrupt);
+  struct Case {
+    const char* package;
+    const char* entry;
+  };
+  const Case cases[] = {{"Test.vpk", "Test.vpk.missing"}, {"Test.vpk", "a.txt"},        {"Missing.vpk", "x"},
+                        {"Test.ovpk", "Test.vpk.a.txt"},  {"Damaged.vpk", "Damaged.vpk.a"}, {"Corrupt.vpk", "Test.vpk.a.txt"}};
+  for (const Case& c : cases) {
+    ScriptedPrompt prompt;
+    EXPECT_EQ(files.ReadPackageEntry(c.package, c.entry), "") << c.package << " " << c.entry;
+    ASSERT_EQ(prompt.m_Messages.size(), 1u) << c.package << " " << c.entry;
+    EXPECT_EQ(prompt.m_Messages[0].text, "Stream is no good!");
+    EXPECT_EQ(prompt.m_Messages[0].caption, "Message");
+  }
+}
+
+TEST(Package, ReadEntryAfterThePackageWasRewrittenSeesTheNewContent) {
+  TestRoot root;
+  FileUtility files;
+  MakePackage(root, "P.vpk", {{"a.txt", "short"}});
+  EXPECT_EQ(files.ReadPackageEntry("P.vpk", "P.vpk.a.txt"), "short");
+  // Other entries in front move the entry to another offset.
+  MakePackage(root, "P.vpk", {{"0.txt", std::string(5000, 'z')}, {"a.txt", "a different and longer text"}});
+  EXPECT_EQ(files.ReadPackageEntry("P.vpk", "P.vpk.a.txt"), "a different and longer text");
+}
+
+TEST(Package, ReadEntryOfAPackageWhosePathHoldsUrlCharacters) {
+  TestRoot root;
+  for (const char* folder : {"My Game", "a#b", "100%", "semi;colon"}) {
+    const std::string package = std::string("../../Projects/") + folder + "/Application.vpk";
+    MakePackage(root, package, {{"a.txt", folder}});
+    EXPECT_EQ(FileUtility().ReadPackageEntry(package, "Application.vpk.a.txt"), folder);
+  }
+}
+
+// Archives that Info-ZIP makes in three layouts: with its time and owner
+// fields, without them, and streamed (sizes after the data).
+class InfoZipPackage : public testing::TestWithParam<const char*> {};
+
+TEST_P(InfoZipPackage, IsReadAndChangedByTheEngineAndReadBackByUnzip) {
+  TestRoot root;
+  FileUtility files;
+  root.WriteFile("made/Zip.vpk.Application.v_world", kBlanks);
+  root.WriteFile("made/Zip.vpk.binary", Binary());
+  const CommandResult zipped = RunCommand("cd " + ShellQuoted((root.Work() / "made").string()) + " && " + GetParam());
+  ASSERT_EQ(zipped.code, 0) << zipped.output;
+  EXPECT_EQ(files.ListPackageEntries("Zip.vpk"),
+            (std::vector<std::string>{"Zip.vpk.Application.v_world", "Zip.vpk.binary"}));
+  EXPECT_EQ(files.ReadPackageEntry("Zip.vpk", "Zip.vpk.Application.v_world"), kBlanks);
+  EXPECT_EQ(files.ReadPackageEntry("Zip.vpk", "Zip.vpk.binary"), Binary());
+
+  // The engine replaces one entry and adds another; the rest stays intact.
+  const std::string before = root.ReadFile("Zip.vpk");
+  root.WriteFile("../../Engine/Temp/binary", "replaced");
+  files.AddFileToPackage("Zip.vpk", "../../Engine/Temp/binary");
+  EXPECT_EQ(root.ReadFile("Zip.vpk.bak"), before);
+  root.WriteFile("../../Engine/Temp/new.txt", "added");
+  files.AddFileToPackage("Zip.vpk", "../../Engine/Temp/new.txt");
+  const fs::path package = root.Work() / "Zip.vpk";
+  const CommandResult test = RunCommand("unzip -t " + ShellQuoted(package.string()));
+  EXPECT_EQ(test.code, 0) << test.output;  // no warning either
+  EXPECT_EQ(Unzip(package, "Zip.vpk.Application.v_world"), kBlanks);
+  EXPECT_EQ(Unzip(package, "Zip.vpk.binary"), "replaced");
+  EXPECT_EQ(Unzip(package, "Zip.vpk.new.txt"), "added");
+  EXPECT_FALSE(fs::exists(root.Work() / "Zip.vpk.tmp"));
+
+  // Extracted by unzip and packed again by zip, the engine reads the same.
+  const fs::path out = root.Work() / "out";
+  ASSERT_EQ(RunCommand("unzip -q " + ShellQuoted(package.string()) + " -d " + ShellQuoted(out.string())).code, 0);
+  EXPECT_EQ(root.ReadFile(out / "Zip.vpk.Application.v_world"), kBlanks);
+  ASSERT_EQ(RunCommand("cd " + ShellQuoted(out.string()) + " && zip -q ../Again.vpk *").code, 0);
+  EXPECT_EQ(files.ListPackageEntries("Again.vpk"), files.ListPackageEntries("Zip.vpk"));
+  EXPECT_EQ(files.ReadPackageEntry("Again.vpk", "Zip.vpk.new.txt"), "added");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Layouts, InfoZipPackage,
+    testing::Values("zip -q -9 ../Zip.vpk Zip.vpk.Application.v_world && zip -q -0 ../Zip.vpk Zip.vpk.binary",
+                    "zip -q -X ../Zip.vpk Zip.vpk.Application.v_world Zip.vpk.binary",
+                    "zip -q - Zip.vpk.Application.v_world Zip.vpk.binary > ../Zip.vpk"));
+
+TEST(Package, ListEntriesReadsOnlyPlainPackages) {
+  TestRoot root;
+  FileUtility files;
+  MakePackage(root, "P.vpk", {{"z", "1"}, {"a", "2"}, {"m.v_res", "3"}});
+  files.CopyTo("P.vpk", "P.zip");
+  files.ObfuscateFile("P.vpk", "P.ovpk");
+  EXPECT_EQ(files.ListPackageEntries("..\\..\\Buildings\\Work\\P.vpk"),
+            (std::vector<std::string>{"P.vpk.a", "P.vpk.m.v_res", "P.vpk.z"}));
+  EXPECT_TRUE(files.ListPackageEntries("P.zip").empty());
+  EXPECT_TRUE(files.ListPackageEntries("P.ovpk").empty());
+  EXPECT_TRUE(files.ListPackageEntries("Empty.vpk.missing").empty());
+  root.WriteFile("Empty.vpk", EmptyZipBytes());
+  EXPECT_TRUE(files.ListPackageEntries("Empty.vpk").empty());
+  root.WriteFile("Damaged.vpk", "not a zip archive");
+  EXPECT_THROW(files.ListPackageEntries("Damaged.vpk"), std::exception);
+  EXPECT_THROW(files.ListPackageEntries("Missing.vpk"), std::exception);
+}
