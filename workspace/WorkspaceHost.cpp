@@ -10,6 +10,7 @@
 #include "engine/EngineRoot.h"
 #include "engine/Platform.h"
 #include "engine/WideText.h"
+#include "engine/flow/FlowManager.h"
 
 namespace WorkspaceView {
 
@@ -30,13 +31,19 @@ void SetHostCalls(HostCalls calls) { g_Host = std::move(calls); }
 const HostCalls& CurrentHostCalls() { return g_Host; }
 
 void SetFlowCalls(FlowCalls calls) {
-  // Until the flow records are linked in, a canvas in flow mode keeps only
-  // its own picture.
-  Fill(calls.removeItem, std::function<void(std::string)>([](std::string) {}));
+  // Without an engine (a canvas alone) there are no flows to keep in step.
+  auto flows = [] { return g_EngineRoot ? g_EngineRoot->m_FlowManager : nullptr; };
+  Fill(calls.removeItem, std::function<void(std::string)>([flows](std::string uid) {
+         if (FlowManager* manager = flows()) manager->RemoveItem(uid);
+       }));
   Fill(calls.createConnector,
        std::function<std::string(std::string, unsigned short, std::string, unsigned short)>(
-           [](std::string, unsigned short, std::string, unsigned short) { return std::string(); }));
-  Fill(calls.linkAll, std::function<void()>([] {}));
+           [flows](std::string in, unsigned short inPort, std::string out, unsigned short outPort) {
+             return flows() ? CreateFlowConnector(in, inPort, out, outPort) : std::string();
+           }));
+  Fill(calls.linkAll, std::function<void()>([flows] {
+         if (FlowManager* manager = flows()) manager->LinkAll();
+       }));
   g_Flow = std::move(calls);
 }
 

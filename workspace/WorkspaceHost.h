@@ -27,7 +27,8 @@ struct FlowCalls {
       createConnector;
   std::function<void()> linkAll;
 };
-// Empty members fall back to the engine's flow manager.
+// Empty members fall back to the engine's flow manager (CreateFlowConnector,
+// FlowManager::RemoveItem and FlowManager::LinkAll).
 void SetFlowCalls(FlowCalls calls);
 const FlowCalls& CurrentFlowCalls();
 
