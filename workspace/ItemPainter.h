@@ -11,6 +11,7 @@
 #include <wx/bitmap.h>
 #include <wx/brush.h>
 #include <wx/dc.h>
+#include <wx/graphics.h>
 #include <wx/pen.h>
 
 namespace WorkspaceView {
@@ -58,7 +59,17 @@ class DcSink {
   void RoundedRect(int x, int y, int w, int h, double radius) { m_Dc.DrawRoundedRectangle(x, y, w, h, radius); }
   void Line(int x1, int y1, int x2, int y2) { m_Dc.DrawLine(x1, y1, x2, y2); }
   void Ellipse(int x, int y, int w, int h) { m_Dc.DrawEllipse(x, y, w, h); }
-  void Text(const wxString& text, int x, int y, const wxFont&) { m_Dc.DrawText(text, x, y); }
+  // A one-line text goes straight to the graphics context where the device
+  // has one: the same pixels, without the device measuring every text for
+  // a bounding box that nothing reads.
+  void Text(const wxString& text, int x, int y, const wxFont&) {
+    wxGraphicsContext* gc = m_Dc.GetGraphicsContext();
+    if (gc && text.find('\n') == wxString::npos && m_Dc.GetBackgroundMode() == wxBRUSHSTYLE_TRANSPARENT) {
+      gc->DrawText(text, x, y);
+    } else {
+      m_Dc.DrawText(text, x, y);
+    }
+  }
   void Spline(const wxPoint (&points)[4]) { m_Dc.DrawSpline(4, points); }
   void Polygon(const wxPoint (&points)[3]) { m_Dc.DrawPolygon(3, points, 0, 0, wxODDEVEN_RULE); }
   // The picture is asked for only when it is drawn (it may be costly to make).

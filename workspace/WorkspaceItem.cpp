@@ -14,6 +14,18 @@ wxFont NodeFont() {
 
 // ---- Item
 
+struct ExtentMemo {
+  float zoom = 0.0f;
+  wxRect rect;
+  std::string comment, text2, text;
+  int timePosition = 0, timeStart = 0, timeEnd = 0;
+  float groupWidth = 0.0f, groupHeight = 0.0f;
+  wxString caption;
+  size_t inputs = 0, outputs = 0;
+  wxPoint points[4];
+  wxRect extent;  // at offsets (0, 0)
+};
+
 Item::Item(int kind, const wxRect& rect) : m_Rect(rect), m_Kind(kind) {}
 
 Item::~Item() {
@@ -36,6 +48,43 @@ void Item::SetZoom(float) {}
 
 wxRect Item::ScreenExtent(const ViewTransform&, TextBounds&) { return wxRect(INT_MIN / 2, INT_MIN / 2, INT_MAX, INT_MAX); }
 
+void Item::Remember(ExtentMemo& memo) const {
+  memo.rect = m_Rect;
+  memo.comment = m_Comment;
+  memo.text2 = m_Text2;
+  memo.text = m_Text;
+  memo.timePosition = m_TimePosition;
+  memo.timeStart = m_TimeStart;
+  memo.timeEnd = m_TimeEnd;
+  memo.groupWidth = m_GroupSize.m_Width;
+  memo.groupHeight = m_GroupSize.m_Height;
+}
+
+bool Item::StillHolds(const ExtentMemo& memo) const {
+  return memo.rect == m_Rect && memo.timePosition == m_TimePosition && memo.timeStart == m_TimeStart &&
+         memo.timeEnd == m_TimeEnd && memo.groupWidth == m_GroupSize.m_Width &&
+         memo.groupHeight == m_GroupSize.m_Height && memo.comment == m_Comment && memo.text2 == m_Text2 &&
+         memo.text == m_Text;
+}
+
+wxRect Item::CachedScreenExtent(const ViewTransform& view, TextBounds& texts) {
+  // Key marks can change inside their map unseen: such items are measured
+  // every time.
+  if (m_KeyMarks) return ScreenExtent(view, texts);
+  if (!m_ExtentMemo || m_ExtentMemo->zoom != view.m_Zoom || !StillHolds(*m_ExtentMemo)) {
+    if (!m_ExtentMemo) m_ExtentMemo = std::make_unique<ExtentMemo>();
+    m_ExtentMemo->zoom = view.m_Zoom;
+    Remember(*m_ExtentMemo);
+    m_ExtentMemo->extent = ScreenExtent(ViewTransform{view.m_Zoom, 0, 0}, texts);
+  }
+  wxRect extent = m_ExtentMemo->extent;
+  if (extent.width >= INT_MAX / 2) return extent;  // claims everything
+  // Moved by the offsets; the float sums of the drawing may round a pixel
+  // differently there.
+  extent.Offset(view.m_OffsetX, view.m_OffsetY);
+  return extent.Inflate(2);
+}
+
 // ---- Node
 
 Node::Node(const wxRect& rect, int, int, const wxString& caption) : Item(2, rect), m_Caption(caption), m_Font(NodeFont()) {}
@@ -55,6 +104,18 @@ bool Node::HitTestPort(const wxPoint& graphPoint, PortHit& out) {
     }
   }
   return false;
+}
+
+void Node::Remember(ExtentMemo& memo) const {
+  Item::Remember(memo);
+  memo.caption = m_Caption;
+  memo.inputs = m_Inputs.size();
+  memo.outputs = m_Outputs.size();
+}
+
+bool Node::StillHolds(const ExtentMemo& memo) const {
+  return Item::StillHolds(memo) && memo.inputs == m_Inputs.size() && memo.outputs == m_Outputs.size() &&
+         memo.caption == m_Caption;
 }
 
 int Node::AddInput(const Port& port) {
@@ -140,6 +201,19 @@ Vec AsVec(const wxPoint& p) { return Vec{static_cast<float>(p.x), static_cast<fl
 
 Cable::Cable(Node* target, Node* source, int sourcePort, int targetPort) : Item(1, wxRect(0, 0, 0, 0)) {
   UpdatePath(target, source, sourcePort, targetPort);
+}
+
+void Cable::Remember(ExtentMemo& memo) const {
+  Item::Remember(memo);
+  memo.points[0] = m_StartPoint;
+  memo.points[1] = m_Control1;
+  memo.points[2] = m_Control2;
+  memo.points[3] = m_EndPoint;
+}
+
+bool Cable::StillHolds(const ExtentMemo& memo) const {
+  return Item::StillHolds(memo) && memo.points[0] == m_StartPoint && memo.points[1] == m_Control1 &&
+         memo.points[2] == m_Control2 && memo.points[3] == m_EndPoint;
 }
 
 bool Cable::IsSelected() {

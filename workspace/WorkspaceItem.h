@@ -4,6 +4,7 @@
 // its view to every drawing call.
 #include <array>
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 #include <wx/dc.h>
@@ -14,6 +15,7 @@
 namespace WorkspaceView {
 
 class TextBounds;
+struct ExtentMemo;
 
 // The nodes' title font: 10 points, face "Tahoma" (through the translations).
 wxFont NodeFont();
@@ -86,6 +88,13 @@ class Item {
   // misses the window. The base cannot know: it claims everything.
   virtual wxRect ScreenExtent(const ViewTransform& view, TextBounds& texts);
 
+  // ScreenExtent, remembered while the zoom and everything the drawing
+  // depends on stay the same (the offsets only move it).
+  wxRect CachedScreenExtent(const ViewTransform& view, TextBounds& texts);
+  // What the drawing depends on, beyond the item's own fields.
+  virtual void Remember(ExtentMemo& memo) const;
+  virtual bool StillHolds(const ExtentMemo& memo) const;
+
   KeyMarkMap* m_KeyMarks = nullptr;  // owned; no map means no marks
   KeyMarkMap::iterator m_KeyMarkCursor;
   std::string m_Text;
@@ -105,6 +114,9 @@ class Item {
   wxRect m_Rect;
   bool m_Selected = false;
   int m_Kind;
+
+ private:
+  std::unique_ptr<ExtentMemo> m_ExtentMemo;
 };
 
 class Node : public Item {
@@ -122,6 +134,9 @@ class Node : public Item {
 
   // The screen rectangle of a port: position and size scaled separately.
   wxRect PortScreenRect(const Port& port, const ViewTransform& view) const;
+
+  void Remember(ExtentMemo& memo) const override;
+  bool StillHolds(const ExtentMemo& memo) const override;
 
   std::vector<Port> m_Outputs;
   std::vector<Port> m_Inputs;
@@ -147,6 +162,9 @@ class Cable : public Item {
   void SetEnd(const PortHit& hit);
   void SetDragPoint(const wxPoint& graphPoint);
   void UpdatePath(Node* target, Node* source, int sourcePort, int targetPort);
+
+  void Remember(ExtentMemo& memo) const override;
+  bool StillHolds(const ExtentMemo& memo) const override;
 
   Node* m_Source = nullptr;
   Node* m_Target = nullptr;

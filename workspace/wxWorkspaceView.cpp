@@ -174,7 +174,7 @@ void wxWorkspaceView::PaintScene(wxDC& dc) {
   for (bool backLayer : {true, false}) {
     for (const ItemPtr& item : m_Items) {
       if (item->m_BackLayer != backLayer) continue;
-      if (!item->ScreenExtent(view, *m_TextBounds).Intersects(window)) continue;
+      if (!item->CachedScreenExtent(view, *m_TextBounds).Intersects(window)) continue;
       item->Draw(dc, view);
     }
   }
