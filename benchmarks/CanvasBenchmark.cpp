@@ -193,19 +193,6 @@ BENCHMARK(BM_MoveSelection)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
-namespace {
-void BM_Parts(benchmark::State& state) {
-  wxWorkspaceView& canvas = *Canvas();
-  BuildFlow(canvas, 1000);
-  Centre(canvas, Columns(1000), 0.15f);
-  std::vector<wxWorkspaceView::ItemPtr> all = canvas.m_Items, kept;
-  for (auto& i : all) if ((i->m_Kind == 1) == (state.range(0) == 1)) kept.push_back(i);
-  canvas.m_Items = kept;
-  Paint(state, canvas);
-  canvas.m_Items = all;
-}
-BENCHMARK(BM_Parts)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
-}
 int main(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);
   wxApp::SetInstance(new wxApp());

@@ -99,11 +99,11 @@ TEST_F(CanvasTest, ClicksSelectTheEarliestItemWithTheirFourUnitBox) {
   Drag(254, 150, 254, 150);
   EXPECT_FALSE(first->m_Selected);
   EXPECT_TRUE(second->m_Selected);  // the second reaches to 269
-  Drag(277, 150, 277, 150);
+  Drag(300, 150, 300, 150);
   EXPECT_FALSE(second->m_Selected);  // a miss on empty space clears
 
   Drag(150, 150, 150, 150);
-  Drag(265, 150, 265, 150, true);  // Control adds
+  Drag(262, 198, 262, 198, true);  // Control adds (below the first, off the ports)
   EXPECT_TRUE(first->m_Selected);
   EXPECT_TRUE(second->m_Selected);
   EXPECT_EQ(m_Canvas->m_DragState, Idle);
