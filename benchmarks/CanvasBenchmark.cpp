@@ -11,6 +11,7 @@
 #include <wx/init.h>
 
 #include "workspace/FlowNodes.h"
+#include "workspace/ItemPainter.h"
 #include "workspace/WorkspaceFactory.h"
 #include "workspace/wxWorkspaceView.h"
 
@@ -107,22 +108,20 @@ void BM_PaintFlow(benchmark::State& state) {
 }
 BENCHMARK(BM_PaintFlow)->ArgsProduct({{1000, 10000}, {0, 1, 2}})->Unit(benchmark::kMillisecond);
 
-// The few nodes that the window shows of a 10,000-node flow at zoom 1, alone:
+// What the window shows of a 10,000-node flow at zoom 1 (every item whose
+// painting reaches into it, long cables across the view included), alone:
 // the cost that culling should bring the big flow's paint close to.
 void BM_PaintVisibleAlone(benchmark::State& state) {
   wxWorkspaceView& canvas = *Canvas();
   BuildFlow(canvas, 10000);
   Centre(canvas, Columns(10000), 1.0f);
   const ViewTransform view = canvas.View();
+  TextBounds texts;
   std::vector<wxWorkspaceView::ItemPtr> kept;
   for (const auto& item : canvas.m_Items) {
-    auto* cable = dynamic_cast<Cable*>(item.get());
-    const Item* anchor = cable ? cable->m_Source : item.get();
-    const wxRect r(view.ScreenX(anchor->m_Rect.x) - 300, view.ScreenY(anchor->m_Rect.y) - 300, 900, 700);
-    if (r.Intersects(wxRect(0, 0, kWidth, kHeight))) kept.push_back(item);
+    if (item->ScreenExtent(view, texts).Intersects(wxRect(0, 0, kWidth, kHeight))) kept.push_back(item);
   }
-  // Cables whose source stays keep their target node pointers valid only
-  // while the full list lives; hold it until the run ends.
+  // The cables keep plain pointers to their nodes: the full list stays alive.
   std::vector<wxWorkspaceView::ItemPtr> all = canvas.m_Items;
   canvas.m_Items = kept;
   state.SetLabel(wxString::Format("%zu items of 20000", kept.size()).ToStdString());

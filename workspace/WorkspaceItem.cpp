@@ -14,17 +14,6 @@ wxFont NodeFont() {
 
 // ---- Item
 
-struct ExtentMemo {
-  float zoom = 0.0f;
-  wxRect rect;
-  std::string comment, text2, text;
-  int timePosition = 0, timeStart = 0, timeEnd = 0;
-  float groupWidth = 0.0f, groupHeight = 0.0f;
-  wxString caption;
-  size_t inputs = 0, outputs = 0;
-  wxPoint points[4];
-  wxRect extent;  // at offsets (0, 0)
-};
 
 Item::Item(int kind, const wxRect& rect) : m_Rect(rect), m_Kind(kind) {}
 
@@ -71,13 +60,13 @@ wxRect Item::CachedScreenExtent(const ViewTransform& view, TextBounds& texts) {
   // Key marks can change inside their map unseen: such items are measured
   // every time.
   if (m_KeyMarks) return ScreenExtent(view, texts);
-  if (!m_ExtentMemo || m_ExtentMemo->zoom != view.m_Zoom || !StillHolds(*m_ExtentMemo)) {
-    if (!m_ExtentMemo) m_ExtentMemo = std::make_unique<ExtentMemo>();
-    m_ExtentMemo->zoom = view.m_Zoom;
-    Remember(*m_ExtentMemo);
-    m_ExtentMemo->extent = ScreenExtent(ViewTransform{view.m_Zoom, 0, 0}, texts);
+  if (!m_ExtentMemo.valid || m_ExtentMemo.zoom != view.m_Zoom || !StillHolds(m_ExtentMemo)) {
+    m_ExtentMemo.valid = true;
+    m_ExtentMemo.zoom = view.m_Zoom;
+    Remember(m_ExtentMemo);
+    m_ExtentMemo.extent = ScreenExtent(ViewTransform{view.m_Zoom, 0, 0}, texts);
   }
-  wxRect extent = m_ExtentMemo->extent;
+  wxRect extent = m_ExtentMemo.extent;
   if (extent.width >= INT_MAX / 2) return extent;  // claims everything
   // Moved by the offsets; the float sums of the drawing may round a pixel
   // differently there.

@@ -15,7 +15,21 @@
 namespace WorkspaceView {
 
 class TextBounds;
-struct ExtentMemo;
+
+// What an item's extent was computed from, so that it is computed again only
+// when one of these changes.
+struct ExtentMemo {
+  bool valid = false;
+  float zoom = 0.0f;
+  wxRect rect;
+  std::string comment, text2, text;
+  int timePosition = 0, timeStart = 0, timeEnd = 0;
+  float groupWidth = 0.0f, groupHeight = 0.0f;
+  wxString caption;
+  size_t inputs = 0, outputs = 0;
+  wxPoint points[4];
+  wxRect extent;  // at offsets (0, 0)
+};
 
 // The nodes' title font: 10 points, face "Tahoma" (through the translations).
 wxFont NodeFont();
@@ -116,7 +130,7 @@ class Item {
   int m_Kind;
 
  private:
-  std::unique_ptr<ExtentMemo> m_ExtentMemo;
+  ExtentMemo m_ExtentMemo;
 };
 
 class Node : public Item {
