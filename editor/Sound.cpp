@@ -1,6 +1,7 @@
 #include "editor/Sound.h"
 
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
 
 #include "engine/FileUtility.h"
@@ -60,6 +61,9 @@ void PlaySoundAsync(const std::string& path) {
   AudioOutput& out = Output();
   if (!out.tried) {
     out.tried = true;
+    // SDL would otherwise take over SIGINT and SIGTERM, and the program
+    // could no longer be stopped from its terminal or by its session.
+    setenv("SDL_NO_SIGNAL_HANDLERS", "1", 1);
     out.available = SDL_InitSubSystem(kSdlInitAudio) == 0;
   }
   if (!out.available) return;
