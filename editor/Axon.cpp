@@ -144,6 +144,13 @@ void Axon::CreateMenuBar() {
   SetMenuBar(bar);
 }
 
+// The main frame's tool bars stay where they are docked.
+void Axon::AddToolBarPane(wxWindow* bar, const char* name, const char* caption) {
+  m_Manager.AddPane(
+      bar, wxAuiPaneInfo().Name(name).Caption(caption).Top().ToolbarPane().Floatable(false).Movable(false).DockFixed(
+               true).Show());
+}
+
 void Axon::CreateToolBars() {
   struct Tool {
     int id;  // 0: a separator
@@ -181,15 +188,7 @@ void Axon::CreateToolBars() {
     }
   }
   tools->Realize();
-  m_Manager.AddPane(tools, wxAuiPaneInfo()
-                               .Name(kToolBarPane)
-                               .Caption(kToolBarPane)
-                               .Top()
-                               .ToolbarPane()
-                               .Floatable(false)
-                               .Movable(false)
-                               .DockFixed(true)
-                               .Show());
+  AddToolBarPane(tools, kToolBarPane, kToolBarPane);
 
   auto* sliderBar = new wxAuiToolBar(this, wxID_ANY, wxDefaultPosition, wxDefaultSize, 0);
   const double clip = g_EngineRoot->m_ConfigurationManager->m_CameraClipDistance;
@@ -199,15 +198,7 @@ void Axon::CreateToolBars() {
                                  wxSize(1600, 20), wxSL_HORIZONTAL, wxDefaultValidator, "slider");
   sliderBar->AddControl(m_FarClipSlider, wxString());
   sliderBar->Realize();
-  m_Manager.AddPane(sliderBar, wxAuiPaneInfo()
-                                   .Name(kSliderBarPane)
-                                   .Caption(wxString())
-                                   .Top()
-                                   .ToolbarPane()
-                                   .Floatable(false)
-                                   .Movable(false)
-                                   .DockFixed(true)
-                                   .Show());
+  AddToolBarPane(sliderBar, kSliderBarPane, "");
   m_Manager.Update();
 }
 

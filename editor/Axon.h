@@ -65,6 +65,7 @@ class Axon : public wxFrame {
   void InitFrame();
   void CreateMenuBar();
   void CreateToolBars();
+  void AddToolBarPane(wxWindow* bar, const char* name, const char* caption);
   void CreateViewports();
   void PlaceViewportCameras();
   void DockToolFrame(ToolFrame* frame, const char* name, const char* caption, int position);
