@@ -10,7 +10,7 @@
 // library (libsdl2-2.0-0), which the desktop has anyway; the development
 // package would pull a large part of the system along for eight functions.
 extern "C" {
-struct VelmoranSdlAudioSpec {
+struct VelmoranSdlAudioFormat {
   int freq;
   std::uint16_t format;
   std::uint8_t channels;
@@ -24,11 +24,11 @@ struct VelmoranSdlAudioSpec {
 struct SDL_RWops;
 int SDL_InitSubSystem(std::uint32_t flags);
 SDL_RWops* SDL_RWFromFile(const char* file, const char* mode);
-VelmoranSdlAudioSpec* SDL_LoadWAV_RW(SDL_RWops* src, int freesrc, VelmoranSdlAudioSpec* spec, std::uint8_t** buf,
+VelmoranSdlAudioFormat* SDL_LoadWAV_RW(SDL_RWops* src, int freesrc, VelmoranSdlAudioFormat* wave, std::uint8_t** buf,
                                      std::uint32_t* len);
 void SDL_FreeWAV(std::uint8_t* buf);
-std::uint32_t SDL_OpenAudioDevice(const char* device, int iscapture, const VelmoranSdlAudioSpec* desired,
-                                  VelmoranSdlAudioSpec* obtained, int allowed_changes);
+std::uint32_t SDL_OpenAudioDevice(const char* device, int iscapture, const VelmoranSdlAudioFormat* desired,
+                                  VelmoranSdlAudioFormat* obtained, int allowed_changes);
 void SDL_CloseAudioDevice(std::uint32_t dev);
 int SDL_QueueAudio(std::uint32_t dev, const void* data, std::uint32_t len);
 void SDL_ClearQueuedAudio(std::uint32_t dev);
@@ -43,7 +43,7 @@ struct AudioOutput {
   bool tried = false;
   bool available = false;
   std::uint32_t device = 0;
-  VelmoranSdlAudioSpec spec{};
+  VelmoranSdlAudioFormat wave{};
 };
 
 AudioOutput& Output() {
@@ -51,7 +51,7 @@ AudioOutput& Output() {
   return output;
 }
 
-bool SameFormat(const VelmoranSdlAudioSpec& a, const VelmoranSdlAudioSpec& b) {
+bool SameFormat(const VelmoranSdlAudioFormat& a, const VelmoranSdlAudioFormat& b) {
   return a.freq == b.freq && a.format == b.format && a.channels == b.channels;
 }
 
@@ -69,20 +69,20 @@ void PlaySoundAsync(const std::string& path) {
   if (!out.available) return;
   SDL_RWops* file = SDL_RWFromFile(NormalisePath(path).c_str(), "rb");
   if (!file) return;
-  VelmoranSdlAudioSpec spec{};
+  VelmoranSdlAudioFormat wave{};
   std::uint8_t* samples = nullptr;
   std::uint32_t length = 0;
-  if (!SDL_LoadWAV_RW(file, 1, &spec, &samples, &length)) return;
-  spec.callback = nullptr;  // queued playback
-  spec.userdata = nullptr;
-  if (out.device != 0 && !SameFormat(out.spec, spec)) {
+  if (!SDL_LoadWAV_RW(file, 1, &wave, &samples, &length)) return;
+  wave.callback = nullptr;  // queued playback
+  wave.userdata = nullptr;
+  if (out.device != 0 && !SameFormat(out.wave, wave)) {
     SDL_CloseAudioDevice(out.device);
     out.device = 0;
   }
   if (out.device == 0) {
     // allowed_changes 0: SDL converts to the hardware's format itself.
-    out.device = SDL_OpenAudioDevice(nullptr, 0, &spec, nullptr, 0);
-    out.spec = spec;
+    out.device = SDL_OpenAudioDevice(nullptr, 0, &wave, nullptr, 0);
+    out.wave = wave;
   }
   if (out.device != 0) {
     SDL_ClearQueuedAudio(out.device);  // a new sound replaces one still playing
