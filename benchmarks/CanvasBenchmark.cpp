@@ -1,0 +1,204 @@
+// The node-graph canvas under load: painting flows of Switch nodes into a
+// 1280 x 800 memory bitmap at three zooms, hit tests, and a move event with a
+// large selection. Needs a display (run it under xvfb-run).
+#include <benchmark/benchmark.h>
+
+#include <map>
+#include <memory>
+#include <wx/app.h>
+#include <wx/dcmemory.h>
+#include <wx/frame.h>
+#include <wx/init.h>
+
+#include "workspace/FlowNodes.h"
+#include "workspace/WorkspaceFactory.h"
+#include "workspace/wxWorkspaceView.h"
+
+using namespace WorkspaceView;
+
+namespace {
+
+constexpr int kWidth = 1280;
+constexpr int kHeight = 800;
+constexpr int kColumnPitch = 250;
+constexpr int kRowPitch = 160;
+
+BasicWorkspaceFactory g_Factory;
+
+// One window for every run: a canvas of exactly the bitmap's size.
+wxWorkspaceView* Canvas() {
+  static wxWorkspaceView* canvas = [] {
+    auto* frame = new wxFrame(nullptr, wxID_ANY, "canvas benchmark");
+    frame->SetClientSize(kWidth, kHeight);
+    auto* view = new wxWorkspaceView(&g_Factory, frame, wxID_ANY, wxPoint(0, 0), wxSize(kWidth, kHeight), 0);
+    view->SetSize(0, 0, kWidth, kHeight);
+    frame->Show();
+    return view;
+  }();
+  return canvas;
+}
+
+// A square grid of `count` Switch nodes, each wired to the next (the last
+// back to the first), placed so that the window's middle is on the grid's
+// middle.
+void BuildFlow(wxWorkspaceView& canvas, int count) {
+  canvas.ClearItems();
+  int columns = 1;
+  while (columns * columns < count) ++columns;
+  std::vector<Node*> nodes;
+  for (int i = 0; i < count; ++i) {
+    const wxRect rect((i % columns) * kColumnPitch, (i / columns) * kRowPitch, 150, 90);
+    Node* node = g_Factory.CreateSwitchNode(rect, 2, 3, "Action,Process:<Switch.vfn>");
+    node->m_Comment = "a switch";
+    nodes.push_back(node);
+  }
+  for (int i = 0; i < count; ++i) {
+    Node* next = nodes[(i + 1) % count];
+    Cable* cable = g_Factory.CreateCable(next, nodes[i], 0, 0);
+    canvas.AddItem(nodes[i]);
+    canvas.AddItem(cable);
+  }
+}
+
+void Centre(wxWorkspaceView& canvas, int columns, float zoom) {
+  canvas.m_Zoom = zoom;
+  const float middle = columns * kColumnPitch / 2.0f;
+  const float middleY = columns * kRowPitch / 2.0f;
+  canvas.m_OffsetX = static_cast<int>(kWidth / 2 - middle * zoom);
+  canvas.m_OffsetY = static_cast<int>(kHeight / 2 - middleY * zoom);
+}
+
+int VisibleNodes(wxWorkspaceView& canvas) {
+  const ViewTransform view = canvas.View();
+  int visible = 0;
+  for (const auto& item : canvas.m_Items) {
+    if (item->m_Kind != 2) continue;
+    const wxRect r(view.ScreenX(item->m_Rect.x), view.ScreenY(item->m_Rect.y),
+                   static_cast<int>(208 * view.m_Zoom), static_cast<int>(102 * view.m_Zoom));
+    if (r.Intersects(wxRect(0, 0, kWidth, kHeight))) ++visible;
+  }
+  return visible;
+}
+
+void Paint(benchmark::State& state, wxWorkspaceView& canvas) {
+  wxBitmap bitmap(kWidth, kHeight);
+  wxMemoryDC dc(bitmap);
+  canvas.PaintScene(dc);  // the first paint measures the fonts once
+  for (auto _ : state) canvas.PaintScene(dc);
+  state.counters["visible"] = VisibleNodes(canvas);
+}
+
+const float kZooms[] = {1.0f, 0.15f, 0.014f};
+
+int Columns(int count) {
+  int columns = 1;
+  while (columns * columns < count) ++columns;
+  return columns;
+}
+
+void BM_PaintFlow(benchmark::State& state) {
+  const int count = static_cast<int>(state.range(0));
+  const float zoom = kZooms[state.range(1)];
+  wxWorkspaceView& canvas = *Canvas();
+  BuildFlow(canvas, count);
+  Centre(canvas, Columns(count), zoom);
+  state.SetLabel(wxString::Format("%d nodes, zoom %g", count, zoom).ToStdString());
+  Paint(state, canvas);
+}
+BENCHMARK(BM_PaintFlow)->ArgsProduct({{1000, 10000}, {0, 1, 2}})->Unit(benchmark::kMillisecond);
+
+// The few nodes that the window shows of a 10,000-node flow at zoom 1, alone:
+// the cost that culling should bring the big flow's paint close to.
+void BM_PaintVisibleAlone(benchmark::State& state) {
+  wxWorkspaceView& canvas = *Canvas();
+  BuildFlow(canvas, 10000);
+  Centre(canvas, Columns(10000), 1.0f);
+  const ViewTransform view = canvas.View();
+  std::vector<wxWorkspaceView::ItemPtr> kept;
+  for (const auto& item : canvas.m_Items) {
+    auto* cable = dynamic_cast<Cable*>(item.get());
+    const Item* anchor = cable ? cable->m_Source : item.get();
+    const wxRect r(view.ScreenX(anchor->m_Rect.x) - 300, view.ScreenY(anchor->m_Rect.y) - 300, 900, 700);
+    if (r.Intersects(wxRect(0, 0, kWidth, kHeight))) kept.push_back(item);
+  }
+  // Cables whose source stays keep their target node pointers valid only
+  // while the full list lives; hold it until the run ends.
+  std::vector<wxWorkspaceView::ItemPtr> all = canvas.m_Items;
+  canvas.m_Items = kept;
+  state.SetLabel(wxString::Format("%zu items of 20000", kept.size()).ToStdString());
+  Paint(state, canvas);
+  canvas.m_Items = all;
+}
+BENCHMARK(BM_PaintVisibleAlone)->Unit(benchmark::kMillisecond);
+
+void BM_HitTests(benchmark::State& state) {
+  wxWorkspaceView& canvas = *Canvas();
+  BuildFlow(canvas, 10000);
+  canvas.m_Zoom = 1.0f;
+  canvas.m_OffsetX = canvas.m_OffsetY = 0;
+  const int columns = Columns(10000);
+  std::vector<wxPoint> points;
+  for (int i = 0; i < 1000; ++i) points.emplace_back((i * 7919) % (columns * kColumnPitch), (i * 104729) % (columns * kRowPitch));
+  int hits = 0;
+  for (auto _ : state) {
+    for (const wxPoint& p : points) {
+      if (state.range(0) == 0) {
+        hits += canvas.ItemAt(wxRect(p.x - 4, p.y - 4, 5, 5)) != nullptr;
+      } else {
+        PortHit hit;
+        hits += canvas.HitTestPorts(p, hit);
+      }
+    }
+  }
+  benchmark::DoNotOptimize(hits);
+  state.SetLabel(state.range(0) == 0 ? "ItemAt, 1000 points, 20000 items" : "HitTestPorts, 1000 points, 20000 items");
+}
+BENCHMARK(BM_HitTests)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
+void BM_MoveSelection(benchmark::State& state) {
+  wxWorkspaceView& canvas = *Canvas();
+  BuildFlow(canvas, 10000);
+  canvas.m_Zoom = 1.0f;
+  canvas.m_OffsetX = canvas.m_OffsetY = 0;
+  // Every tenth node.
+  int selected = 0, nodes = 0;
+  Item* first = nullptr;
+  for (const auto& item : canvas.m_Items) {
+    if (item->m_Kind != 2 || nodes++ % 10 != 0) continue;
+    item->m_Selected = true;
+    if (!first) first = item.get();
+    ++selected;
+  }
+  // Press (with Control, keeping the selection) on a selected node.
+  wxMouseEvent down(wxEVT_LEFT_DOWN);
+  down.m_x = first->m_Rect.x + 20;
+  down.m_y = first->m_Rect.y + 50;
+  down.SetControlDown(true);
+  down.SetEventObject(&canvas);
+  canvas.ProcessWindowEvent(down);
+  int step = 0;
+  for (auto _ : state) {
+    wxMouseEvent move(wxEVT_MOTION);
+    move.m_x = down.m_x + (++step % 2 ? 5 : -5);
+    move.m_y = down.m_y;
+    move.SetEventObject(&canvas);
+    canvas.ProcessWindowEvent(move);
+  }
+  wxMouseEvent up(wxEVT_LEFT_UP);
+  up.SetEventObject(&canvas);
+  canvas.ProcessWindowEvent(up);
+  state.SetLabel(wxString::Format("%d of 10000 nodes selected", selected).ToStdString());
+}
+BENCHMARK(BM_MoveSelection)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  benchmark::Initialize(&argc, argv);
+  wxApp::SetInstance(new wxApp());
+  if (!wxEntryStart(argc, argv)) return 2;
+  wxTheApp->CallOnInit();
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}

@@ -1,0 +1,22 @@
+// The canvas's geometry runs on the toolkit's base only: no display, and any
+// assertion fails the test.
+#include <gtest/gtest.h>
+
+#include <wx/init.h>
+#include <wx/log.h>
+
+namespace {
+
+void FailOnAssert(const wxString& file, int line, const wxString& func, const wxString& cond, const wxString& msg) {
+  ADD_FAILURE_AT(file.utf8_str().data(), line) << "wx assertion in " << func << ": " << cond << " " << msg;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  testing::InitGoogleTest(&argc, argv);
+  wxInitializer toolkit;
+  if (!toolkit.IsOk()) return 2;
+  wxSetAssertHandler(&FailOnAssert);
+  return RUN_ALL_TESTS();
+}

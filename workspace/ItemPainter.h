@@ -1,0 +1,157 @@
+#pragma once
+// The items draw through one of two sinks with the same operations: DcSink
+// paints on a device context, BoundsSink only gathers the screen rectangle
+// that the same calls would cover. Each kind writes its drawing once, as a
+// template over the sink, so its extent for culling can never drift from
+// what it paints.
+#include <algorithm>
+#include <climits>
+#include <memory>
+#include <unordered_map>
+#include <wx/bitmap.h>
+#include <wx/brush.h>
+#include <wx/dc.h>
+#include <wx/graphics.h>
+#include <wx/pen.h>
+
+namespace WorkspaceView {
+
+// Upper bounds of text sizes without laying the text out: every character is
+// counted at the widest advance of the nodes' font among the printable ASCII
+// characters (twice the line height outside ASCII), measured once per point
+// size. Every item draws in the one node face, so the size is the key.
+class TextBounds {
+ public:
+  TextBounds();
+  ~TextBounds();
+  wxSize Bound(const wxString& text, int points);
+  // Room that glyph ink may take beyond the laid-out box.
+  int Slack(int points);
+
+ private:
+  struct Metrics {
+    int lineHeight = 0;
+    int maxAdvance = 0;
+  };
+  const Metrics& MetricsFor(int points);
+
+  std::unique_ptr<wxDC> m_Dc;
+  wxBitmap m_Bitmap;
+  wxFont m_Font;
+  std::unordered_map<int, Metrics> m_Metrics;
+};
+
+class DcSink {
+ public:
+  explicit DcSink(wxDC& dc) : m_Dc(dc) {}
+
+  void Font(wxFont& font, int points) {
+    font.SetPointSize(points);
+    m_Dc.SetFont(font);
+  }
+  wxSize Measure(const wxString& text, const wxFont&) { return m_Dc.GetTextExtent(text); }
+  void Pen(const wxColour& colour, int width = 1, wxPenStyle style = wxPENSTYLE_SOLID) {
+    m_Dc.SetPen(wxPen(colour, width, style));
+  }
+  void Brush(const wxColour& colour) { m_Dc.SetBrush(wxBrush(colour)); }
+  void TextColour(const wxColour& colour) { m_Dc.SetTextForeground(colour); }
+  void Rect(int x, int y, int w, int h) { m_Dc.DrawRectangle(x, y, w, h); }
+  void RoundedRect(int x, int y, int w, int h, double radius) { m_Dc.DrawRoundedRectangle(x, y, w, h, radius); }
+  void Line(int x1, int y1, int x2, int y2) { m_Dc.DrawLine(x1, y1, x2, y2); }
+  void Ellipse(int x, int y, int w, int h) { m_Dc.DrawEllipse(x, y, w, h); }
+  // A one-line text goes straight to the graphics context where the device
+  // has one: the same pixels, without the device measuring every text for
+  // a bounding box that nothing reads.
+  void Text(const wxString& text, int x, int y, const wxFont&) {
+    wxGraphicsContext* gc = m_Dc.GetGraphicsContext();
+    if (gc && text.find('\n') == wxString::npos && m_Dc.GetBackgroundMode() == wxBRUSHSTYLE_TRANSPARENT) {
+      gc->DrawText(text, x, y);
+    } else {
+      m_Dc.DrawText(text, x, y);
+    }
+  }
+  void Spline(const wxPoint (&points)[4]) { m_Dc.DrawSpline(4, points); }
+  void Polygon(const wxPoint (&points)[3]) { m_Dc.DrawPolygon(3, points, 0, 0, wxODDEVEN_RULE); }
+  // The picture is asked for only when it is drawn (it may be costly to make).
+  template <class MakeBitmap>
+  void Bitmap(MakeBitmap make, int, int, int x, int y) {
+    m_Dc.DrawBitmap(make(), x, y, false);
+  }
+
+ private:
+  wxDC& m_Dc;
+};
+
+class BoundsSink {
+ public:
+  explicit BoundsSink(TextBounds& texts) : m_Texts(texts) {}
+
+  void Font(wxFont&, int points) { m_Points = points; }
+  wxSize Measure(const wxString& text, const wxFont& font) { return m_Texts.Bound(text, Points(font)); }
+  void Pen(const wxColour&, int width = 1, wxPenStyle = wxPENSTYLE_SOLID) { m_PenReach = std::max(width, 1) / 2 + 2; }
+  void Brush(const wxColour&) {}
+  void TextColour(const wxColour&) {}
+  void Rect(int x, int y, int w, int h) { Box(x, y, w, h, m_PenReach); }
+  void RoundedRect(int x, int y, int w, int h, double) { Box(x, y, w, h, m_PenReach); }
+  void Line(int x1, int y1, int x2, int y2) { Box(std::min(x1, x2), std::min(y1, y2), std::abs(x2 - x1), std::abs(y2 - y1), m_PenReach); }
+  void Ellipse(int x, int y, int w, int h) { Box(x, y, w, h, m_PenReach); }
+  void Text(const wxString& text, int x, int y, const wxFont& font) {
+    const int points = Points(font);
+    const wxSize size = m_Texts.Bound(text, points);
+    Box(x, y, size.x, size.y, m_Texts.Slack(points));
+  }
+  void Spline(const wxPoint (&p)[4]) {
+    for (const wxPoint& q : p) Box(q.x, q.y, 0, 0, m_PenReach);
+  }
+  void Polygon(const wxPoint (&p)[3]) {
+    for (const wxPoint& q : p) Box(q.x, q.y, 0, 0, m_PenReach);
+  }
+  template <class MakeBitmap>
+  void Bitmap(MakeBitmap, int w, int h, int x, int y) {
+    Box(x, y, w, h, 1);
+  }
+
+  // The gathered rectangle; empty when nothing was drawn.
+  wxRect Extent() const {
+    if (m_Left > m_Right) return wxRect();
+    return wxRect(m_Left, m_Top, m_Right - m_Left + 1, m_Bottom - m_Top + 1);
+  }
+
+ private:
+  int Points(const wxFont& font) const { return m_Points >= 0 ? m_Points : font.GetPointSize(); }
+  void Box(int x, int y, int w, int h, int reach) {
+    if (w < 0) {
+      x += w;
+      w = -w;
+    }
+    if (h < 0) {
+      y += h;
+      h = -h;
+    }
+    m_Left = std::min(m_Left, x - reach);
+    m_Top = std::min(m_Top, y - reach);
+    m_Right = std::max(m_Right, x + w + reach);
+    m_Bottom = std::max(m_Bottom, y + h + reach);
+  }
+
+  TextBounds& m_Texts;
+  int m_Points = -1;
+  int m_PenReach = 2;
+  int m_Left = INT_MAX;
+  int m_Top = INT_MAX;
+  int m_Right = INT_MIN;
+  int m_Bottom = INT_MIN;
+};
+
+}  // namespace WorkspaceView
+
+#define WORKSPACE_DRAW_THROUGH_SINKS(Kind)                                             \
+  void Kind::Draw(wxDC& dc, const ViewTransform& view) {                               \
+    DcSink sink(dc);                                                                   \
+    Render(sink, view);                                                                \
+  }                                                                                    \
+  wxRect Kind::ScreenExtent(const ViewTransform& view, TextBounds& texts) {            \
+    BoundsSink sink(texts);                                                            \
+    Render(sink, view);                                                                \
+    return sink.Extent();                                                              \
+  }

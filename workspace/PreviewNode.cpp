@@ -1,0 +1,51 @@
+#include "workspace/PreviewNode.h"
+
+#include "workspace/ItemPainter.h"
+#include "workspace/WorkspaceHost.h"
+
+namespace WorkspaceView {
+
+const char* const kPreviewPicture = "../../Engine/Templates/v_prev.jpg";
+
+PreviewNode::PreviewNode(const wxRect& rect, int inputs, int outputs, const wxString& caption)
+    : Node(rect, inputs, outputs, caption) {
+  m_Picture = LoadPictureQuietly(kPreviewPicture, wxBITMAP_TYPE_JPEG);
+  if (m_Picture.IsOk()) m_Bitmap = wxBitmap(m_Picture);
+}
+
+const wxBitmap& PreviewNode::ScaledPicture(int side) {
+  if (side != m_ScaledSide) {
+    m_Scaled = wxBitmap(m_Picture.Scale(side, side, wxIMAGE_QUALITY_NORMAL));
+    m_ScaledSide = side;
+  }
+  return m_Scaled;
+}
+
+template <class Sink>
+void PreviewNode::Render(Sink& s, const ViewTransform& v) {
+  const float z = v.m_Zoom;
+  const float sx = static_cast<float>(v.ScreenX(static_cast<float>(m_Rect.x)));
+  const float sy = static_cast<float>(v.ScreenY(static_cast<float>(m_Rect.y)));
+  s.Font(m_Font, static_cast<int>(7 * z));
+  const int tw = s.Measure(m_Caption, m_Font).x;
+  const int x1 = static_cast<int>(sx + 5 * z);
+  const int y1 = static_cast<int>(sy + 5 * z);
+  s.Pen(m_Selected ? wxColour(100, 255, 100) : wxColour(255, 255, 255));
+  s.Brush(wxColour(100, 100, 100));
+  s.Rect(x1, static_cast<int>(y1 - 65 * z), static_cast<int>(300 * z), static_cast<int>(300 * z));
+  if (!(z > 0.01f)) return;
+  s.Pen(wxColour(0, 128, 255));
+  s.Brush(wxColour(128, 128, 128));
+  s.RoundedRect(static_cast<int>(sx + 7 * z), static_cast<int>(sy - 108 * z), tw, static_cast<int>(35 * z), 6 * z);
+  s.Font(m_Font, static_cast<int>(6 * z));
+  s.TextColour(wxColour(0, 255, 0));
+  s.Text(m_Caption, static_cast<int>(x1 + 10 * z), static_cast<int>(y1 - 105 * z), m_Font);
+  const int side = static_cast<int>(256 * z);
+  if (!m_Picture.IsOk() || side <= 0) return;  // a missing picture leaves its place empty
+  s.Bitmap([&]() -> const wxBitmap& { return ScaledPicture(side); }, side, side, static_cast<int>(x1 + 22 * z),
+           static_cast<int>(y1 - 39 * z));
+}
+
+WORKSPACE_DRAW_THROUGH_SINKS(PreviewNode)
+
+}  // namespace WorkspaceView

@@ -1,0 +1,29 @@
+#pragma once
+// The resource browser's node: a framed picture with a caption.
+#include <wx/bitmap.h>
+#include <wx/image.h>
+
+#include "workspace/WorkspaceItem.h"
+
+namespace WorkspaceView {
+
+// Every preview shows the template picture; the nodes make no ports.
+extern const char* const kPreviewPicture;
+
+class PreviewNode : public Node {
+ public:
+  PreviewNode(const wxRect& rect, int inputs, int outputs, const wxString& caption);
+  WORKSPACE_DRAWN_KIND
+
+  wxBitmap m_Bitmap;  // invalid when the picture could not be read
+
+ private:
+  // The picture at the size last drawn, so a repaint at the same zoom does
+  // not rescale it.
+  const wxBitmap& ScaledPicture(int side);
+  wxImage m_Picture;
+  wxBitmap m_Scaled;
+  int m_ScaledSide = -1;
+};
+
+}  // namespace WorkspaceView

@@ -1,0 +1,474 @@
+#include "workspace/wxWorkspaceView.h"
+
+#include <algorithm>
+#include <unordered_set>
+#include <wx/dcbuffer.h>
+#include <wx/image.h>
+
+#include "engine/AnimationTechnologyManager.h"
+#include "engine/WideText.h"
+#include "workspace/ItemPainter.h"
+#include "workspace/WorkspaceHost.h"
+
+using namespace WorkspaceView;
+
+namespace WorkspaceView {
+const char* const kDefaultWatermark = "../../Engine/Editor/Resources/FlowGraph/Watermark.jpg";
+}
+
+wxIMPLEMENT_DYNAMIC_CLASS(wxWorkspaceView, wxControl);
+
+wxBEGIN_EVENT_TABLE(wxWorkspaceView, wxControl)
+  EVT_PAINT(wxWorkspaceView::OnPaint)
+  EVT_SIZE(wxWorkspaceView::OnSize)
+  EVT_LEFT_DOWN(wxWorkspaceView::OnLeftDown)
+  EVT_LEFT_UP(wxWorkspaceView::OnLeftUp)
+  EVT_RIGHT_DOWN(wxWorkspaceView::OnRightDown)
+  EVT_RIGHT_UP(wxWorkspaceView::OnRightUp)
+  EVT_MOTION(wxWorkspaceView::OnMotion)
+  EVT_KEY_DOWN(wxWorkspaceView::OnKeyDown)
+  EVT_MOUSEWHEEL(wxWorkspaceView::OnMouseWheel)
+  EVT_MOUSE_CAPTURE_LOST(wxWorkspaceView::OnCaptureLost)
+  EVT_ERASE_BACKGROUND(wxWorkspaceView::OnEraseBackground)
+wxEND_EVENT_TABLE()
+
+wxWorkspaceView::wxWorkspaceView() = default;
+
+wxWorkspaceView::wxWorkspaceView(Factory* factory, wxWindow* parent, wxWindowID id, const wxPoint& pos,
+                                 const wxSize& size, long style)
+    : m_Factory(factory) {
+  SetBackgroundStyle(wxBG_STYLE_PAINT);
+  Create(parent, id, pos, size, style | wxCLIP_CHILDREN, wxDefaultValidator, "control");
+  wxInitAllImageHandlers();
+  m_Cursors[Idle] = wxCursor(wxCURSOR_ARROW);
+  m_Cursors[RubberBand] = wxCursor(wxCURSOR_CROSS);
+  m_Cursors[Connecting] = wxCursor(wxCURSOR_CROSS);
+  m_Cursors[Panning] = wxCursor(wxCURSOR_HAND);
+  m_Cursors[Zooming] = wxCursor(wxCURSOR_SIZING);
+  m_Cursors[Moving] = wxCursor(wxCURSOR_SIZING);
+  SetBackgroundBitmap(kDefaultWatermark, 9);
+  m_SelectedUID = "NULL";
+}
+
+wxWorkspaceView::~wxWorkspaceView() {
+  m_NewCable.reset();
+  // In list order; items that another canvas still holds live on there.
+  for (ItemPtr& item : m_Items) item.reset();
+  m_Items.clear();
+}
+
+void wxWorkspaceView::SetBackgroundBitmap(const wxString& file, int alignment) {
+  const wxImage picture = LoadPictureQuietly(ToNarrow(file));
+  m_BackgroundBitmap = picture.IsOk() ? wxBitmap(picture) : wxBitmap();
+  m_BitmapAlignment = alignment;
+}
+
+void wxWorkspaceView::AddItem(Item* item) {
+  if (item) m_Items.emplace_back(item);
+}
+
+void wxWorkspaceView::AddItem(ItemPtr item) {
+  if (item) m_Items.push_back(std::move(item));
+}
+
+Item* wxWorkspaceView::FindItemByUID(std::string uid) {
+  for (const ItemPtr& item : m_Items) {
+    if (item->m_UID == uid) return item.get();
+  }
+  return nullptr;
+}
+
+void wxWorkspaceView::DeleteSelected() {
+  std::vector<ItemPtr> removed, kept;
+  for (ItemPtr& item : m_Items) {
+    if (item->IsSelected()) {
+      if (m_FlowMode) CurrentFlowCalls().removeItem(item->m_UID);
+      removed.push_back(item);
+    } else {
+      kept.push_back(item);
+    }
+  }
+  m_Items = std::move(kept);
+  removed.clear();
+  Refresh(true);
+  Update();
+}
+
+void wxWorkspaceView::ClearItems() { m_Items.clear(); }
+
+void wxWorkspaceView::DeselectAll() {
+  for (const ItemPtr& item : m_Items) item->m_Selected = false;
+}
+
+bool wxWorkspaceView::HitTestPorts(const wxPoint& graphPoint, PortHit& out) {
+  for (const ItemPtr& item : m_Items) {
+    if (item->HitTestPort(graphPoint, out)) return true;
+  }
+  return false;
+}
+
+namespace {
+
+// The box's inclusive corners, put in order.
+void Corners(const wxRect& box, int& left, int& top, int& right, int& bottom) {
+  left = box.x;
+  top = box.y;
+  right = box.x + box.width - 1;
+  bottom = box.y + box.height - 1;
+  if (right < left) std::swap(left, right);
+  if (bottom < top) std::swap(top, bottom);
+}
+
+}  // namespace
+
+std::vector<Item*> wxWorkspaceView::ItemsInRect(const wxRect& graphBox) {
+  int left, top, right, bottom;
+  Corners(graphBox, left, top, right, bottom);
+  std::vector<Item*> hits;
+  for (const ItemPtr& item : m_Items) {
+    if (item->IntersectsArea(static_cast<float>(left), static_cast<float>(top), static_cast<float>(right),
+                             static_cast<float>(bottom))) {
+      hits.push_back(item.get());
+    }
+  }
+  return hits;
+}
+
+Item* wxWorkspaceView::ItemAt(const wxRect& graphBox) {
+  // The first hit of ItemsInRect: the earliest-added item, not the topmost.
+  int left, top, right, bottom;
+  Corners(graphBox, left, top, right, bottom);
+  for (const ItemPtr& item : m_Items) {
+    if (item->IntersectsArea(static_cast<float>(left), static_cast<float>(top), static_cast<float>(right),
+                             static_cast<float>(bottom))) {
+      return item.get();
+    }
+  }
+  return nullptr;
+}
+
+void wxWorkspaceView::SelectInRect(const wxRect& graphBox) {
+  for (Item* item : ItemsInRect(graphBox)) item->m_Selected = true;
+}
+
+// ---- painting
+
+void wxWorkspaceView::OnPaint(wxPaintEvent&) {
+  wxAutoBufferedPaintDC dc(this);
+  PaintScene(dc);
+}
+
+void wxWorkspaceView::PaintScene(wxDC& dc) {
+  const wxSize size = GetClientSize();
+  dc.SetPen(*wxTRANSPARENT_PEN);
+  dc.SetBrush(wxBrush(m_BackgroundColour));
+  dc.DrawRectangle(0, 0, size.x + 1, size.y + 1);
+  DrawBackgroundBitmap(dc, size);
+  DrawGrid(dc, size);
+
+  // Only what can show in the window is drawn; an item's extent covers all
+  // it paints (captions, comments, labels and lines beyond its rectangle).
+  if (!m_TextBounds) m_TextBounds = std::make_unique<TextBounds>();
+  const ViewTransform view = View();
+  const wxRect window(0, 0, size.x, size.y);
+  for (bool backLayer : {true, false}) {
+    for (const ItemPtr& item : m_Items) {
+      if (item->m_BackLayer != backLayer) continue;
+      if (!item->CachedScreenExtent(view, *m_TextBounds).Intersects(window)) continue;
+      item->Draw(dc, view);
+    }
+  }
+  DrawRubberBand(dc);
+}
+
+void wxWorkspaceView::DrawBackgroundBitmap(wxDC& dc, const wxSize& size) {
+  if (m_BitmapAlignment == 0 || !m_BackgroundBitmap.IsOk()) return;
+  const int dx = size.x - m_BackgroundBitmap.GetWidth();
+  const int dy = size.y - m_BackgroundBitmap.GetHeight();
+  wxPoint at(dx, dy);
+  switch (m_BitmapAlignment) {
+    case 1: at = wxPoint(0, 0); break;
+    case 2: at = wxPoint(dx, 0); break;
+    case 3: at = wxPoint(dx / 2, 0); break;
+    case 4: at = wxPoint(0, dy); break;
+    case 5: at = wxPoint(dx, dy); break;
+    case 6: at = wxPoint(dx / 2, dy); break;
+    case 7: at = wxPoint(0, dy / 2); break;
+    case 8: at = wxPoint(dx, dy / 2); break;
+    case 9: at = wxPoint(dx / 2, dy / 2); break;
+    default: break;
+  }
+  dc.DrawBitmap(m_BackgroundBitmap, at.x, at.y, false);
+}
+
+void wxWorkspaceView::DrawGrid(wxDC& dc, const wxSize& size) {
+  dc.SetPen(wxPen(m_GridColour, 1, wxPENSTYLE_SOLID));
+  const int step = std::max(1, static_cast<int>(m_GridStep * m_Zoom));
+  auto first = [step](int offset) { return offset > 0 ? offset % step : step - ((-offset) % step); };
+  for (int x = first(m_OffsetX); x < size.x; x += step) dc.DrawLine(x, 0, x, size.y);
+  for (int y = first(m_OffsetY); y < size.y; y += step) dc.DrawLine(0, y, size.x, y);
+}
+
+void wxWorkspaceView::DrawRubberBand(wxDC& dc) {
+  if (m_DragState != RubberBand) return;
+  const ViewTransform view = View();
+  const wxPoint at = view.ToScreen(m_RubberBand.GetPosition());
+  // Inverting shows the band over any background, as a white XOR pen does on
+  // a device with raster operations (on cairo, XOR would paint black).
+  dc.SetLogicalFunction(wxINVERT);
+  dc.SetPen(wxPen(wxColour(255, 255, 255), 2, wxPENSTYLE_SHORT_DASH));
+  dc.SetBrush(*wxTRANSPARENT_BRUSH);
+  dc.DrawRectangle(at.x, at.y, static_cast<int>(m_RubberBand.width * m_Zoom),
+                   static_cast<int>(m_RubberBand.height * m_Zoom));
+  dc.SetLogicalFunction(wxCOPY);
+}
+
+void wxWorkspaceView::OnSize(wxSizeEvent&) { Refresh(true); }
+void wxWorkspaceView::OnMouseWheel(wxMouseEvent&) {}
+void wxWorkspaceView::OnCaptureLost(wxMouseCaptureLostEvent&) {}
+void wxWorkspaceView::OnEraseBackground(wxEraseEvent&) {}
+
+// ---- interaction
+
+void wxWorkspaceView::UpdateCursor() { SetCursor(m_Cursors[m_DragState]); }
+
+wxPoint wxWorkspaceView::GraphPoint(const wxMouseEvent& event) const {
+  return View().ToGraph(event.GetPosition());
+}
+
+bool wxWorkspaceView::Holds(const Item* item) const {
+  return std::any_of(m_Items.begin(), m_Items.end(), [item](const ItemPtr& p) { return p.get() == item; });
+}
+
+void wxWorkspaceView::EndConnecting() {
+  m_NewCable.reset();
+  if (m_DragState == Connecting) m_DragState = Idle;
+}
+
+void wxWorkspaceView::OnLeftDown(wxMouseEvent& event) {
+  if (m_DragState != Idle) {
+    UpdateCursor();
+    return;
+  }
+  const int x = event.GetX(), y = event.GetY();
+  m_PressPosition = wxPoint(x, y);
+  const ViewTransform view = View();
+  const wxRect hitBox = view.ToGraph(wxRect(x - 4, y - 4, 5, 5));
+  const wxPoint p = view.ToGraph(m_PressPosition);
+
+  PortHit hit;
+  Item* item = nullptr;
+  if (HitTestPorts(p, hit)) {
+    if (m_Factory) {
+      Cable* cable = hit.m_IsOutput ? m_Factory->CreateCable(nullptr, hit.m_Node, hit.m_Index, hit.m_Index)
+                                    : m_Factory->CreateCable(hit.m_Node, nullptr, hit.m_Index, hit.m_Index);
+      m_NewCable.reset(cable);
+      m_NewCable->SetDragPoint(p);
+      m_Items.push_back(m_NewCable);
+      m_DragState = Connecting;
+    }
+  } else if ((item = ItemAt(hitBox)) != nullptr) {
+    if (!event.ControlDown()) DeselectAll();
+    item->m_Selected = true;
+    if (m_FlowMode || m_ResourceMode || m_AnimationMode) m_SelectedUID = item->m_UID;
+    const HostCalls& host = CurrentHostCalls();
+    if (m_FlowMode && host.showNodeProportions) host.showNodeProportions(m_SelectedUID);
+    if (m_ResourceMode && host.showSelected) host.showSelected(m_SelectedUID);
+    m_DragState = Moving;
+    m_StartRects.clear();
+    for (const ItemPtr& each : m_Items) {
+      if (each->m_Selected) m_StartRects[each.get()] = each->m_Rect;
+    }
+  } else if (event.ControlDown()) {
+    m_DragState = Panning;
+    m_PressOffset = wxPoint(m_OffsetX, m_OffsetY);
+  } else {
+    if (!event.ShiftDown()) DeselectAll();
+    m_RubberBand = hitBox;
+    m_DragState = RubberBand;
+  }
+  Refresh(true);
+  UpdateCursor();
+}
+
+wxPoint wxWorkspaceView::PointerMovement() {
+  const InputState& input = CurrentInputState();
+  m_LastMousePosition = input.pointerPosition();
+  input.sleep(10);
+  m_MouseDelta = input.pointerPosition() - m_LastMousePosition;
+  return m_MouseDelta;
+}
+
+void wxWorkspaceView::DragTimeline() {
+  AnimationTechnologyRecord* record = CurrentTechnology();
+  if (!record) return;
+  const InputState& input = CurrentInputState();
+  // The global queries are asked only for a selected timeline item: they
+  // have no effect, and each costs a round trip to the display.
+  auto dragging = [&] { return !input.controlDown() && input.leftButtonDown(); };
+  for (size_t i = 0; i < m_Items.size(); ++i) {
+    Item* item = m_Items[i].get();
+    const bool selected = item->m_Selected;
+    if (selected && item->m_UID == "Line2" && !record->m_Reversed &&
+        record->m_StartTime - 2 < record->m_CurrentTime && record->m_CurrentTime < record->m_EndTime + 2 &&
+        dragging()) {
+      item->m_TimePosition += 3 * PointerMovement().x;
+      record->m_CurrentTime = item->m_TimePosition;
+      record->UpdateCurves();
+    }
+    if (record->m_CurrentTime < record->m_StartTime - 2) {
+      record->m_CurrentTime = record->m_StartTime;
+      item->m_TimePosition = static_cast<int>(record->m_CurrentTime);
+      record->UpdateCurves();
+    }
+    if (record->m_CurrentTime > record->m_EndTime + 2) {
+      record->m_CurrentTime = record->m_EndTime;
+      item->m_TimePosition = static_cast<int>(record->m_CurrentTime);
+      record->UpdateCurves();
+    }
+    if (selected && item->m_UID == "Line2End" && !record->m_Reversed && dragging()) {
+      const int dx = PointerMovement().x;
+      item->m_TimePosition += 3 * dx;
+      if (item->m_TimePosition > record->m_StartTime) {
+        item->m_TimePosition += 3 * dx;
+        item->m_TimeEnd += 3 * dx;
+        record->m_EndTime = item->m_TimePosition;
+        for (const ItemPtr& each : m_Items) each->m_TimeEnd = item->m_TimePosition;
+      }
+    }
+  }
+}
+
+void wxWorkspaceView::OnMotion(wxMouseEvent& event) {
+  DragTimeline();
+  const int x = event.GetX(), y = event.GetY();
+  switch (m_DragState) {
+    case Panning:
+      if (event.ControlDown()) {
+        m_OffsetX = m_PressOffset.x + (x - m_PressPosition.x);
+        m_OffsetY = m_PressOffset.y + (y - m_PressPosition.y);
+        Refresh(true);
+      }
+      break;
+    case Zooming:
+      if (event.ControlDown()) {
+        float f = static_cast<float>(y - m_PressPosition.y) / 50.0f + 1.0f;
+        if (m_MinZoom > f * m_PressZoom) f = m_MinZoom / m_PressZoom;
+        m_Zoom = f * m_PressZoom;
+        for (const ItemPtr& item : m_Items) item->SetZoom(m_Zoom);
+        const int gx = static_cast<int>((m_PressPosition.x - m_PressOffset.x) / m_PressZoom);
+        const int gy = static_cast<int>((m_PressPosition.y - m_PressOffset.y) / m_PressZoom);
+        m_OffsetX = m_PressOffset.x + static_cast<int>(gx * (1 - f) * m_PressZoom);
+        m_OffsetY = m_PressOffset.y + static_cast<int>(gy * (1 - f) * m_PressZoom);
+        Refresh(true);
+      }
+      break;
+    case RubberBand: {
+      const wxPoint g = GraphPoint(event);
+      const int e = static_cast<int>(1 / m_Zoom);
+      m_RubberBand.width = g.x + e - m_RubberBand.x;
+      m_RubberBand.height = g.y + e - m_RubberBand.y;
+      break;
+    }
+    case Connecting:
+      if (m_NewCable && Holds(m_NewCable.get())) {
+        m_NewCable->SetDragPoint(GraphPoint(event));
+      } else {
+        EndConnecting();
+        UpdateCursor();
+      }
+      break;
+    case Moving: {
+      const wxPoint d(static_cast<int>((x - m_PressPosition.x) / m_Zoom),
+                      static_cast<int>((y - m_PressPosition.y) / m_Zoom));
+      std::vector<Item*> moved;
+      for (const ItemPtr& item : m_Items) {
+        if (!item->m_Selected) continue;
+        // An item selected after the press has no start: it stays put.
+        auto start = m_StartRects.find(item.get());
+        if (start == m_StartRects.end()) continue;
+        moved.push_back(item.get());
+        if (!item->m_Locked) item->m_Rect.SetPosition(start->second.GetPosition() + d);
+      }
+      if (!moved.empty()) {
+        // Cables react only when one of their ends moved; asking the others
+        // would change nothing, so a large selection stays cheap.
+        const std::unordered_set<const Item*> movedSet(moved.begin(), moved.end());
+        for (const ItemPtr& item : m_Items) {
+          if (auto* cable = dynamic_cast<Cable*>(item.get())) {
+            if (!movedSet.count(cable->m_Source) && !movedSet.count(cable->m_Target)) continue;
+          }
+          item->OnNodesMoved(moved);
+        }
+      }
+      break;
+    }
+    case Idle:
+      break;
+  }
+  Refresh(true);
+}
+
+void wxWorkspaceView::OnLeftUp(wxMouseEvent& event) {
+  if (m_DragState == RubberBand) SelectInRect(m_RubberBand);
+  if (m_DragState == Connecting && m_NewCable && Holds(m_NewCable.get())) {
+    const wxPoint p = GraphPoint(event);
+    PortHit hit;
+    Cable* cable = m_NewCable.get();
+    if (HitTestPorts(p, hit) && cable->CanConnect(hit)) {
+      cable->SetEnd(hit);
+      if (m_FlowMode) {
+        const FlowCalls& flow = CurrentFlowCalls();
+        cable->m_UID = flow.createConnector(cable->m_Target->m_UID, static_cast<unsigned short>(cable->m_TargetPort),
+                                            cable->m_Source->m_UID, static_cast<unsigned short>(cable->m_SourcePort));
+        flow.linkAll();
+      }
+    } else {
+      m_Items.erase(std::find_if(m_Items.begin(), m_Items.end(), [cable](const ItemPtr& i) { return i.get() == cable; }));
+    }
+  }
+  m_NewCable.reset();
+  m_StartRects.clear();
+  if (m_DragState == Zooming && HasCapture()) ReleaseMouse();
+  m_DragState = Idle;
+  UpdateCursor();
+  Refresh(true);
+}
+
+void wxWorkspaceView::OnRightDown(wxMouseEvent& event) {
+  if (m_DragState == Idle && event.ControlDown()) {
+    m_PressPosition = event.GetPosition();
+    const wxPoint p = GraphPoint(event);
+    PortHit hit;
+    if (HitTestPorts(p, hit)) {
+      // Only the canvas changes: the flow keeps its connector records.
+      for (size_t i = 0; i < m_Items.size();) {
+        auto* cable = dynamic_cast<Cable*>(m_Items[i].get());
+        if (cable && (cable->m_Source == hit.m_Node || cable->m_Target == hit.m_Node)) {
+          m_Items.erase(m_Items.begin() + static_cast<std::ptrdiff_t>(i));
+          Refresh(true);
+        } else {
+          ++i;
+        }
+      }
+    } else {
+      m_PressZoom = m_Zoom;
+      m_PressOffset = wxPoint(m_OffsetX, m_OffsetY);
+      m_DragState = Zooming;
+      // A capture needs a window on the screen.
+      if (IsShownOnScreen() && !HasCapture()) CaptureMouse();
+    }
+  }
+  UpdateCursor();
+}
+
+void wxWorkspaceView::OnRightUp(wxMouseEvent&) {
+  if (m_DragState != Zooming) return;
+  m_DragState = Idle;
+  UpdateCursor();
+  if (HasCapture()) ReleaseMouse();
+}
+
+void wxWorkspaceView::OnKeyDown(wxKeyEvent& event) {
+  if (event.GetKeyCode() == WXK_DELETE) DeleteSelected();
+}

@@ -1,0 +1,112 @@
+#pragma once
+// The node-graph canvas: a control that owns its items, shows them through a
+// pan-and-zoom view over a background colour, a watermark and a grid, and
+// lets the user select, move, connect, delete, pan and zoom.
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+#include <wx/bitmap.h>
+#include <wx/control.h>
+#include <wx/cursor.h>
+
+#include "workspace/WorkspaceFactory.h"
+#include "workspace/WorkspaceItem.h"
+
+namespace WorkspaceView {
+
+enum DragState { Idle = 0, RubberBand = 1, Connecting = 2, Panning = 3, Zooming = 4, Moving = 5 };
+
+// The canvas's own watermark; the host frames replace it with theirs.
+extern const char* const kDefaultWatermark;
+
+}  // namespace WorkspaceView
+
+class wxWorkspaceView : public wxControl {
+ public:
+  // The canvas owns its items. An item may also be held by another canvas
+  // (the animation editor shows its time cursor and end bar on two): it is
+  // deleted when the last canvas holding it lets it go, so neither deletes
+  // it twice nor keeps it after it is gone.
+  using ItemPtr = std::shared_ptr<WorkspaceView::Item>;
+
+  wxWorkspaceView();
+  wxWorkspaceView(WorkspaceView::Factory* factory, wxWindow* parent, wxWindowID id, const wxPoint& pos,
+                  const wxSize& size, long style);
+  ~wxWorkspaceView() override;
+
+  void SetBackgroundBitmap(const wxString& file, int alignment);
+  // Takes ownership; null is ignored.
+  void AddItem(WorkspaceView::Item* item);
+  // Shares the item with its other holders; null is ignored.
+  void AddItem(ItemPtr item);
+  WorkspaceView::Item* FindItemByUID(std::string uid);
+  void DeleteSelected();
+  void ClearItems();
+  void DeselectAll();
+  bool HitTestPorts(const wxPoint& graphPoint, WorkspaceView::PortHit& out);
+  std::vector<WorkspaceView::Item*> ItemsInRect(const wxRect& graphBox);
+  WorkspaceView::Item* ItemAt(const wxRect& graphBox);
+  void SelectInRect(const wxRect& graphBox);
+
+  WorkspaceView::ViewTransform View() const { return WorkspaceView::ViewTransform{m_Zoom, m_OffsetX, m_OffsetY}; }
+  // Draws the whole scene at the control's client size.
+  void PaintScene(wxDC& dc);
+  void UpdateCursor();
+
+  void OnPaint(wxPaintEvent& event);
+  void OnSize(wxSizeEvent& event);
+  void OnLeftDown(wxMouseEvent& event);
+  void OnLeftUp(wxMouseEvent& event);
+  void OnRightDown(wxMouseEvent& event);
+  void OnRightUp(wxMouseEvent& event);
+  void OnMotion(wxMouseEvent& event);
+  void OnKeyDown(wxKeyEvent& event);
+  void OnMouseWheel(wxMouseEvent& event);
+  void OnCaptureLost(wxMouseCaptureLostEvent& event);
+  void OnEraseBackground(wxEraseEvent& event);
+
+  wxPoint m_LastMousePosition{0, 0};
+  wxPoint m_MouseDelta{0, 0};
+  std::vector<ItemPtr> m_Items;
+  float m_Zoom = 1.0f;
+  int m_OffsetX = 0;
+  int m_OffsetY = 0;
+  int m_BitmapAlignment = 9;
+  wxBitmap m_BackgroundBitmap;
+  wxCursor m_Cursors[6];
+  WorkspaceView::DragState m_DragState = WorkspaceView::Idle;
+  wxPoint m_PressOffset{0, 0};
+  wxPoint m_PressPosition{0, 0};
+  float m_PressZoom = 1.0f;
+  float m_MinZoom = 0.014f;
+  wxRect m_RubberBand{0, 0, 0, 0};
+  std::map<WorkspaceView::Item*, wxRect> m_StartRects;
+  WorkspaceView::Factory* m_Factory = nullptr;
+  float m_GridStep = 300.0f;
+  wxColour m_BackgroundColour{255, 255, 255};
+  wxColour m_GridColour{207, 207, 207};
+  bool m_FlowMode = false;
+  bool m_AnimationMode = false;
+  bool m_ResourceMode = false;
+  std::string m_SelectedUID = "NULL";
+
+ private:
+  void DrawBackgroundBitmap(wxDC& dc, const wxSize& size);
+  void DrawGrid(wxDC& dc, const wxSize& size);
+  void DrawRubberBand(wxDC& dc);
+  void DragTimeline();
+  bool Holds(const WorkspaceView::Item* item) const;
+  void EndConnecting();
+  wxPoint GraphPoint(const wxMouseEvent& event) const;
+  wxPoint PointerMovement();
+
+  // The cable of the connect gesture, kept by the gesture itself: a Delete or
+  // a rebuild in the middle of the gesture takes it out of the list, and the
+  // gesture then ends without touching it.
+  std::shared_ptr<WorkspaceView::Cable> m_NewCable;
+  std::unique_ptr<WorkspaceView::TextBounds> m_TextBounds;
+
+  wxDECLARE_DYNAMIC_CLASS(wxWorkspaceView);
+  wxDECLARE_EVENT_TABLE();
+};
