@@ -74,8 +74,13 @@ void AppendSpinFloat(wxPropertyGrid* grid, const char* name, float value, double
 }
 
 // The readers leave the field alone when the page has no such row.
+// A text row the user left as it was keeps the record's own bytes: bytes that
+// are no UTF-8 are shown one character per byte, and would not come back as
+// they were.
 void ReadText(wxPropertyGrid* grid, const char* name, std::string& field) {
-  if (grid->GetPropertyByName(name)) field = ToNarrow(grid->GetPropertyValueAsString(name));
+  if (!grid->GetPropertyByName(name)) return;
+  const wxString shown = grid->GetPropertyValueAsString(name);
+  if (shown != ToWide(field)) field = ToNarrow(shown);
 }
 void ReadInt(wxPropertyGrid* grid, const char* name, float& field) {
   if (grid->GetPropertyByName(name)) field = static_cast<float>(grid->GetPropertyValueAsInt(name));

@@ -5,6 +5,7 @@
 
 #include <wx/aui/auibar.h>
 #include <wx/combobox.h>
+#include <wx/propgrid/advprops.h>
 #include <wx/propgrid/propgrid.h>
 #include <wx/statusbr.h>
 
@@ -549,6 +550,195 @@ TEST_F(LawMakerTest, FlowsListNamesTheFlowsInMemory) {
     EXPECT_EQ(flows.m_SelectedKind, "NULL");
   }
   EXPECT_EQ(names, (std::vector<std::string>{"Application.v_world", "B.v_scene"}));
+}
+
+}  // namespace
+
+namespace {
+
+class NodePageTest : public LawMakerTest {
+ protected:
+  void SetUp() override {
+    LawMakerTest::SetUp();
+    OpenDemoProject();
+  }
+
+  // The node inserted and clicked, its page filled.
+  FlowNode* Shown(const std::string& kind) {
+    WorkspaceView::Node* node = Inserted(kind);
+    m_LawMaker->ShowNodeProportions(node->m_UID);
+    return Flow()->FindNode(node->m_UID);
+  }
+
+  struct Row {
+    std::string name;
+    std::string type;
+  };
+  std::vector<Row> Rows() {
+    std::vector<Row> rows;
+    for (wxPropertyGridIterator it = Page().GetIterator(wxPG_ITERATE_ALL); !it.AtEnd(); ++it) {
+      rows.push_back({ToNarrow((*it)->GetName()), ToNarrow((*it)->GetClassInfo()->GetClassName())});
+    }
+    return rows;
+  }
+
+  void Change(const char* name, wxVariant value) { Page().ChangePropertyValue(name, value); }
+};
+
+TEST_F(NodePageTest, EveryKindHasItsRows) {
+  const std::vector<Row> common = {
+      {"0 Basic", "wxPropertyCategory"}, {"UID:", "wxStringProperty"}, {"Comment:", "wxStringProperty"}};
+  std::vector<Row> function = common;
+  function.push_back({"Type:", "wxEnumProperty"});
+  const std::vector<Row> group = {{"0 Basic", "wxPropertyCategory"}, {"UID:", "wxStringProperty"},
+                                  {"Width:", "wxIntProperty"},       {"Height:", "wxIntProperty"},
+                                  {"r:", "wxFloatProperty"},         {"g:", "wxFloatProperty"},
+                                  {"b:", "wxFloatProperty"},         {"a:", "wxFloatProperty"},
+                                  {"Comment:", "wxStringProperty"}};
+  std::vector<Row> variable = common;
+  for (const char* text : {"str_value_1:", "str_value_2:", "str_value_3:"}) variable.push_back({text, "wxStringProperty"});
+  for (const char* flag : {"bool_value_1:", "bool_value_2:", "bool_value_3:"}) variable.push_back({flag, "wxBoolProperty"});
+  for (int i = 1; i <= 6; ++i) variable.push_back({"float_value_" + std::to_string(i) + ":", "wxFloatProperty"});
+  variable.push_back({"Type:", "wxEnumProperty"});
+  const std::vector<std::pair<const char*, const std::vector<Row>*>> kinds = {
+      {"ChainSlot.vfn", &common}, {"OnUpdate.vfn", &common}, {"Switch.vfn", &common},
+      {"DoubleSwitch.vfn", &common}, {"TipTop.vfn", &common}, {"Delay.vfn", &common},
+      {"Condition.vfn", &common}, {"OnEXE.vfn", &common}, {"Function.vfn", &function},
+      {"Group.vfn", &group},      {"Variable.vfn", &variable}};
+  for (const auto& [kind, expected] : kinds) {
+    SCOPED_TRACE(kind);
+    FlowNode* node = Shown(kind);
+    const std::vector<Row> rows = Rows();
+    ASSERT_EQ(rows.size(), expected->size());
+    for (size_t i = 0; i < rows.size(); ++i) {
+      EXPECT_EQ(rows[i].name, (*expected)[i].name);
+      EXPECT_EQ(rows[i].type, (*expected)[i].type) << rows[i].name;
+    }
+    EXPECT_EQ(ToNarrow(Page().GetPropertyValueAsString("UID:")), node->m_UID);
+    EXPECT_TRUE(Page().GetPropertyByName("UID:")->HasFlag(wxPG_PROP_READONLY));
+    EXPECT_EQ(ToNarrow(Page().GetPropertyValueAsString("Comment:")), "NULL");
+  }
+}
+
+TEST_F(NodePageTest, FunctionChoosesItsCommand) {
+  FlowNode* node = Shown("Function.vfn");
+  WorkspaceView::Item* item = Canvas().FindItemByUID(node->m_UID);
+  EXPECT_EQ(Page().GetPropertyByName("Type:")->GetChoiceSelection(), -1);
+  EXPECT_EQ(item->m_Text2, "static std::string _ft2str(float f) Function.vfn is NULL");
+  const wxPGChoices& choices = Page().GetPropertyByName("Type:")->GetChoices();
+  ASSERT_EQ(choices.GetCount(), 5u);
+  const int codes[] = {100, 101, 300, 301, 1001};
+  for (unsigned i = 0; i < 5; ++i) {
+    EXPECT_EQ(choices.GetValue(i), codes[i]);
+    EXPECT_EQ(ToNarrow(choices.GetLabel(i)), _ft2str(static_cast<float>(codes[i])));
+  }
+  Change("Type:", 300L);
+  EXPECT_EQ(node->float_value_1, 300.0f);
+  EXPECT_EQ(item->m_Text2, "__ShowMessage(var1::str_value) ( comm: show MessageBox according strring );");
+
+  EXPECT_EQ(_ft2str(100.5f), "static std::string _ft2str(float f) Function.vfn is NULL");
+  EXPECT_EQ(_ft2str(0.1f), "static std::string _ft2str(float f) Function.vfn is NULL");
+  EXPECT_EQ(_ft2str(1001.0f),
+            "__SetBckgroundColour(var1::colour_value) ( comm: Chnge BckgroundColour of the main RenderWindow );");
+}
+
+TEST_F(NodePageTest, GroupSpinsItsSizeAndColour) {
+  FlowNode* node = Shown("Group.vfn");
+  EXPECT_EQ(Page().GetPropertyValueAsInt("Width:"), 250);
+  EXPECT_EQ(Page().GetPropertyValueAsInt("Height:"), 100);
+  for (const char* colour : {"r:", "g:", "b:", "a:"}) {
+    EXPECT_DOUBLE_EQ(Page().GetPropertyValueAsDouble(colour), static_cast<double>(0.1f)) << colour;
+  }
+  struct Spin {
+    const char* name;
+    wxVariant min, max, step;
+  };
+  const Spin spins[] = {{"Width:", 1L, 1215752192L, 10L},
+                        {"Height:", 1L, 1215752192L, 10L},
+                        {"r:", 0.0, 1000.0, 1.0},
+                        {"a:", 0.10000000149011612, 1000.0, 0.10000000149011612}};
+  for (const Spin& spin : spins) {
+    wxPGProperty* row = Page().GetPropertyByName(spin.name);
+    EXPECT_EQ(row->GetEditorClass(), wxPGEditor_SpinCtrl) << spin.name;
+    EXPECT_EQ(row->GetAttribute("Min"), spin.min) << spin.name;
+    EXPECT_EQ(row->GetAttribute("Max"), spin.max) << spin.name;
+    EXPECT_EQ(row->GetAttribute("Step"), spin.step) << spin.name;
+    EXPECT_TRUE(row->GetAttribute("MotionSpin").GetBool()) << spin.name;
+  }
+
+  // A width of 250.9 shows 250; any change writes the whole page back.
+  node->float_value_1 = 250.9f;
+  m_LawMaker->ShowNodeProportions(node->m_UID);
+  Change("r:", 2.5);
+  Change("Comment:", wxString("box"));
+  EXPECT_EQ(node->float_value_1, 250.0f);
+  EXPECT_EQ(node->float_value_3, 2.5f);
+  EXPECT_EQ(node->m_Comment, "box");
+  WorkspaceView::Item* item = Canvas().FindItemByUID(node->m_UID);
+  EXPECT_EQ(item->m_GroupSize.m_Width, 250.0f);
+  EXPECT_EQ(item->m_GroupColour[0], 2.5f);
+  EXPECT_EQ(item->m_Comment, "box");
+}
+
+TEST_F(NodePageTest, VariableWritesBackEveryFieldAndKeepsBytes) {
+  FlowNode* node = Shown("Variable.vfn");
+  EXPECT_EQ(Page().GetPropertyValueAsInt("Type:"), 3);
+  wxPGProperty* spin = Page().GetPropertyByName("float_value_1:");
+  EXPECT_EQ(spin->GetAttribute("Min"), wxVariant(-999999995904.0));
+  EXPECT_EQ(spin->GetAttribute("Step"), wxVariant(0.009999999776482582));
+
+  // Texts the page shows come back as they were: UTF-8 and bytes that are no
+  // UTF-8 alike, when only another row changes.
+  node->str_value_1 = "Gr\xc3\xbc\xc3\x9f" "e";
+  node->str_value_2 = "raw \xff\xfe bytes";
+  node->float_value_2 = 0.3f;
+  node->bool_value_2 = false;
+  m_LawMaker->ShowNodeProportions(node->m_UID);
+  Change("Comment:", wxString("note"));
+  EXPECT_EQ(node->m_Comment, "note");
+  EXPECT_EQ(node->str_value_1, "Gr\xc3\xbc\xc3\x9f" "e");
+  EXPECT_EQ(node->str_value_2, "raw \xff\xfe bytes");
+  EXPECT_EQ(node->str_value_3, "NULL");
+  EXPECT_EQ(node->float_value_2, 0.3f);
+  EXPECT_FALSE(node->bool_value_2);
+  EXPECT_EQ(node->m_Class, 3);
+
+  Change("Type:", 6L);
+  EXPECT_EQ(node->m_Class, 6);
+  Change("bool_value_1:", false);
+  EXPECT_FALSE(node->bool_value_1);
+  Change("float_value_6:", 12.25);
+  EXPECT_EQ(node->float_value_6, 12.25f);
+  Change("Comment:", wxString());
+  EXPECT_EQ(node->m_Comment, "");
+  EXPECT_EQ(Canvas().FindItemByUID(node->m_UID)->m_Comment, "");
+}
+
+TEST_F(NodePageTest, ChangesGoByTheSelectionAndRelinkTheFlows) {
+  FlowNode* delay = Shown("Delay.vfn");
+  Canvas().m_OffsetX -= 400;
+  FlowNode* exe = Shown("OnEXE.vfn");
+  FlowBuilder(*Flow()).Connect("k", exe, 0, delay, 0);
+  m_LawMaker->ShowNodeProportions(delay->m_UID);
+  Change("Comment:", wxString("wait"));
+  EXPECT_EQ(delay->m_Comment, "wait");
+  EXPECT_EQ(exe->m_LinkedNodes.count(delay->m_UID), 1u);  // relinked
+
+  // A cable's UID moves the selection but keeps the page; its changes reach
+  // no node.
+  m_LawMaker->ShowNodeProportions("k");
+  EXPECT_EQ(m_Engine->m_ConfigurationManager->m_SelectedFlowNode, "k");
+  EXPECT_EQ(ToNarrow(m_LawMaker->GetStatusBar()->GetStatusText(0)), "k");
+  EXPECT_EQ(ToNarrow(Page().GetPropertyValueAsString("UID:")), delay->m_UID);
+  Change("Comment:", wxString("lost"));
+  EXPECT_EQ(delay->m_Comment, "wait");
+
+  // A node of no known kind keeps the page too, and shows the pane.
+  FlowNode* odd = FlowBuilder(*Flow()).Node("odd", "Odd.vfn");
+  m_LawMaker->m_Manager.GetPane("m_Proportions").Hide();
+  m_LawMaker->ShowNodeProportions(odd->m_UID);
+  EXPECT_EQ(ToNarrow(Page().GetPropertyValueAsString("UID:")), delay->m_UID);
+  EXPECT_TRUE(m_LawMaker->m_Manager.GetPane("m_Proportions").IsShown());
 }
 
 }  // namespace
