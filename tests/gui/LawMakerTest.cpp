@@ -742,3 +742,33 @@ TEST_F(NodePageTest, ChangesGoByTheSelectionAndRelinkTheFlows) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(LawMakerTest, ExitQuestionWarnsOfAnUnsavedFlow) {
+  const std::string plain = "Exit from 'Velmoran Game Engine 2- Editor'?";
+  auto askedOnExit = [&] {
+    DialogScript dialogs;
+    dialogs.Press(wxID_CANCEL);
+    Command(kAxonExit);
+    return dialogs.m_Seen.empty() ? std::string() : dialogs.m_Seen[0].message;
+  };
+  EXPECT_EQ(askedOnExit(), plain);  // no flow shown yet
+  OpenDemoProject();
+  EXPECT_EQ(askedOnExit(), plain);
+  const std::string warned = "The current flow was changed and not saved: its changes will be lost.\n" + plain;
+  // A new node, a moved view, a changed page: each is an unsaved change.
+  Inserted("OnEXE.vfn");
+  EXPECT_EQ(askedOnExit(), warned);
+  Logged([&] { FrameCommand(kLawMakerSaveFlow); });
+  EXPECT_EQ(askedOnExit(), plain);
+  Canvas().m_OffsetX += 10;
+  EXPECT_EQ(askedOnExit(), warned);
+  Logged([&] { FrameCommand(kLawMakerSaveFlow); });
+  m_LawMaker->ShowNodeProportions(Flow()->m_Nodes.begin()->first);
+  Page().ChangePropertyValue("Comment:", wxString("edited"));
+  EXPECT_EQ(askedOnExit(), warned);
+  EXPECT_TRUE(m_Axon->IsShown());
+}
+
+}  // namespace
