@@ -772,3 +772,89 @@ TEST_F(LawMakerTest, ExitQuestionWarnsOfAnUnsavedFlow) {
 }
 
 }  // namespace
+
+#include <poll.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+
+extern char** environ;
+
+namespace {
+
+// Runs the program in `folder` with `mode` until a line holding `wanted` is
+// printed or `seconds` pass, then ends it; returns all it printed.
+std::string RunProgramUntil(const std::string& folder, const char* mode, const std::string& wanted, int seconds) {
+  int pipeEnds[2];
+  if (pipe(pipeEnds) != 0) return "no pipe";
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_adddup2(&actions, pipeEnds[1], STDOUT_FILENO);
+  posix_spawn_file_actions_addclose(&actions, pipeEnds[0]);
+  posix_spawn_file_actions_addchdir_np(&actions, folder.c_str());
+  std::string exe = VELMORAN_EXE;
+  char* argv[] = {exe.data(), const_cast<char*>(mode), nullptr};
+  pid_t pid = 0;
+  const int failed = posix_spawn(&pid, exe.c_str(), &actions, nullptr, argv, environ);
+  posix_spawn_file_actions_destroy(&actions);
+  close(pipeEnds[1]);
+  std::string out;
+  if (failed == 0) {
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
+    pollfd reading{pipeEnds[0], POLLIN, 0};
+    while (out.find(wanted) == std::string::npos && std::chrono::steady_clock::now() < end) {
+      if (poll(&reading, 1, 100) <= 0) continue;
+      char buffer[4096];
+      const ssize_t count = read(pipeEnds[0], buffer, sizeof buffer);
+      if (count <= 0) break;
+      out.append(buffer, static_cast<size_t>(count));
+    }
+    kill(pid, SIGKILL);
+    waitpid(pid, nullptr, 0);
+  }
+  close(pipeEnds[0]);
+  return out;
+}
+
+TEST_F(LawMakerTest, FlowMadeInTheEditorPlaysInTheGame) {
+  OpenDemoProject();
+  Canvas().m_Zoom = 1.0f;
+  LawMakerTreeCtrl& palette = *m_LawMaker->m_NodePalette;
+  auto insert = [&](const wxTreeItemId& folder, const char* kind, int left) {
+    Canvas().m_OffsetX = -left;
+    wxTreeItemIdValue cookie;
+    for (wxTreeItemId item = palette.GetFirstChild(folder, cookie); item.IsOk();
+         item = palette.GetNextChild(folder, cookie)) {
+      if (ToNarrow(palette.GetItemText(item)) == kind) palette.SelectItem(item);
+    }
+    wxMouseEvent click(wxEVT_LEFT_DCLICK);
+    click.SetEventObject(&palette);
+    palette.ProcessWindowEvent(click);
+    Canvas().m_OffsetX = 0;
+    return dynamic_cast<WorkspaceView::Node*>(Canvas().m_Items.back().get());
+  };
+  WorkspaceView::Node* exe = insert(palette.m_EventsItem, "OnEXE.vfn", 0);
+  WorkspaceView::Node* function = insert(palette.m_FunctionsItem, "Function.vfn", 250);
+  WorkspaceView::Node* variable = insert(palette.m_VariableItem, "Variable.vfn", 600);
+  ASSERT_EQ(Flow()->m_Nodes.size(), 3u);
+  PumpEvents(20);
+  Drag(PortCentre(exe, true, 0), PortCentre(function, false, 0));
+  Drag(PortCentre(function, true, 3), PortCentre(variable, false, 0));
+  ASSERT_EQ(Flow()->m_Connectors.size(), 2u);
+  Click(function);
+  Page().ChangePropertyValue("Type:", 301L);
+  Click(variable);
+  Page().ChangePropertyValue("str_value_1:", wxString("Hello from the flow"));
+  const std::string log = Logged([&] { FrameCommand(kLawMakerSaveFlow); });
+  ASSERT_NE(log.find("The flowschema was successfully saved"), std::string::npos) << log;
+
+  m_Engine->m_ConfigurationManager->m_GraphicsRenderer = "wxTextCtrl";
+  m_Engine->m_ConfigurationManager->SaveInitiation();
+  const std::string played = RunProgramUntil(m_Root.Work().string(), "-game", "Hello from the flow", 60);
+  EXPECT_NE(played.find("] Hello from the flow\n"), std::string::npos) << played;
+}
+
+}  // namespace
