@@ -102,6 +102,9 @@ wxEND_EVENT_TABLE()
 LawMaker::LawMaker(wxWindow* parent, wxWindowID id, const wxString& title, const wxPoint& pos, const wxSize& size,
                    long style)
     : ToolFrame(parent, id, title, pos, size, style) {
+  // The frame's own size while its panes are laid out for the first time:
+  // the side docks take their share of it.
+  SetSize(wxSize(640, 480));
   CreateMenuBar();
   if (g_EngineRoot->m_ConfigurationManager->m_EditorExtras == 1) CreateToolBar();
   CreateFlowNodesPane();
@@ -168,8 +171,7 @@ void LawMaker::CreateToolBar() {
 
 void LawMaker::AddSidePane(wxWindow* window, const char* name, const char* caption, int position, bool shown) {
   // A third of the frame, as it stands when the pane is made.
-  wxSize size = GetSize();
-  if (size.x < 640 || size.y < 480) size = wxSize(640, 480);
+  const wxSize size = GetSize();
   m_Manager.AddPane(window, wxAuiPaneInfo()
                                 .Name(name)
                                 .Caption(caption)
