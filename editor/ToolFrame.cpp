@@ -82,6 +82,16 @@ void ToolFrame::RebuildMenuStrip() {
   m_Manager.Update();
 }
 
+void ToolFrame::OnHostPaneClose(wxAuiManagerEvent& event) {
+  if (!event.GetPane() || event.GetPane()->window != this) {
+    event.Skip();
+    return;
+  }
+  // The frame decides: it hides itself, after its question when it has one.
+  event.Veto();
+  OnCloseFrame();
+}
+
 wxWindow* ToolFrame::GetMenuButton(size_t index) const {
   const wxWindowList& children = m_MenuStrip->GetChildren();
   return index < children.size() ? children[index] : nullptr;
@@ -133,6 +143,8 @@ void ToolFrame::DockInto(wxWindow* host) {
   if (m_Docked) return;
   Reparent(host);
   m_Docked = true;
+  // The pane's close box is the frame's close box now.
+  host->Bind(wxEVT_AUI_PANE_CLOSE, &ToolFrame::OnHostPaneClose, this);
   if (m_Holder) {
     m_Holder->Destroy();
     m_Holder = nullptr;

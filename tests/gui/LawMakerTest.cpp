@@ -858,3 +858,38 @@ TEST_F(LawMakerTest, FlowMadeInTheEditorPlaysInTheGame) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(LawMakerTest, PaneCloseBoxAsksTheCloseQuestion) {
+  OpenDemoProject();
+  Inserted("OnEXE.vfn");
+  wxAuiPaneInfo& pane = m_Axon->m_Manager.GetPane("inst_law_maker");
+  for (int answer : {wxID_CANCEL, wxID_OK}) {
+    pane.Show();
+    m_Axon->m_Manager.Update();
+    DialogScript dialogs;
+    dialogs.Press(answer);
+    wxAuiManagerEvent button(wxEVT_AUI_PANE_BUTTON);
+    button.SetManager(&m_Axon->m_Manager);
+    button.SetPane(&pane);
+    button.SetButton(wxAUI_BUTTON_CLOSE);
+    const std::string log = Logged([&] { m_Axon->m_Manager.ProcessEvent(button); });
+    ASSERT_EQ(dialogs.m_Seen.size(), 1u);
+    EXPECT_EQ(dialogs.m_Seen[0].caption, "Saving");
+    EXPECT_EQ(log.find("successfully saved") != std::string::npos, answer == wxID_OK) << log;
+    EXPECT_FALSE(m_Axon->m_Manager.GetPane("inst_law_maker").IsShown());
+  }
+  // The other tool frames' close boxes still only hide them.
+  wxAuiPaneInfo& other = m_Axon->m_Manager.GetPane("SkriLink");
+  DialogScript none;
+  wxAuiManagerEvent button(wxEVT_AUI_PANE_BUTTON);
+  button.SetManager(&m_Axon->m_Manager);
+  button.SetPane(&other);
+  button.SetButton(wxAUI_BUTTON_CLOSE);
+  m_Axon->m_Manager.ProcessEvent(button);
+  EXPECT_TRUE(none.m_Seen.empty());
+  EXPECT_FALSE(m_Axon->m_Manager.GetPane("SkriLink").IsShown());
+}
+
+}  // namespace
