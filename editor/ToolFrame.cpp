@@ -71,8 +71,12 @@ void ToolFrame::RebuildMenuStrip() {
         // menu commands reach the frame.
         PopupMenu(menu, button->GetPosition().x, button->GetRect().GetBottom());
       });
+      // A menu bar's own colours are the strip's.
+      if (m_MenuBar->UseBackgroundColour()) button->SetBackgroundColour(m_MenuBar->GetBackgroundColour());
+      if (m_MenuBar->UseForegroundColour()) button->SetForegroundColour(m_MenuBar->GetForegroundColour());
       row->Add(button, 0, wxALL, 1);
     }
+    if (m_MenuBar->UseBackgroundColour()) m_MenuStrip->SetBackgroundColour(m_MenuBar->GetBackgroundColour());
   }
   m_MenuStrip->Layout();
   m_Manager.GetPane(m_MenuStrip)

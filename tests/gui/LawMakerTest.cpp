@@ -158,6 +158,9 @@ TEST_F(LawMakerTest, MenusAndTools) {
   ASSERT_EQ(bar->GetMenuCount(), menus.size());
   EXPECT_EQ(bar->GetBackgroundColour(), wxColour(56, 56, 56));
   EXPECT_EQ(bar->GetForegroundColour(), wxColour(255, 255, 255));
+  ASSERT_NE(m_LawMaker->GetMenuButton(2), nullptr);
+  EXPECT_EQ(m_LawMaker->GetMenuButton(2)->GetBackgroundColour(), wxColour(56, 56, 56));
+  EXPECT_EQ(m_LawMaker->GetMenuButton(2)->GetForegroundColour(), wxColour(255, 255, 255));
   for (size_t m = 0; m < menus.size(); ++m) {
     EXPECT_EQ(ToNarrow(bar->GetMenuLabel(m)), menus[m].first);
     const wxMenuItemList& items = bar->GetMenu(m)->GetMenuItems();
