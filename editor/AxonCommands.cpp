@@ -11,6 +11,7 @@
 
 #include "editor/Axon.h"
 #include "editor/FramePattern.h"
+#include "editor/LawMaker.h"
 #include "editor/Sound.h"
 #include "editor/ResourceBrowser.h"
 #include "editor/SceneSaverForm.h"
@@ -246,7 +247,13 @@ void Axon::RunExe(wxCommandEvent&) {
 }
 
 void Axon::OnExit(wxCommandEvent&) {
-  if (!AskQuestion(this, "Exit from 'Velmoran Game Engine 2- Editor'?", "Exit")) return;
+  std::string question = "Exit from 'Velmoran Game Engine 2- Editor'?";
+  // Edits of the flow editor are not saved on the way out: say so first.
+  LawMaker* lawMaker = g_EngineRoot->m_LawMaker;
+  if (lawMaker && lawMaker->HasUnsavedFlowChanges()) {
+    question = "The current flow was changed and not saved: its changes will be lost.\n" + question;
+  }
+  if (!AskQuestion(this, question, "Exit")) return;
   g_EngineRoot->m_ConfigurationManager->SaveInitiation();
   LogManager* log = g_EngineRoot->m_LogManager;
   log->Log("Proportions was succsessfully saved: (at 'Game.cfg')", false);

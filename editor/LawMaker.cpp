@@ -1,20 +1,447 @@
 #include "editor/LawMaker.h"
 
+#include <sstream>
+#include <wx/aui/auibar.h>
+#include <wx/combobox.h>
+#include <wx/menu.h>
+#include <wx/propgrid/propgrid.h>
+#include <wx/sizer.h>
+
+#include "editor/FramePattern.h"
+#include "editor/WxUserPrompt.h"
+#include "engine/ConfigurationManager.h"
 #include "engine/EngineRoot.h"
 #include "engine/FileUtility.h"
+#include "engine/LogManager.h"
+#include "engine/WideText.h"
 #include "engine/flow/FlowManager.h"
+#include "engine/flow/FlowSchema.h"
+#include "workspace/WorkspaceFactory.h"
+#include "workspace/WorkspaceHost.h"
+#include "workspace/wxWorkspaceView.h"
 
 namespace Torvane_Labs {
 
+namespace {
+
+const char* const kWorldFlowEntry = "Application.vpk.Application.v_world.v_flow";
+
+using FactoryCall = WorkspaceView::Node* (WorkspaceView::Factory::*)(const wxRect&, int, int, const wxString&);
+
+// How each flow node kind stands on the canvas.
+struct CanvasKind {
+  const char* type;
+  FactoryCall create;
+  const char* caption;  // null: the node's UID
+  wxSize stored;        // the size of a node read from a flow
+  wxSize inserted;      // the size of a node inserted from the palette
+  int inputs;
+  int outputs;
+  unsigned short nodeClass;  // the class of an inserted record
+};
+
+using F = WorkspaceView::Factory;
+const CanvasKind kCanvasKinds[] = {
+    {"Switch.vfn", &F::CreateSwitchNode, "Action,Process:<Switch.vfn>", {150, 90}, {150, 90}, 2, 3, 2},
+    {"DoubleSwitch.vfn", &F::CreateDoubleSwitchNode, "Action,Process:<DoubleSwitch.vfn>", {150, 90}, {150, 90}, 2, 3,
+     2},
+    {"Delay.vfn", &F::CreateDelayNode, "Action,Process:<Delay.vfn>", {150, 90}, {150, 90}, 1, 3, 2},
+    {"OnEXE.vfn", &F::CreateOnEXENode, "Event,Application:<OnEXE.vfn>", {150, 50}, {150, 50}, 0, 1, 1},
+    {"OnUpdate.vfn", &F::CreateOnUpdateNode, "Event,Engine:<OnUpdate.vfn>", {150, 50}, {150, 50}, 0, 1, 1},
+    {"Group.vfn", &F::CreateGroupNode, "Action,Debug:<Group.vfn>", {250, 200}, {250, 200}, 0, 0, 2},
+    {"Function.vfn", &F::CreateFunctionNode, "Action,Function:<Function.vfn>", {250, 200}, {250, 200}, 1, 5, 2},
+    {"Condition.vfn", &F::CreateConditionNode, "Action,Condition:<Condition.vfn>", {250, 200}, {250, 200}, 1, 5, 2},
+    {"TipTop.vfn", &F::CreateTipTopNode, "Action,Process:<TipTop.vfn>", {150, 90}, {150, 90}, 2, 4, 2},
+    {"ChainSlot.vfn", &F::CreateChainSlotNode, "Action,Process:<ChainSlot.vfn>", {150, 50}, {150, 50}, 1, 1, 2},
+    {"Variable.vfn", &F::CreateVariableNode, nullptr, {72, 72}, {150, 90}, 1, 0, 3},
+};
+
+const CanvasKind* FindCanvasKind(const std::string& type) {
+  for (const CanvasKind& kind : kCanvasKinds) {
+    if (type == kind.type) return &kind;
+  }
+  return nullptr;
+}
+
+// The item fields a kind takes from its record's values.
+void SetKindFields(WorkspaceView::Item* item, const std::string& type, const float values[6]) {
+  if (type == "Group.vfn") {
+    item->m_BackLayer = true;
+    item->m_GroupSize.m_Width = values[0];
+    item->m_GroupSize.m_Height = values[1];
+    for (int i = 0; i < 4; ++i) item->m_GroupColour[i] = values[2 + i];
+  } else if (type == "Function.vfn") {
+    item->m_Text2 = _ft2str(values[0]);
+  }
+}
+
+FlowManager* Flows() { return g_EngineRoot->m_FlowManager; }
+
+void Log(const std::string& text) { g_EngineRoot->m_LogManager->Log(text, false); }
+
+}  // namespace
+
+// clang-format off
+wxBEGIN_EVENT_TABLE(LawMaker, ToolFrame)
+  EVT_MENU(wxID_EXIT, LawMaker::OnClose)
+  EVT_MENU(kLawMakerDelete, LawMaker::OnDelete)
+  EVT_MENU(kLawMakerShowProportions, LawMaker::OnShowProportions)
+  EVT_MENU(kLawMakerShowFlowNodes, LawMaker::OnShowFlowNodes)
+  EVT_MENU(kLawMakerShowProcessor, LawMaker::OnShowProcessor)
+  EVT_MENU(kLawMakerSaveFlow, LawMaker::OnSaveFlow)
+  EVT_MENU(kLawMakerRebuildCanvas, LawMaker::OnRebuildCanvas)
+  EVT_COMBOBOX(kLawMakerCombo, LawMaker::OnFlowNodesCombo)
+  EVT_TEXT_ENTER(kLawMakerCombo, LawMaker::OnFlowNodesCombo)
+  EVT_TEXT(kLawMakerCombo, LawMaker::OnFlowNodesCombo)
+  EVT_PG_CHANGED(kLawMakerProportions, LawMaker::OnProportionsChanged)
+  EVT_ERASE_BACKGROUND(LawMaker::SkipErase)
+  EVT_SIZE(LawMaker::SkipSize)
+wxEND_EVENT_TABLE()
+// clang-format on
+
+LawMaker::LawMaker(wxWindow* parent, wxWindowID id, const wxString& title, const wxPoint& pos, const wxSize& size,
+                   long style)
+    : ToolFrame(parent, id, title, pos, size, style) {
+  // The frame's own size while its panes are laid out for the first time:
+  // the side docks take their share of it.
+  SetSize(wxSize(640, 480));
+  CreateMenuBar();
+  if (g_EngineRoot->m_ConfigurationManager->m_EditorExtras == 1) CreateToolBar();
+  CreateFlowNodesPane();
+  CreateProcessorPane();
+  CreateProportions();
+  CreateStatusBar(1, wxSTB_DEFAULT_STYLE, 0, "status_line");
+  CreateWorkspaceView();
+  m_Manager.Update();
+
+  // A click on a flow node reaches this frame; the other hosts keep theirs.
+  WorkspaceView::HostCalls calls = WorkspaceView::CurrentHostCalls();
+  calls.showNodeProportions = [this](std::string uid) { ShowNodeProportions(uid); };
+  WorkspaceView::SetHostCalls(calls);
+}
+
+LawMaker::~LawMaker() {
+  WorkspaceView::HostCalls calls = WorkspaceView::CurrentHostCalls();
+  calls.showNodeProportions = nullptr;
+  WorkspaceView::SetHostCalls(calls);
+  // The factory stays: canvas items may still be handed to it.
+}
+
+void LawMaker::CreateMenuBar() {
+  auto* bar = new wxMenuBar();
+  bar->SetBackgroundColour(wxColour(56, 56, 56, 255));
+  bar->SetForegroundColour(wxColour(255, 255, 255, 255));
+  auto* file = new wxMenu();
+  AppendMenuItem(file, kLawMakerSaveFlow, "Save Flow");
+  auto* edit = new wxMenu();
+  AppendMenuItem(edit, kLawMakerDelete, "Delete");
+  auto* view = new wxMenu();
+  AppendMenuItem(view, kLawMakerShowFlowNodes, "Flow Nodes");
+  AppendMenuItem(view, kLawMakerShowProportions, "Proportions");
+  AppendMenuItem(view, kLawMakerShowProcessor, "Processor");
+  bar->Append(file, wxGetTranslation("&File"));
+  bar->Append(edit, wxGetTranslation("&Edit"));
+  bar->Append(view, wxGetTranslation("&View"));
+  SetMenuBar(bar);
+}
+
+void LawMaker::CreateToolBar() {
+  const std::string folder = std::string(kEditorResources) + "LawMaker/";
+  // 50: no tool tips, an overflow button, vertical.
+  auto* tools = new wxAuiToolBar(this, wxID_ANY, wxDefaultPosition, wxDefaultSize,
+                                 wxAUI_TB_NO_TOOLTIPS | wxAUI_TB_OVERFLOW | wxAUI_TB_VERTICAL);
+  tools->AddTool(kLawMakerShowFlowNodes, "NodeTree", LoadToolBitmap(folder + "LawMaker_NodeTree.bmp"), wxString(),
+                 wxITEM_NORMAL);
+  tools->AddTool(kLawMakerShowProcessor, "Processor", LoadToolBitmap(folder + "LawMaker_Processor.bmp"), wxString(),
+                 wxITEM_NORMAL);
+  tools->AddTool(kLawMakerShowProportions, "Proportions", LoadToolBitmap(folder + "LawMaker_Proportions.bmp"),
+                 wxString(), wxITEM_NORMAL);
+  tools->Realize();
+  m_Manager.AddPane(tools, wxAuiPaneInfo()
+                               .Name("Toolbar")
+                               .Caption("Toolbar")
+                               .Top()
+                               .ToolbarPane()
+                               .Show()
+                               .DestroyOnClose(false)
+                               .CloseButton(false)
+                               .MaximizeButton(false));
+  m_Manager.Update();
+}
+
+void LawMaker::AddSidePane(wxWindow* window, const char* name, const char* caption, int position, bool shown) {
+  // A third of the frame, as it stands when the pane is made.
+  const wxSize size = GetSize();
+  m_Manager.AddPane(window, wxAuiPaneInfo()
+                                .Name(name)
+                                .Caption(caption)
+                                .TopDockable(true)
+                                .BottomDockable(true)
+                                .LeftDockable(true)
+                                .RightDockable(true)
+                                .Dock()
+                                .Left()
+                                .Position(position)
+                                .CloseButton(true)
+                                .MaximizeButton(true)
+                                .DestroyOnClose(false)
+                                .BestSize(size.x / 3, size.y / 3)
+                                .Show(shown));
+}
+
+void LawMaker::CreateFlowNodesPane() {
+  auto* panel = new wxPanel(this, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxTAB_TRAVERSAL | wxNO_BORDER, "panel");
+  auto* sizer = new wxBoxSizer(wxVERTICAL);
+  m_FlowNodesCombo = new wxComboBox(panel, kLawMakerCombo, wxString(), wxDefaultPosition, wxSize(370, 33), 0,
+                                    nullptr, 0, wxDefaultValidator, "comboBox");
+  sizer->Add(m_FlowNodesCombo, 0, wxEXPAND);
+  m_NodePalette = new LawMakerTreeCtrl(panel, wxID_ANY, wxDefaultPosition, wxDefaultSize,
+                                       wxTR_HAS_BUTTONS | wxTR_LINES_AT_ROOT);
+  sizer->Add(m_NodePalette, 1, wxEXPAND);
+  panel->SetSizer(sizer);
+  m_NodePalette->FillNodePalette("NULL");
+  AddSidePane(panel, "mFlowNodes", "Flow Nodes", 1, true);
+}
+
+void LawMaker::CreateProcessorPane() {
+  auto* panel = new wxPanel(this, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxTAB_TRAVERSAL | wxNO_BORDER, "panel");
+  auto* sizer = new wxBoxSizer(wxVERTICAL);
+  m_FlowsTree = new LawMakerTreeCtrl(panel, wxID_ANY, wxDefaultPosition, wxDefaultSize,
+                                     wxTR_HAS_BUTTONS | wxTR_LINES_AT_ROOT);
+  sizer->Add(m_FlowsTree, 1, wxEXPAND);
+  panel->SetSizer(sizer);
+  m_FlowsTree->FillFlows("NULL");
+  AddSidePane(panel, "mProcessor", "Processor", 2, false);
+}
+
+void LawMaker::CreateProportions() {
+  // The Group and Variable pages spin their numbers.
+  wxPropertyGrid::RegisterAdditionalEditors();
+  m_Proportions = new wxPropertyGrid(this, kLawMakerProportions, wxDefaultPosition, wxSize(250, 250), 0,
+                                     "wxPropertyGrid");
+  AddSidePane(m_Proportions, "m_Proportions", "Proportions", 3, false);
+}
+
+void LawMaker::CreateWorkspaceView() {
+  m_Factory = new WorkspaceView::BasicWorkspaceFactory();
+  m_WorkspaceView = new wxWorkspaceView(m_Factory, this, wxID_ANY, wxDefaultPosition, wxSize(640, 480),
+                                        wxDEFAULT_FRAME_STYLE | wxTAB_TRAVERSAL);
+  m_WorkspaceView->m_FlowMode = true;
+  m_WorkspaceView->SetBackgroundBitmap(std::string(kEditorResources) + "LawMaker/LawMaker_Watermark.jpg", 9);
+  m_Manager.AddPane(m_WorkspaceView, wxAuiPaneInfo()
+                                         .Name("WorkspaceView")
+                                         .Caption("WorkspaceView")
+                                         .CenterPane()
+                                         .PaneBorder(true)
+                                         .Resizable(true)
+                                         .CloseButton(false)
+                                         .MaximizeButton(false)
+                                         .DestroyOnClose(false));
+}
+
+// The canvas binding.
+
 void LawMaker::OpenFlow(std::string name) {
-  FlowManager* flows = g_EngineRoot->m_FlowManager;
+  FlowManager* flows = Flows();
   // The world flow by its package entry; a scene's flow was made current
   // when the scene was selected, so it stays.
-  if (name == "Application.vpk.Application.v_world.v_flow") {
+  if (name == kWorldFlowEntry) {
     flows->m_CurrentFlow = flows->m_WorldFlow;
   } else if (FileUtility().GetExtension(name) != "v_flow") {
     return;
   }
+  RebuildCanvas();
+}
+
+void LawMaker::RebuildCanvas() {
+  FlowSchema* flow = Flows()->m_CurrentFlow;
+  if (!flow) {
+    Log("The canvas was not rebuilt: no flow is open: (at 'LawMaker::RebuildCanvas')");
+    return;
+  }
+  m_WorkspaceView->ClearItems();
+  m_WorkspaceView->m_OffsetX = flow->m_ViewX;
+  m_WorkspaceView->m_OffsetY = flow->m_ViewY;
+  m_WorkspaceView->m_Zoom = flow->m_Zoom;
+  for (const auto& [uid, node] : flow->m_Nodes) {
+    CreateCanvasNode(node->m_Type, node->float_value_1, node->float_value_2, node->float_value_3, node->float_value_4,
+                     node->float_value_5, node->float_value_6, node->m_PosX, node->m_PosY, node->m_UID,
+                     node->m_Comment);
+  }
+  for (const auto& [uid, connector] : flow->m_Connectors) {
+    auto* target = dynamic_cast<WorkspaceView::Node*>(m_WorkspaceView->FindItemByUID(connector->m_InNodeUID));
+    auto* source = dynamic_cast<WorkspaceView::Node*>(m_WorkspaceView->FindItemByUID(connector->m_OutNodeUID));
+    // A connector whose node is not on the canvas stays in the flow, but a
+    // cable with a loose end could neither be drawn nor followed.
+    if (!target || !source) continue;
+    WorkspaceView::Cable* cable =
+        m_Factory->CreateCable(target, source, connector->m_OutPortId, connector->m_InPortId);
+    cable->m_UID = connector->m_UID;
+    m_WorkspaceView->AddItem(cable);
+  }
+  m_WorkspaceView->Refresh(true);
+  m_Manager.Update();
+  MarkShown(flow);
+}
+
+WorkspaceView::Node* LawMaker::CreateCanvasNode(std::string type, float f1, float f2, float f3, float f4, float f5,
+                                                float f6, int x, int y, std::string uid, std::string comment) {
+  const CanvasKind* kind = FindCanvasKind(type);
+  if (!kind) return nullptr;
+  const wxString caption = kind->caption ? wxString(kind->caption) : ToWide(uid);
+  WorkspaceView::Node* node =
+      (m_Factory->*(kind->create))(wxRect(wxPoint(x, y), kind->stored), kind->inputs, kind->outputs, caption);
+  node->m_UID = uid;
+  node->m_Comment = comment;
+  const float values[6] = {f1, f2, f3, f4, f5, f6};
+  SetKindFields(node, type, values);
+  m_WorkspaceView->AddItem(node);
+  m_WorkspaceView->Refresh(true);
+  return node;
+}
+
+void LawMaker::InsertNewNode(std::string kindName) {
+  const CanvasKind* kind = FindCanvasKind(kindName);
+  if (!kind) return;
+  FlowSchema* flow = Flows()->m_CurrentFlow;
+  if (!flow) {
+    Log("The node was not inserted: no flow is open: (Name: " + kindName + ", at 'LawMaker::InsertNewNode')");
+    return;
+  }
+  // The graph point shown at the canvas's top-left corner.
+  const int x = static_cast<int>(-m_WorkspaceView->m_OffsetX / m_WorkspaceView->m_Zoom);
+  const int y = static_cast<int>(-m_WorkspaceView->m_OffsetY / m_WorkspaceView->m_Zoom);
+  auto* record = new FlowNode(flow->m_CurrentId, kind->inputs, kind->outputs, kind->nodeClass, kindName, x, y);
+  ++flow->m_CurrentId;
+  const wxString caption = kind->caption ? wxString(kind->caption) : ToWide(record->m_UID);
+  WorkspaceView::Node* node =
+      (m_Factory->*(kind->create))(wxRect(wxPoint(x, y), kind->inserted), kind->inputs, kind->outputs, caption);
+  node->m_UID = record->m_UID;
+  node->m_Comment = record->m_Comment;
+  const float values[6] = {record->float_value_1, record->float_value_2, record->float_value_3,
+                           record->float_value_4, record->float_value_5, record->float_value_6};
+  SetKindFields(node, kindName, values);
+  flow->AddNode(record);
+  m_WorkspaceView->AddItem(node);
+  m_WorkspaceView->Refresh(true);
+}
+
+void LawMaker::OnSaveFlowSchema() {
+  FlowManager* flows = Flows();
+  FlowSchema* flow = flows->m_CurrentFlow;
+  if (!flow) {
+    Log("The flowschema was not saved: no flow is open: (at 'LawMaker::OnSaveFlowSchema')");
+    return;
+  }
+  flow->m_ViewX = m_WorkspaceView->m_OffsetX;
+  flow->m_ViewY = m_WorkspaceView->m_OffsetY;
+  flow->m_Zoom = m_WorkspaceView->m_Zoom;
+  for (const auto& [uid, node] : flow->m_Nodes) {
+    if (WorkspaceView::Item* item = m_WorkspaceView->FindItemByUID(uid)) {
+      node->m_PosX = item->m_Rect.x;
+      node->m_PosY = item->m_Rect.y;
+    }
+  }
+  // The flow manager reports why a flow was not saved.
+  if (!flows->SaveCurrentFlow()) return;
+  MarkShown(flow);
+  Log("The flowschema was successfully saved: (Name: " + flow->m_BaseName + "." + flow->m_Extension +
+      ", at 'LawMaker::OnSaveFlowSchema')");
+}
+
+std::string LawMaker::FlowFingerprint(FlowSchema* flow) {
+  // Everything a save writes, with the positions and view the canvas shows.
+  std::ostringstream text;
+  text.precision(9);
+  text << flow->m_BaseName << '|' << flow->m_CurrentId << '|' << m_WorkspaceView->m_OffsetX << '|'
+       << m_WorkspaceView->m_OffsetY << '|' << m_WorkspaceView->m_Zoom << '|' << flow->m_Enabled << '\n';
+  for (const auto& [uid, node] : flow->m_Nodes) {
+    wxPoint position(node->m_PosX, node->m_PosY);
+    if (WorkspaceView::Item* item = m_WorkspaceView->FindItemByUID(uid)) position = item->m_Rect.GetPosition();
+    text << uid << '|' << node->m_Type << '|' << node->m_Class << '|' << position.x << '|' << position.y << '|'
+         << node->float_value_1 << '|' << node->float_value_2 << '|' << node->float_value_3 << '|'
+         << node->float_value_4 << '|' << node->float_value_5 << '|' << node->float_value_6 << '|'
+         << node->bool_value_1 << node->bool_value_2 << node->bool_value_3 << node->m_Enabled << '|'
+         << node->str_value_1.size() << ':' << node->str_value_1 << node->str_value_2.size() << ':'
+         << node->str_value_2 << node->str_value_3.size() << ':' << node->str_value_3 << node->m_Comment.size()
+         << ':' << node->m_Comment << '\n';
+  }
+  for (const auto& [uid, connector] : flow->m_Connectors) {
+    text << uid << '|' << connector->m_OutNodeUID << '|' << connector->m_OutPortId << '|' << connector->m_InNodeUID
+         << '|' << connector->m_InPortId << '|' << connector->m_Active << '\n';
+  }
+  return text.str();
+}
+
+void LawMaker::MarkShown(FlowSchema* flow) { m_SavedFingerprints[flow] = FlowFingerprint(flow); }
+
+bool LawMaker::HasUnsavedFlowChanges() {
+  FlowSchema* flow = Flows()->m_CurrentFlow;
+  if (!flow) return false;
+  const auto saved = m_SavedFingerprints.find(flow);
+  // A flow never shown here was never edited here either.
+  if (saved == m_SavedFingerprints.end()) return false;
+  return saved->second != FlowFingerprint(flow);
+}
+
+// Handlers.
+
+void LawMaker::OnCloseFrame() {
+  if (AskQuestion(this, "Save current Flow or 'pass ower'?", "Saving")) OnSaveFlowSchema();
+  Show(false);
+}
+
+void LawMaker::OnClose(wxCommandEvent&) { OnCloseFrame(); }
+
+void LawMaker::OnSaveFlow(wxCommandEvent&) { OnSaveFlowSchema(); }
+
+void LawMaker::OnRebuildCanvas(wxCommandEvent&) { RebuildCanvas(); }
+
+void LawMaker::OnDelete(wxCommandEvent&) {
+  m_Proportions->Clear();
+  m_WorkspaceView->DeleteSelected();
+}
+
+void LawMaker::OnShowProportions(wxCommandEvent&) {
+  if (m_WorkspaceView->m_SelectedUID != "NULL") ShowNodeProportions(m_WorkspaceView->m_SelectedUID);
+  m_Manager.GetPane("m_Proportions").Show();
+  m_Manager.Update();
+}
+
+void LawMaker::OnShowFlowNodes(wxCommandEvent&) {
+  m_Manager.GetPane("mFlowNodes").Show();
+  m_Manager.Update();
+}
+
+void LawMaker::OnShowProcessor(wxCommandEvent&) {
+  m_Manager.GetPane("mProcessor").Show();
+  m_Manager.Update();
+}
+
+void LawMaker::OnFlowNodesCombo(wxCommandEvent& event) {
+  const wxString text = event.GetString();
+  if (!text.empty()) m_FlowNodesCombo->Append(text);
+  m_NodePalette->FillNodePalette(ToNarrow(text));
+}
+
+void LawMaker::ShowNodeProportions(std::string uid) {
+  g_EngineRoot->m_ConfigurationManager->m_SelectedFlowNode = uid;
+  SetStatusText(ToWide(uid), 0);
+  FlowSchema* flow = Flows()->m_CurrentFlow;
+  FlowNode* node = flow ? flow->FindNode(uid) : nullptr;
+  if (!node) return;
+  FlowNodeProportions(m_Proportions, node, false);
+  m_Manager.GetPane("m_Proportions").Show();
+  m_Manager.Update();
+}
+
+void LawMaker::OnProportionsChanged(wxPropertyGridEvent&) {
+  FlowSchema* flow = Flows()->m_CurrentFlow;
+  FlowNode* node = flow ? flow->FindNode(g_EngineRoot->m_ConfigurationManager->m_SelectedFlowNode) : nullptr;
+  if (!node) return;
+  FlowNodeProportions(m_Proportions, node, true);
+  m_WorkspaceView->Refresh(true);
+  Flows()->LinkAll();
 }
 
 }  // namespace Torvane_Labs

@@ -1,17 +1,124 @@
 #pragma once
+// The flow editor: the current flow on a canvas in flow mode, the palette of
+// node kinds, the list of the flows in memory and the selected node's page.
+#include <map>
 #include <string>
+#include <wx/treectrl.h>
 
 #include "editor/ToolFrame.h"
 
+class wxComboBox;
+class wxPropertyGrid;
+class wxPropertyGridEvent;
+class wxWorkspaceView;
+class FlowNode;
+class FlowSchema;
+
+namespace WorkspaceView {
+class BasicWorkspaceFactory;
+class Node;
+}  // namespace WorkspaceView
+
 namespace Torvane_Labs {
 
-// The "LawMaker" tool frame: the flow editor, docked into the main frame.
+// The palette of node kinds and the "Flows" list share this tree.
+class LawMakerTreeCtrl : public wxTreeCtrl {
+ public:
+  LawMakerTreeCtrl(wxWindow* parent, wxWindowID id, const wxPoint& pos, const wxSize& size, long style);
+
+  void FillNodePalette(std::string text);
+  void FillFlows(std::string text);
+  void OnLeftDClick(wxMouseEvent& event);
+  // What a double click on the selected item does.
+  void ActivateSelection();
+
+  wxTreeItemId m_EventsItem, m_ConditionsItem, m_DebugItem, m_ChinemaItem, m_ImagicsItem, m_FunctionsItem,
+      m_ProcessItem, m_VariableItem, m_RootItem;
+  std::string m_SelectedKind = "NULL";
+
+ private:
+  void OnRightDown(wxMouseEvent&) {}
+
+  wxDECLARE_EVENT_TABLE();
+};
+
 class LawMaker : public ToolFrame {
  public:
-  using ToolFrame::ToolFrame;
+  LawMaker(wxWindow* parent, wxWindowID id, const wxString& title, const wxPoint& pos, const wxSize& size,
+           long style);
+  ~LawMaker() override;
 
-  // Makes the flow of that name the current flow, shown in the editor.
+  // Makes the flow of that name the current flow, shown on the canvas.
   void OpenFlow(std::string name);
+  void RebuildCanvas();
+  WorkspaceView::Node* CreateCanvasNode(std::string type, float f1, float f2, float f3, float f4, float f5, float f6,
+                                        int x, int y, std::string uid, std::string comment);
+  void InsertNewNode(std::string kind);
+  void OnSaveFlowSchema();
+  void ShowNodeProportions(std::string uid);
+
+  // Whether the current flow differs from what was last shown or saved here
+  // (the canvas's positions and view included).
+  bool HasUnsavedFlowChanges();
+
+  // Handlers.
+  void OnClose(wxCommandEvent& event);
+  void OnDelete(wxCommandEvent& event);
+  void OnShowProportions(wxCommandEvent& event);
+  void OnShowFlowNodes(wxCommandEvent& event);
+  void OnShowProcessor(wxCommandEvent& event);
+  void OnSaveFlow(wxCommandEvent& event);
+  void OnRebuildCanvas(wxCommandEvent& event);
+  void OnFlowNodesCombo(wxCommandEvent& event);
+  void OnProportionsChanged(wxPropertyGridEvent& event);
+
+  LawMakerTreeCtrl* m_NodePalette = nullptr;
+  LawMakerTreeCtrl* m_FlowsTree = nullptr;
+  WorkspaceView::BasicWorkspaceFactory* m_Factory = nullptr;
+  wxWorkspaceView* m_WorkspaceView = nullptr;
+  wxPropertyGrid* m_Proportions = nullptr;
+  wxComboBox* m_FlowNodesCombo = nullptr;
+
+ protected:
+  void OnCloseFrame() override;
+
+ private:
+  void CreateMenuBar();
+  void CreateToolBar();
+  void CreateFlowNodesPane();
+  void CreateProcessorPane();
+  void CreateProportions();
+  void CreateWorkspaceView();
+  void AddSidePane(wxWindow* window, const char* name, const char* caption, int position, bool shown);
+  void SkipEvent(wxEvent& event) { event.Skip(); }
+  void SkipSize(wxSizeEvent& event) { event.Skip(); }
+  void SkipErase(wxEraseEvent& event) { event.Skip(); }
+  // The current flow as it would be saved now.
+  std::string FlowFingerprint(FlowSchema* flow);
+  void MarkShown(FlowSchema* flow);
+
+  // The fingerprint of each flow when it was last shown or saved here.
+  std::map<FlowSchema*, std::string> m_SavedFingerprints;
+
+  wxDECLARE_EVENT_TABLE();
 };
+
+// Command ids of the flow editor.
+enum LawMakerId {
+  kLawMakerDelete = 2,
+  kLawMakerShowProportions = 3,
+  kLawMakerShowFlowNodes = 4,
+  kLawMakerShowProcessor = 5,
+  kLawMakerSaveFlow = 9,
+  kLawMakerRebuildCanvas = 10,
+  kLawMakerCombo = 11,
+  kLawMakerProportions = 13,
+};
+
+// The node page: fill mode rebuilds the grid from the node, apply mode reads
+// every property of the page back into the node and its canvas item.
+void FlowNodeProportions(wxPropertyGrid* grid, FlowNode* node, bool apply);
+// The text of a Function node's command code.
+std::string _ft2str(float code);
 
 }  // namespace Torvane_Labs

@@ -71,8 +71,12 @@ void ToolFrame::RebuildMenuStrip() {
         // menu commands reach the frame.
         PopupMenu(menu, button->GetPosition().x, button->GetRect().GetBottom());
       });
+      // A menu bar's own colours are the strip's.
+      if (m_MenuBar->UseBackgroundColour()) button->SetBackgroundColour(m_MenuBar->GetBackgroundColour());
+      if (m_MenuBar->UseForegroundColour()) button->SetForegroundColour(m_MenuBar->GetForegroundColour());
       row->Add(button, 0, wxALL, 1);
     }
+    if (m_MenuBar->UseBackgroundColour()) m_MenuStrip->SetBackgroundColour(m_MenuBar->GetBackgroundColour());
   }
   m_MenuStrip->Layout();
   m_Manager.GetPane(m_MenuStrip)
@@ -80,6 +84,16 @@ void ToolFrame::RebuildMenuStrip() {
       .BestSize(m_MenuStrip->GetBestSize())
       .MinSize(m_MenuStrip->GetBestSize());
   m_Manager.Update();
+}
+
+void ToolFrame::OnHostPaneClose(wxAuiManagerEvent& event) {
+  if (!event.GetPane() || event.GetPane()->window != this) {
+    event.Skip();
+    return;
+  }
+  // The frame decides: it hides itself, after its question when it has one.
+  event.Veto();
+  OnCloseFrame();
 }
 
 wxWindow* ToolFrame::GetMenuButton(size_t index) const {
@@ -133,6 +147,8 @@ void ToolFrame::DockInto(wxWindow* host) {
   if (m_Docked) return;
   Reparent(host);
   m_Docked = true;
+  // The pane's close box is the frame's close box now.
+  host->Bind(wxEVT_AUI_PANE_CLOSE, &ToolFrame::OnHostPaneClose, this);
   if (m_Holder) {
     m_Holder->Destroy();
     m_Holder = nullptr;

@@ -53,6 +53,7 @@ class ToolFrame : public wxPanel {
 
  private:
   void RebuildMenuStrip();
+  void OnHostPaneClose(wxAuiManagerEvent& event);
 
   wxFrame* m_Holder = nullptr;
   wxMenuBar* m_MenuBar = nullptr;

@@ -63,7 +63,10 @@ bool TakeCommand(wxPropertyGrid* grid, const char* label) {
 // Opens a flow in the flow editor and brings its pane forward.
 void EditFlow(const std::string& flowName) {
   EngineRoot& root = *g_EngineRoot;
-  if (root.m_LawMaker) root.m_LawMaker->OpenFlow(flowName);
+  if (root.m_LawMaker) {
+    root.m_LawMaker->OpenFlow(flowName);
+    root.m_LawMaker->m_FlowsTree->FillFlows("");
+  }
   if (root.m_Axon) {
     wxAuiPaneInfo& pane = root.m_Axon->m_Manager.GetPane("inst_law_maker");
     if (pane.IsOk()) pane.Show();

@@ -208,12 +208,15 @@ TEST_F(WorldTreeTest, EditOpensTheFlowInTheFlowEditor) {
   ASSERT_NE(m_Engine->m_FlowManager->m_CurrentFlow, nullptr);
   EXPECT_EQ(m_Engine->m_FlowManager->m_CurrentFlow, m_Engine->m_FlowManager->m_WorldFlow);
   EXPECT_TRUE(m_Axon->m_Manager.GetPane("inst_law_maker").IsShown());
+  const LawMakerTreeCtrl& flows = *m_Engine->m_LawMaker->m_FlowsTree;
+  EXPECT_EQ(ToNarrow(flows.GetItemText(flows.GetLastChild(flows.m_RootItem))), "Application.v_world");
 
   const std::string name = NewScene("Alpha");
   DoubleClick(FindItem(name));  // makes the scene's flow current
   Change(" Edit:", true);
   ASSERT_NE(m_Engine->m_FlowManager->m_CurrentFlow, nullptr);
   EXPECT_EQ(m_Engine->m_FlowManager->m_CurrentFlow->m_BaseName, name);
+  EXPECT_EQ(flows.GetChildrenCount(flows.m_RootItem), m_Engine->m_FlowManager->m_Flows.size());
 }
 
 TEST_F(WorldTreeTest, ClearAsksAndOnlyOkResetsTheProjectScripts) {
