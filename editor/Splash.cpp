@@ -2,13 +2,12 @@
 
 #include <wx/aboutdlg.h>
 #include <wx/bitmap.h>
-#include <wx/filename.h>
 #include <wx/generic/aboutdlgg.h>
 #include <wx/image.h>
-#include <wx/log.h>
 #include <wx/splash.h>
 
 #include "editor/Sound.h"
+#include "workspace/WorkspaceHost.h"
 
 namespace {
 
@@ -29,9 +28,8 @@ void ShowSplash(const char* image, const char* sound) {
 }  // namespace
 
 wxBitmap LoadBitmapQuietly(const char* path, int type) {
-  if (!wxFileName::FileExists(path)) return wxBitmap();
-  wxLogNull quiet;
-  return wxBitmap(path, static_cast<wxBitmapType>(type));
+  const wxImage image = WorkspaceView::LoadPictureQuietly(path, static_cast<wxBitmapType>(type));
+  return image.IsOk() ? wxBitmap(image) : wxBitmap();
 }
 
 void ShowEditorSplash() { ShowSplash("EditorSplash.jpg", "EditorSplash.wav"); }

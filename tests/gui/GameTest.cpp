@@ -17,6 +17,7 @@
 #include "engine/flow/FlowManager.h"
 #include "engine/flow/FlowSchema.h"
 #include "tests/support/DialogScript.h"
+#include "tests/support/FlowBuilder.h"
 #include "tests/support/GuiUtil.h"
 #include "tests/support/TestRoot.h"
 
@@ -83,28 +84,16 @@ TEST_F(GameTest, OneRenderPaneNoBarsAndARunningLoop) {
 TEST_F(GameTest, TicksRunTheDelayAndTheFlowEndsTheGame) {
   FlowManager& flows = *m_Engine->m_FlowManager;
   FlowSchema* flow = flows.CreateFlow("Application.vpk.Application.v_world");
-  auto node = [flow](const char* uid, const char* type, float value) {
-    auto* n = new FlowNode(1, 1, 1, 2, type, 0, 0);
-    n->m_UID = uid;
-    n->float_value_1 = value;
-    flow->AddNode(n);
-  };
-  node("exe", "OnEXE.vfn", 0);
-  node("delay", "Delay.vfn", 0);
-  node("time", "Variable.vfn", 50);
-  node("end", "Function.vfn", 100);
-  auto cable = [flow](const char* uid, const char* out, int outPort, const char* in, int inPort) {
-    auto* c = new FlowConnector();
-    c->m_UID = uid;
-    c->m_OutNodeUID = out;
-    c->m_OutPortId = static_cast<std::uint16_t>(outPort);
-    c->m_InNodeUID = in;
-    c->m_InPortId = static_cast<std::uint16_t>(inPort);
-    flow->AddConnector(c);
-  };
-  cable("c1", "exe", 0, "delay", 0);
-  cable("c2", "delay", 2, "time", 0);
-  cable("c3", "delay", 1, "end", 0);
+  FlowBuilder build(*flow);
+  FlowNode* exe = build.Node("exe", "OnEXE.vfn");
+  FlowNode* delay = build.Node("delay", "Delay.vfn");
+  FlowNode* time = build.Variable("time");
+  time->float_value_1 = 50;
+  FlowNode* finish = build.Node("end", "Function.vfn");
+  finish->float_value_1 = 100;
+  build.Connect("c1", exe, 0, delay, 0);
+  build.Connect("c2", delay, 2, time, 0);
+  build.Connect("c3", delay, 1, finish, 0);
   testing::internal::CaptureStdout();
   m_Engine->m_Clock->CompileFlowGraph();
   testing::internal::GetCapturedStdout();

@@ -8,6 +8,7 @@
 #include "engine/MapManager.h"
 #include "engine/flow/FlowManager.h"
 #include "engine/flow/FlowSchema.h"
+#include "tests/support/FlowBuilder.h"
 
 int main(int argc, char** argv) {
   const std::string renderer = argc > 1 ? argv[1] : "wxTextCtrl";
@@ -18,34 +19,22 @@ int main(int argc, char** argv) {
   FlowManager& flows = *root->m_FlowManager;
   FlowSchema* flow = flows.m_WorldFlow;
   if (!flow) return 1;
-  auto node = [flow](const char* uid, const char* type, float value) {
-    auto* n = new FlowNode(1, 1, 1, 2, type, 0, 0);
-    n->m_UID = uid;
-    n->float_value_1 = value;
-    flow->AddNode(n);
-    return n;
-  };
-  node("1.exe", "OnEXE.vfn", 0);
-  node("2.log", "Function.vfn", 301);
-  node("3.text", "Variable.vfn", 0)->str_value_1 = "The flow says hello";
-  node("4.delay", "Delay.vfn", 0);
-  node("5.time", "Variable.vfn", 300);
-  node("6.end", "Function.vfn", 100);
-  int id = 0;
-  auto cable = [flow, &id](const char* out, int outPort, const char* in, int inPort) {
-    auto* c = new FlowConnector();
-    c->m_UID = "c" + std::to_string(++id);
-    c->m_OutNodeUID = out;
-    c->m_OutPortId = static_cast<std::uint16_t>(outPort);
-    c->m_InNodeUID = in;
-    c->m_InPortId = static_cast<std::uint16_t>(inPort);
-    flow->AddConnector(c);
-  };
-  cable("1.exe", 0, "2.log", 0);
-  cable("2.log", 3, "3.text", 0);
-  cable("2.log", 0, "4.delay", 0);
-  cable("4.delay", 2, "5.time", 0);
-  cable("4.delay", 1, "6.end", 0);
+  FlowBuilder build(*flow);
+  FlowNode* exe = build.Node("1.exe", "OnEXE.vfn");
+  FlowNode* log = build.Node("2.log", "Function.vfn");
+  log->float_value_1 = 301;
+  FlowNode* text = build.Variable("3.text");
+  text->str_value_1 = "The flow says hello";
+  FlowNode* delay = build.Node("4.delay", "Delay.vfn");
+  FlowNode* time = build.Variable("5.time");
+  time->float_value_1 = 300;
+  FlowNode* end = build.Node("6.end", "Function.vfn");
+  end->float_value_1 = 100;
+  build.Connect("c1", exe, 0, log, 0);
+  build.Connect("c2", log, 3, text, 0);
+  build.Connect("c3", log, 0, delay, 0);
+  build.Connect("c4", delay, 2, time, 0);
+  build.Connect("c5", delay, 1, end, 0);
   flows.m_CurrentFlow = flow;
   if (!flows.SaveCurrentFlow()) return 1;
   root->m_ConfigurationManager->m_GraphicsRenderer = renderer;
