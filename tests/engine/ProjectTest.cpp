@@ -741,6 +741,7 @@ TEST_F(Project, ASaveKilledAtAnyPointLeavesTheOldPackageOrTheNewOne) {
   const auto took = std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - started);
   std::uniform_int_distribution<long> delay(0, took.count() * 6 / 5);
   int killed = 0;
+  int halfWritten = 0;  // runs killed while the new package was being written
   for (int run = 0; run < 8; ++run) {
     const std::string old = m_Maps->m_World->m_Title;
     const std::string fresh = "run " + std::to_string(run);
@@ -756,6 +757,7 @@ TEST_F(Project, ASaveKilledAtAnyPointLeavesTheOldPackageOrTheNewOne) {
     waitpid(child, &status, 0);
     const bool finished = WIFEXITED(status) && WEXITSTATUS(status) == 0;
     killed += finished ? 0 : 1;
+    halfWritten += EngineTemporaries(package.parent_path()).empty() ? 0 : 1;
 
     const CommandResult test = RunCommand("unzip -tq " + ShellQuoted(package.string()));
     ASSERT_EQ(test.code, 0) << "run " << run << ": " << test.output;
@@ -770,6 +772,8 @@ TEST_F(Project, ASaveKilledAtAnyPointLeavesTheOldPackageOrTheNewOne) {
     m_Maps->m_World->m_Title = world->m_Title;
   }
   EXPECT_GT(killed, 0);
+  RecordProperty("killed", killed);
+  RecordProperty("killed_while_writing", halfWritten);
   // The next start removes what the killed saves left beside the package.
   m_Root.StartEngine({}, nullptr);
   EXPECT_TRUE(EngineTemporaries(package.parent_path()).empty());
