@@ -1,5 +1,6 @@
 #include "editor/ToolFrame.h"
 
+#include <algorithm>
 #include <vector>
 #include <wx/button.h>
 #include <wx/menu.h>
@@ -11,6 +12,39 @@
 
 namespace Torvane_Labs {
 
+namespace {
+
+// Docks in layers from here on hold tool bars, the menu strip and the status
+// line, which keep their own sizes.
+constexpr int kFirstToolLayer = 10;
+
+}  // namespace
+
+void ToolFrameManager::GiveWayToCentre(const wxSize& room, int minCentre) {
+  for (bool across : {true, false}) {
+    const int length = across ? room.x : room.y;
+    if (length <= 0) continue;
+    const int keep = std::min(minCentre, length * 2 / 3);
+    std::vector<wxAuiDockInfo*> sides;
+    int taken = 0;
+    for (size_t i = 0; i < m_docks.size(); ++i) {
+      wxAuiDockInfo& dock = m_docks[i];
+      if (dock.toolbar || dock.fixed || dock.dock_layer >= kFirstToolLayer || dock.panes.empty()) continue;
+      if (dock.dock_direction == wxAUI_DOCK_CENTER || dock.IsVertical() != across) continue;
+      const bool shown = std::any_of(dock.panes.begin(), dock.panes.end(),
+                                     [](const wxAuiPaneInfo* pane) { return pane->IsShown(); });
+      if (!shown) continue;
+      sides.push_back(&dock);
+      taken += dock.size;
+    }
+    const int allowed = std::max(0, length - keep);
+    if (taken <= allowed || taken == 0) continue;
+    for (wxAuiDockInfo* dock : sides) {
+      dock->size = std::max(std::max(dock->min_size, 1), dock->size * allowed / taken);
+    }
+  }
+}
+
 ToolFrame::ToolFrame(wxWindow* parent, wxWindowID id, const wxString& title, const wxPoint& pos,
                      const wxSize& size, long style)
     : m_Title(title) {
@@ -21,6 +55,7 @@ ToolFrame::ToolFrame(wxWindow* parent, wxWindowID id, const wxString& title, con
   }
   Create(owner, id, wxDefaultPosition, wxDefaultSize, wxTAB_TRAVERSAL, "frame");
   m_Manager.SetManagedWindow(this);
+  Bind(wxEVT_SIZE, &ToolFrame::OnSizeGiveWay, this);
   m_MenuStrip = new wxPanel(this, wxID_ANY);
   m_MenuStrip->SetSizer(new wxBoxSizer(wxHORIZONTAL));
   m_Manager.AddPane(m_MenuStrip, wxAuiPaneInfo()
@@ -103,6 +138,13 @@ void ToolFrame::PopupStripMenu(size_t index) {
   PopupMenu(menu, below);
 }
 
+void ToolFrame::OnSizeGiveWay(wxSizeEvent& event) {
+  event.Skip();
+  // The docking manager has laid the panes out for the new size already.
+  m_Manager.GiveWayToCentre(GetClientSize());
+  m_Manager.Update();
+}
+
 void ToolFrame::OnHostPaneClose(wxAuiManagerEvent& event) {
   if (!event.GetPane() || event.GetPane()->window != this) {
     event.Skip();
@@ -152,6 +194,9 @@ bool ToolFrame::Show(bool show) {
   if (axon) {
     wxAuiPaneInfo& pane = axon->m_Manager.GetPane(this);
     if (pane.IsOk() && pane.IsShown() != show) {
+      // A maximized pane hides the others: give them back their places
+      // before this one goes.
+      if (!show && pane.IsMaximized()) axon->m_Manager.RestorePane(pane);
       pane.Show(show);
       axon->m_Manager.Update();
       return true;
