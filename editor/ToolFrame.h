@@ -20,6 +20,17 @@ class wxStatusBar;
 
 namespace Torvane_Labs {
 
+// The docking manager of a tool frame. A tool frame is docked into a column
+// of the main frame that can be narrower than the frame was built for: its
+// side docks then give way, so that the centre pane keeps a usable share.
+class ToolFrameManager : public wxAuiManager {
+ public:
+  // Narrows the side docks (left and right, top and bottom, tool bars aside)
+  // until the centre keeps at least `minCentre` pixels, or two thirds of the
+  // room when there is less than that.
+  void GiveWayToCentre(const wxSize& room, int minCentre = 320);
+};
+
 class ToolFrame : public wxPanel {
  public:
   ToolFrame(wxWindow* parent, wxWindowID id, const wxString& title, const wxPoint& pos, const wxSize& size,
@@ -53,7 +64,7 @@ class ToolFrame : public wxPanel {
   void PopupStripMenu(size_t index);
 
   // The frame's docking manager: every pane of the frame belongs to it.
-  wxAuiManager m_Manager;
+  ToolFrameManager m_Manager;
 
  protected:
   // The handler that the frame's close box runs (hide, or save and hide).
@@ -68,6 +79,7 @@ class ToolFrame : public wxPanel {
   void RebuildMenuStrip(const wxColour& background, const wxColour& foreground);
   void DeleteMenus();
   void OnHostPaneClose(wxAuiManagerEvent& event);
+  void OnSizeGiveWay(wxSizeEvent& event);
 
   wxFrame* m_Holder = nullptr;
   std::vector<StripMenu> m_Menus;
