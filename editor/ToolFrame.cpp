@@ -25,8 +25,13 @@ void ToolFrameManager::GiveWayToCentre(const wxSize& room, int minCentre) {
     const int length = across ? room.x : room.y;
     if (length <= 0) continue;
     const int keep = std::min(minCentre, length * 2 / 3);
-    std::vector<wxAuiDockInfo*> sides;
-    int taken = 0;
+    struct Side {
+      wxAuiDockInfo* dock;
+      std::tuple<int, int, int> key;
+      int wanted;
+    };
+    std::vector<Side> sides;
+    int wanted = 0;
     for (size_t i = 0; i < m_docks.size(); ++i) {
       wxAuiDockInfo& dock = m_docks[i];
       if (dock.toolbar || dock.fixed || dock.dock_layer >= kFirstToolLayer || dock.panes.empty()) continue;
@@ -34,13 +39,26 @@ void ToolFrameManager::GiveWayToCentre(const wxSize& room, int minCentre) {
       const bool shown = std::any_of(dock.panes.begin(), dock.panes.end(),
                                      [](const wxAuiPaneInfo* pane) { return pane->IsShown(); });
       if (!shown) continue;
-      sides.push_back(&dock);
-      taken += dock.size;
+      const auto key = std::make_tuple(dock.dock_direction, dock.dock_layer, dock.dock_row);
+      auto narrowed = m_Narrowed.find(key);
+      // A dock the user resized since wants its new size.
+      if (narrowed != m_Narrowed.end() && narrowed->second.given != dock.size) {
+        m_Narrowed.erase(narrowed);
+        narrowed = m_Narrowed.end();
+      }
+      const int size = narrowed != m_Narrowed.end() ? narrowed->second.wanted : dock.size;
+      sides.push_back({&dock, key, size});
+      wanted += size;
     }
     const int allowed = std::max(0, length - keep);
-    if (taken <= allowed || taken == 0) continue;
-    for (wxAuiDockInfo* dock : sides) {
-      dock->size = std::max(std::max(dock->min_size, 1), dock->size * allowed / taken);
+    for (const Side& side : sides) {
+      if (wanted <= allowed) {
+        side.dock->size = side.wanted;
+        m_Narrowed.erase(side.key);
+      } else {
+        side.dock->size = std::max(std::max(side.dock->min_size, 1), side.wanted * allowed / wanted);
+        m_Narrowed[side.key] = {side.wanted, side.dock->size};
+      }
     }
   }
 }

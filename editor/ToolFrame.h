@@ -9,6 +9,8 @@
 // menu bar becomes a strip of menu buttons at its top, whose menus send their
 // commands to the tool frame itself, and its status line is a child status bar
 // at its bottom, both panes of the frame's own docking manager.
+#include <map>
+#include <tuple>
 #include <vector>
 #include <wx/aui/framemanager.h>
 #include <wx/frame.h>
@@ -28,7 +30,15 @@ class ToolFrameManager : public wxAuiManager {
   // Narrows the side docks (left and right, top and bottom, tool bars aside)
   // until the centre keeps at least `minCentre` pixels, or two thirds of the
   // room when there is less than that.
+  // A dock narrowed this way gets its size back once there is room again.
   void GiveWayToCentre(const wxSize& room, int minCentre = 320);
+
+ private:
+  struct Narrowed {
+    int wanted;  // the size the dock had, or that the user gave it
+    int given;   // the size it was narrowed to
+  };
+  std::map<std::tuple<int, int, int>, Narrowed> m_Narrowed;
 };
 
 class ToolFrame : public wxPanel {

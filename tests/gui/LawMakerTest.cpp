@@ -506,12 +506,18 @@ TEST_F(LawMakerTest, ARealClickOnANodeLetsTheDeleteKeyRemoveIt) {
 
 TEST_F(LawMakerTest, DockedInANarrowColumnTheCanvasKeepsItsShare) {
   m_Axon->SetSize(640, 480);
+  wxWindow* palette = m_LawMaker->m_NodePalette->GetParent();
+  m_LawMaker->SetSize(900, 400);
+  PumpEvents(50);
+  const int paletteWidth = palette->GetSize().x;
   for (int width : {180, 400, 900}) {
     m_LawMaker->SetSize(width, 400);
     PumpEvents(50);
     const int canvas = Canvas().GetSize().x;
     EXPECT_GE(canvas + 16, std::min(320, width * 2 / 3)) << width;
   }
+  // With room again, the palette has its width back.
+  EXPECT_EQ(palette->GetSize().x, paletteWidth);
 }
 
 TEST_F(LawMakerTest, SavedFlowComesBackFromThePackageWithPositionsAndView) {
