@@ -254,10 +254,15 @@ void LawMaker::OpenFlow(std::string name) {
   RebuildCanvas();
 }
 
+void LawMaker::RefuseWithoutFlow(const std::string& logLine) {
+  Log(logLine);
+  SetStatusText("No flow is open: open a project or double-click a scene in the World Explorer first.");
+}
+
 void LawMaker::RebuildCanvas() {
   FlowSchema* flow = Flows()->m_CurrentFlow;
   if (!flow) {
-    Log("The canvas was not rebuilt: no flow is open: (at 'LawMaker::RebuildCanvas')");
+    RefuseWithoutFlow("The canvas was not rebuilt: no flow is open: (at 'LawMaker::RebuildCanvas')");
     return;
   }
   m_WorkspaceView->ClearItems();
@@ -306,8 +311,8 @@ void LawMaker::InsertNewNode(std::string kindName) {
   if (!kind) return;
   FlowSchema* flow = Flows()->m_CurrentFlow;
   if (!flow) {
-    Log("The node was not inserted: no flow is open: (Name: " + kindName + ", at 'LawMaker::InsertNewNode')");
-    SetStatusText("No flow is open: open a project or double-click a scene in the World Explorer first.");
+    RefuseWithoutFlow("The node was not inserted: no flow is open: (Name: " + kindName +
+                      ", at 'LawMaker::InsertNewNode')");
     return;
   }
   // The graph point shown at the canvas's top-left corner.
@@ -340,7 +345,7 @@ void LawMaker::OnSaveFlowSchema() {
   FlowManager* flows = Flows();
   FlowSchema* flow = flows->m_CurrentFlow;
   if (!flow) {
-    Log("The flowschema was not saved: no flow is open: (at 'LawMaker::OnSaveFlowSchema')");
+    RefuseWithoutFlow("The flowschema was not saved: no flow is open: (at 'LawMaker::OnSaveFlowSchema')");
     return;
   }
   flow->m_ViewX = m_WorkspaceView->m_OffsetX;
