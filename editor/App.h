@@ -12,6 +12,13 @@ class _wxApp : public wxApp {
 
 }  // namespace Torvane_Labs
 
+// Registers the free, metric-compatible Tahoma of Debian's fonts-wine for this
+// process, so that the canvas's "Tahoma" texts measure as they were laid out.
+// Must run before the first font is made. Without the file the system's
+// fallback font is used: one line on standard error, no dialog. Returns
+// whether the font was registered.
+bool RegisterCanvasFont();
+
 // Creates the application object and starts the toolkit; on failure (no
 // display) says why on standard error and ends the process with code 3.
 void StartToolkit(int argc, char** argv);

@@ -158,6 +158,41 @@ TEST(CanvasDrawing, FunctionShowsItsCommentAboveItsCommand) {
   EXPECT_TRUE(HasText(svg, "Second.Var.:", 155 + 15 - 46));
 }
 
+// The output labels end inside their ports as the nodes were laid out: with
+// the Tahoma the program registers at start-up, not a wider stand-in (which
+// runs a tenth or more past the port). Hinting to whole pixels may add a
+// twentieth.
+TEST(CanvasDrawing, OutputLabelsEndInsideTheirPorts) {
+  if (!fs::exists("/usr/share/wine/fonts/tahoma.ttf")) GTEST_SKIP() << "fonts-wine is not installed";
+  struct Case {
+    Node* (BasicWorkspaceFactory::*create)(const wxRect&, int, int, const wxString&);
+    int outputs;
+    size_t port;
+    const char* label;
+  };
+  const Case cases[] = {
+      {&BasicWorkspaceFactory::CreateFunctionNode, 5, 2, "Second.Ev:"},
+      {&BasicWorkspaceFactory::CreateDelayNode, 3, 1, "Time Out:"},
+  };
+  for (const Case& c : cases) {
+    for (float zoom : {1.0f, 1.25f, 2.0f}) {
+      SCOPED_TRACE(std::string(c.label) + " at zoom " + std::to_string(zoom));
+      std::unique_ptr<Node> node((g_Factory.*c.create)(wxRect(40, 40, 150, 90), 1, c.outputs, "node"));
+      const ViewTransform view{zoom, 0, 0};
+      const std::string svg = Svg([&](wxDC& dc) { node->Draw(dc, view); });
+      const wxRect port = node->PortScreenRect(node->m_Outputs[c.port], view);
+      int x = -1;
+      for (const auto& text : Texts(svg)) {
+        if (text.first == c.label) x = text.second;
+      }
+      ASSERT_GE(x, 0) << "label not drawn";
+      const int width = TextWidth(c.label, static_cast<int>(8 * zoom));
+      EXPECT_GT(x + width, port.x);
+      EXPECT_LE(x + width, port.x + port.width + width / 20);
+    }
+  }
+}
+
 TEST(CanvasDrawing, CablesDrawTheirSplineAndArrowWithoutNaN) {
   std::unique_ptr<Node> a(g_Factory.CreateSwitchNode(wxRect(0, 0, 150, 90), 2, 3, "a"));
   std::unique_ptr<Node> b(g_Factory.CreateSwitchNode(wxRect(400, 0, 150, 90), 2, 3, "b"));
