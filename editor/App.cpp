@@ -12,20 +12,18 @@
 #include "engine/Platform.h"
 #include "engine/UserPrompt.h"
 
-bool RegisterCanvasFont() {
-  static const char* const kTahoma = "/usr/share/wine/fonts/tahoma.ttf";
-  static int registered = -1;  // once per process
-  if (registered >= 0) return registered == 1;
-  registered = 0;
-  if (!wxFileExists(kTahoma)) {
-    std::cerr << "Velmoran: " << kTahoma << " is missing (package fonts-wine): canvas texts use a wider font"
+const char* const kCanvasFontFile = "/usr/share/wine/fonts/tahoma.ttf";
+
+bool RegisterCanvasFont(const char* file) {
+  if (!wxFileExists(file)) {
+    std::cerr << "Velmoran: " << file << " is missing (package fonts-wine): canvas texts use a wider font"
               << std::endl;
     return false;
   }
   wxLogNull quiet;  // a refusal is told below, not in a dialog
-  registered = wxFont::AddPrivateFont(kTahoma) ? 1 : 0;
-  if (!registered) std::cerr << "Velmoran: " << kTahoma << " could not be registered" << std::endl;
-  return registered == 1;
+  const bool registered = wxFont::AddPrivateFont(file);
+  if (!registered) std::cerr << "Velmoran: " << file << " could not be registered" << std::endl;
+  return registered;
 }
 
 void StartToolkit(int argc, char** argv) {

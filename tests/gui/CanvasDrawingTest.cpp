@@ -2,6 +2,7 @@
 // and pixels of a memory bitmap.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -14,6 +15,7 @@
 #include <wx/image.h>
 #include <wx/rawbmp.h>
 
+#include "editor/App.h"
 #include "tests/support/GuiUtil.h"
 #include "tests/support/TestRoot.h"
 #include "workspace/AnimationNodes.h"
@@ -163,7 +165,7 @@ TEST(CanvasDrawing, FunctionShowsItsCommentAboveItsCommand) {
 // runs a tenth or more past the port). Hinting to whole pixels may add a
 // twentieth.
 TEST(CanvasDrawing, OutputLabelsEndInsideTheirPorts) {
-  if (!fs::exists("/usr/share/wine/fonts/tahoma.ttf")) GTEST_SKIP() << "fonts-wine is not installed";
+  if (!fs::exists(kCanvasFontFile)) GTEST_SKIP() << "fonts-wine is not installed";
   struct Case {
     Node* (BasicWorkspaceFactory::*create)(const wxRect&, int, int, const wxString&);
     int outputs;
@@ -191,6 +193,17 @@ TEST(CanvasDrawing, OutputLabelsEndInsideTheirPorts) {
       EXPECT_LE(x + width, port.x + port.width + width / 20);
     }
   }
+}
+
+// Without the file the canvas keeps the system's font: one line on standard
+// error, nothing the toolkit would show in a dialog (which fails the test).
+TEST(CanvasDrawing, AMissingCanvasFontIsToldInOneLine) {
+  const fs::path missing = fs::temp_directory_path() / "velmoran-no-such-font.ttf";
+  testing::internal::CaptureStderr();
+  EXPECT_FALSE(RegisterCanvasFont(missing.string().c_str()));
+  const std::string told = testing::internal::GetCapturedStderr();
+  EXPECT_EQ(std::count(told.begin(), told.end(), '\n'), 1) << told;
+  EXPECT_NE(told.find(missing.string()), std::string::npos) << told;
 }
 
 TEST(CanvasDrawing, CablesDrawTheirSplineAndArrowWithoutNaN) {
