@@ -38,7 +38,7 @@ wxRect Allocated(wxWindow* window) {
 class SplitterFrame {
  public:
   // `textPanes`: the panes are multi-line text controls, as the text views
-  // are, which GTK will not shrink below a minimum of their own.
+  // are, which cover the sashes wherever GTK leaves them.
   explicit SplitterFrame(long style = wxSP_3DBORDER, bool textPanes = false, wxPoint at = wxPoint(0, 0)) {
     m_Frame = new wxFrame(nullptr, -1, "splitter", at, wxDefaultSize);
     m_Frame->SetClientSize(1000, 800);
