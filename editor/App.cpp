@@ -16,8 +16,7 @@ const char* const kCanvasFontFile = "/usr/share/wine/fonts/tahoma.ttf";
 
 bool RegisterCanvasFont(const char* file) {
   if (!wxFileExists(file)) {
-    std::cerr << "Velmoran: " << file << " is missing (package fonts-wine): canvas texts use a wider font"
-              << std::endl;
+    std::cerr << "Velmoran: " << file << " is missing (package fonts-wine): canvas texts use a wider font" << std::endl;
     return false;
   }
   wxLogNull quiet;  // a refusal is told below, not in a dialog

@@ -162,8 +162,8 @@ TEST(FourWaySplitter, SashesStopAtTheEdges) {
 TEST(FourWaySplitter, AFastDragPastAnEdgeClampsAndTheSashDragsBack) {
   struct Case {
     const char* name;
-    int mode;         // the sash grabbed: 8 vertical, 4 horizontal, 12 both
-    wxPoint throwTo;  // from the splitter's top-left corner, past an edge
+    int mode;            // the sash grabbed: 8 vertical, 4 horizontal, 12 both
+    wxPoint throwTo;     // from the splitter's top-left corner, past an edge
     bool right, bottom;  // the edge reached: right or left, bottom or top
   };
   const Case cases[] = {
