@@ -66,6 +66,8 @@ class Axon : public wxFrame {
   void CreateMenuBar();
   void CreateToolBars();
   void AddToolBarPane(wxWindow* bar, const char* name, const char* caption);
+  void FitFarClipSlider();
+  void OnSize(wxSizeEvent& event);
   void CreateViewports();
   void PlaceViewportCameras();
   void DockToolFrame(ToolFrame* frame, const char* name, const char* caption, int position);

@@ -19,6 +19,7 @@
 #include "tests/support/DialogScript.h"
 #include "tests/support/EditorFixture.h"
 #include "tests/support/GuiUtil.h"
+#include "tests/support/RealInput.h"
 #include "tests/support/TestRoot.h"
 
 namespace fs = std::filesystem;
@@ -150,6 +151,45 @@ TEST_F(AxonTest, ToolBarsAndSlider) {
   scroll.SetEventObject(m_Axon->m_FarClipSlider);
   m_Axon->m_FarClipSlider->ProcessWindowEvent(scroll);
   EXPECT_EQ(m_Engine->m_ConfigurationManager->m_CameraClipDistance, 5000.0);
+}
+
+// The slider takes the room left beside the tool bar, or a row of its own in
+// a narrow frame: at any width of the frame it is shown whole inside its bar,
+// which is inside the frame, and a click on it sets the far clip.
+TEST_F(AxonTest, FarClipSliderFitsItsBarAndTakesClicks) {
+  wxSlider* slider = m_Axon->m_FarClipSlider;
+  ASSERT_NE(slider, nullptr);
+  wxWindow* bar = m_Axon->m_Manager.GetPane("m_toolbar24_name.c_str()").window;
+  wxWindow* tools = m_Axon->m_Manager.GetPane("m_toolbar_name.c_str()").window;
+  ASSERT_EQ(slider->GetParent(), bar);
+  for (int frameWidth : {640, 1200, 500, 900, 2000}) {
+    SCOPED_TRACE(frameWidth);
+    m_Axon->SetSize(frameWidth, 480);
+    PumpEvents(150);
+    EXPECT_TRUE(slider->IsShownOnScreen());
+    const wxRect onScreen = slider->GetScreenRect();
+    EXPECT_GE(onScreen.width, 160);
+    EXPECT_LE(onScreen.width, 1600);
+    EXPECT_GE(onScreen.height, slider->GetBestSize().y);  // GTK draws it without squeezing
+    EXPECT_TRUE(bar->GetScreenRect().Contains(onScreen)) << "the bar cuts the slider off";
+    EXPECT_FALSE(bar->GetScreenRect().Intersects(tools->GetScreenRect()));
+    const wxRect client(m_Axon->ClientToScreen(wxPoint(0, 0)), m_Axon->GetClientSize());
+    EXPECT_TRUE(client.Contains(bar->GetScreenRect())) << "the bar runs out of the frame";
+    // It uses the rest of its row.
+    if (onScreen.width < 1600) {
+      EXPECT_LT(client.GetRight() - onScreen.GetRight(), 40);
+    }
+  }
+  EXPECT_EQ(slider->GetMin(), 0);
+  EXPECT_EQ(slider->GetMax(), 276447232);
+  EXPECT_EQ(slider->GetValue(), 1000000);
+
+  // A click on the right part of it moves the value up, and the handler takes it.
+  m_Axon->SetSize(900, 480);
+  PumpEvents(150);
+  RealClick(slider, wxPoint(slider->GetClientSize().x * 3 / 4, slider->GetClientSize().y / 2));
+  EXPECT_GT(slider->GetValue(), 1000000);
+  EXPECT_EQ(m_Engine->m_ConfigurationManager->m_CameraClipDistance, slider->GetValue());
 }
 
 TEST_F(AxonTest, SimulationCommandsDriveTheClockAndTheTimer) {
