@@ -11,6 +11,7 @@ PACKAGES=(
   libgl1-mesa-dri libglx-mesa0 libgl-dev libglu1-mesa-dev libx11-dev
   libgtk-3-0 libsdl2-2.0-0
   zip unzip
+  tango-icon-theme librsvg2-bin fonts-dejavu-core
 )
 
 missing=()
