@@ -222,11 +222,14 @@ std::string EncodePicture(const wxImage& picture, const fs::path& path) {
     PutLE(s, 2835, 4);
     PutLE(s, 0, 4);
     PutLE(s, 0, 4);
+    // A reader that drops the alpha channel shows the colour under clear
+    // pixels: a light tool-bar grey then, not the renderer's black.
     for (int y = h - 1; y >= 0; --y) {
       for (int x = 0; x < w; ++x) {
-        s += static_cast<char>(picture.GetBlue(x, y));
-        s += static_cast<char>(picture.GetGreen(x, y));
-        s += static_cast<char>(picture.GetRed(x, y));
+        const bool clear = picture.GetAlpha(x, y) == 0;
+        s += static_cast<char>(clear ? 0xEC : picture.GetBlue(x, y));
+        s += static_cast<char>(clear ? 0xEE : picture.GetGreen(x, y));
+        s += static_cast<char>(clear ? 0xEE : picture.GetRed(x, y));
         s += static_cast<char>(picture.GetAlpha(x, y));
       }
     }
