@@ -110,13 +110,8 @@ bool SamePixels(const wxImage& a, const wxImage& b) {
   return !a.HasAlpha() || std::equal(a.GetAlpha(), a.GetAlpha() + n, b.GetAlpha());
 }
 
-void PrintTo(const Picture& picture, std::ostream* out) { *out << picture.path; }
-
-class StagedPicture : public testing::TestWithParam<Picture> {};
-
-TEST_P(StagedPicture, HasTheFormatAndSizeItsLoaderExpectsAndShowsSomething) {
-  const Picture& picture = GetParam();
-  if (!Staged("image").count(picture.path)) GTEST_SKIP() << "no manifest stages " << picture.path << " yet";
+// One staged picture as its window loads it.
+void CheckPicture(const Picture& picture) {
   const fs::path file = kRoot / picture.path;
   ASSERT_TRUE(fs::exists(file)) << file;
   if (picture.use == Use::Jpeg) {
@@ -154,12 +149,18 @@ TEST_P(StagedPicture, HasTheFormatAndSizeItsLoaderExpectsAndShowsSomething) {
   EXPECT_GT(clear, 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(EveryPicture, StagedPicture, testing::ValuesIn(AllPictures()),
-                         [](const testing::TestParamInfo<Picture>& info) {
-                           std::string name = std::to_string(info.index) + "_" + fs::path(info.param.path).stem().string();
-                           std::replace_if(name.begin(), name.end(), [](char c) { return !std::isalnum(static_cast<unsigned char>(c)); }, '_');
-                           return name;
-                         });
+TEST(StagedPictures, EachHasTheFormatAndSizeItsLoaderExpectsAndShowsSomething) {
+  const std::set<std::string> staged = Staged("image");
+  int checked = 0;
+  for (const Picture& picture : AllPictures()) {
+    // Windows still being built stage theirs later; they are checked then.
+    if (!staged.count(picture.path)) continue;
+    SCOPED_TRACE(picture.path);
+    CheckPicture(picture);
+    ++checked;
+  }
+  EXPECT_GE(checked, 30);
+}
 
 TEST(StagedPictures, NoTwoCommandsOfOneToolBarLookAlike) {
   const std::set<std::string> staged = Staged("image");

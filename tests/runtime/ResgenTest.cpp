@@ -46,34 +46,31 @@ struct Case {
   const char* error;  // part of the message, or empty
 };
 
-class ArtTable : public testing::TestWithParam<Case> {};
-
-TEST_P(ArtTable, MakesWhatItNamesAndStopsOnMistakes) {
-  const Case& c = GetParam();
-  TestRoot root;
-  const Outcome run = Resgen(root.Root(), c.manifest, c.table);
-  EXPECT_EQ(run.code, c.code) << run.errors;
-  EXPECT_NE(run.errors.find(c.error), std::string::npos) << run.errors;
+TEST(ArtTable, MakesWhatItNamesAndStopsOnMistakes) {
+  const Case cases[] = {
+      {"icon and drawing", "image a.bmp 16 16 ff0000\nimage b.jpg 64 32 00ff00\n",
+       "a.bmp icon actions/document-new\nb.jpg svg drawing.svg COLOUR=3465a4\n", 0, ""},
+      // A table may name pictures that no manifest stages yet.
+      {"entry no manifest stages", "image a.bmp 16 16 ff0000\n",
+       "a.bmp icon actions/document-new\nlater/b.bmp icon places/folder\n", 0, ""},
+      {"unknown icon", "image a.bmp 16 16 ff0000\n", "a.bmp icon actions/no-such-icon\n", 1,
+       "no icon actions/no-such-icon"},
+      {"unknown kind", "image a.bmp 16 16 ff0000\n", "a.bmp photo x.png\n", 1, "unknown source kind 'photo'"},
+      {"unknown option", "image a.bmp 16 16 ff0000\n", "a.bmp icon places/folder sparkle\n", 1,
+       "unknown picture option 'sparkle'"},
+      {"same path twice", "image a.bmp 16 16 ff0000\n", "a.bmp icon places/folder\na.bmp icon places/folder\n", 1,
+       "twice"},
+      {"sound without notes", "wav s.wav 440 100\n", "s.wav icon places/folder\n", 1, "a sound needs notes"},
+      {"picture from notes", "image a.bmp 16 16 ff0000\n", "a.bmp notes 440\n", 1, "makes no picture"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TestRoot root;
+    const Outcome run = Resgen(root.Root(), c.manifest, c.table);
+    EXPECT_EQ(run.code, c.code) << run.errors;
+    EXPECT_NE(run.errors.find(c.error), std::string::npos) << run.errors;
+  }
 }
-
-INSTANTIATE_TEST_SUITE_P(
-    Cases, ArtTable,
-    testing::Values(
-        Case{"IconAndDrawing", "image a.bmp 16 16 ff0000\nimage b.jpg 64 32 00ff00\n",
-             "a.bmp icon actions/document-new\nb.jpg svg drawing.svg COLOUR=3465a4\n", 0, ""},
-        // A table may name pictures that no manifest stages yet.
-        Case{"EntryNoManifestStages", "image a.bmp 16 16 ff0000\n",
-             "a.bmp icon actions/document-new\nlater/b.bmp icon places/folder\n", 0, ""},
-        Case{"UnknownIcon", "image a.bmp 16 16 ff0000\n", "a.bmp icon actions/no-such-icon\n", 1,
-             "no icon actions/no-such-icon"},
-        Case{"UnknownKind", "image a.bmp 16 16 ff0000\n", "a.bmp photo x.png\n", 1, "unknown source kind 'photo'"},
-        Case{"UnknownOption", "image a.bmp 16 16 ff0000\n", "a.bmp icon places/folder sparkle\n", 1,
-             "unknown picture option 'sparkle'"},
-        Case{"SamePathTwice", "image a.bmp 16 16 ff0000\n", "a.bmp icon places/folder\na.bmp icon places/folder\n",
-             1, "twice"},
-        Case{"SoundWithoutNotes", "wav s.wav 440 100\n", "s.wav icon places/folder\n", 1, "a sound needs notes"},
-        Case{"PictureFromNotes", "image a.bmp 16 16 ff0000\n", "a.bmp notes 440\n", 1, "makes no picture"}),
-    [](const testing::TestParamInfo<Case>& info) { return std::string(info.param.name); });
 
 TEST(ArtTable, StagesIconsWithTheirTransparencyAndDrawingsAtTheManifestSize) {
   TestRoot root;
