@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <csignal>
 #include <cstdint>
 #include <cstdio>
 #include <fstream>
@@ -37,6 +38,9 @@ wxImage DecodePng(const std::string& bytes, const std::string& what) {
 // Runs the SVG renderer with the drawing on its standard input and returns
 // the PNG it writes. No shell: the arguments go to the program as they are.
 std::string RunRenderer(const std::string& program, const std::string& svg, int w, int h) {
+  // A renderer that ends early must give an error message, not end this
+  // program with a broken pipe.
+  std::signal(SIGPIPE, SIG_IGN);
   int in[2], out[2];
   if (pipe(in) != 0 || pipe(out) != 0) throw std::runtime_error("no pipe for " + program);
   const pid_t pid = fork();
@@ -122,12 +126,6 @@ wxImage ThemeIcon(const std::string& name, const ArtTools& tools, int w, int h) 
   return RenderSvg(svg, tools, {}, w, h);
 }
 
-bool ParseColour(const std::string& hex, unsigned char rgb[3]) {
-  if (hex.size() != 6 || hex.find_first_not_of("0123456789abcdefABCDEF") != std::string::npos) return false;
-  for (int i = 0; i < 3; ++i) rgb[i] = static_cast<unsigned char>(std::stoi(hex.substr(2 * i, 2), nullptr, 16));
-  return true;
-}
-
 // Colours a grey icon: its shading is kept and carried by the given colour,
 // so a pale grey symbol becomes one that reads on any tool bar.
 void Tint(wxImage& image, const unsigned char colour[3]) {
@@ -146,6 +144,12 @@ void Tint(wxImage& image, const unsigned char colour[3]) {
 }
 
 }  // namespace
+
+bool ParseColour(const std::string& hex, unsigned char rgb[3]) {
+  if (hex.size() != 6 || hex.find_first_not_of("0123456789abcdefABCDEF") != std::string::npos) return false;
+  for (int i = 0; i < 3; ++i) rgb[i] = static_cast<unsigned char>(std::stoi(hex.substr(2 * i, 2), nullptr, 16));
+  return true;
+}
 
 void PutLE(std::string& s, std::uint32_t v, int bytes) {
   for (int i = 0; i < bytes; ++i) s += static_cast<char>((v >> (8 * i)) & 0xFF);

@@ -45,6 +45,9 @@ wxImage MakePicture(const ArtSource& source, const ArtTools& tools, int w, int h
 // keep their outline on any tool bar; JPEG files are laid on white.
 std::string EncodePicture(const wxImage& image, const std::filesystem::path& path);
 
+// Reads "rrggbb" into rgb; false when it is not six hexadecimal digits.
+bool ParseColour(const std::string& hex, unsigned char rgb[3]);
+
 // Appends v as `bytes` little-endian bytes.
 void PutLE(std::string& s, std::uint32_t v, int bytes);
 

@@ -32,6 +32,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
+using resgen::ParseColour;
 using resgen::PutLE;
 
 bool WriteIfChanged(const fs::path& path, const std::string& bytes) {
@@ -55,12 +56,6 @@ std::string EmptyZip() {
   PutLE(s, 0, 4);   // central directory offset
   PutLE(s, 0, 2);   // comment length
   return s;
-}
-
-bool ParseColour(const std::string& hex, unsigned char rgb[3]) {
-  if (hex.size() != 6) return false;
-  for (int i = 0; i < 3; ++i) rgb[i] = static_cast<unsigned char>(std::stoi(hex.substr(2 * i, 2), nullptr, 16));
-  return true;
 }
 
 // A filled picture with a darker frame and a diagonal accent band: the
