@@ -12,6 +12,7 @@ PACKAGES=(
   libgtk-3-0 libsdl2-2.0-0
   zip unzip
   fonts-wine
+  tango-icon-theme librsvg2-bin fonts-dejavu-core
 )
 
 missing=()
