@@ -52,17 +52,6 @@ class AnimationEditorTest : public EditorFixture {
     m_Form->ProcessWindowEvent(event);
   }
 
-  static void Mouse(wxWorkspaceView& canvas, wxEventType type, wxPoint at) {
-    wxMouseEvent event(type);
-    event.m_x = at.x;
-    event.m_y = at.y;
-    event.SetEventObject(&canvas);
-    canvas.ProcessWindowEvent(event);
-  }
-  static void Click(wxWorkspaceView& canvas, wxPoint at) {
-    Mouse(canvas, wxEVT_LEFT_DOWN, at);
-    Mouse(canvas, wxEVT_LEFT_UP, at);
-  }
   static void Key(wxWorkspaceView& canvas, int code) {
     wxKeyEvent event(wxEVT_KEY_DOWN);
     event.m_keyCode = code;
@@ -509,10 +498,12 @@ TEST_F(AnimationEditorTest, ACanvasLettingGoOfTheSharedItemsLeavesTheOtherSound)
   std::weak_ptr<Item> endBar = Ruler().m_Items[1];
   std::weak_ptr<Item> curve = Curve().m_Items[2];
 
-  // The cursor deleted on the ruler's canvas is gone from both, and freed.
-  Click(Ruler(), wxPoint(50, 150));
+  // The cursor clicked and deleted on the ruler's canvas is gone from both,
+  // and freed.
+  ShowTheFrameLarge();
+  RealClick(&Ruler(), wxPoint(50, 150));
   ASSERT_TRUE(cursor.lock()->m_Selected);
-  Key(Ruler(), WXK_DELETE);
+  RealKey(WXK_DELETE);
   EXPECT_TRUE(cursor.expired());
   for (wxWorkspaceView* canvas : {&Curve(), &Ruler()}) {
     EXPECT_EQ(canvas->FindItemByUID("Line2"), nullptr);
