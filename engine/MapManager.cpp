@@ -149,6 +149,7 @@ bool MapManager::LoadProject(const std::string& project, const std::string& wher
     if (!flow) throw std::runtime_error("its world flow could not be read");
     m_World = world.release();
     AdoptWorldFlow(flow.release(), project);
+    m_UnsavedScenes.clear();
     return true;
   });
 }
@@ -245,6 +246,7 @@ bool MapManager::CreateNewMap(std::string name) {
   m_CurrentMap->m_FileName = stem + ".v_scene";
   AddScene(m_CurrentMap);
   Flows().CreateFlow(m_CurrentMap->m_FileName);
+  m_UnsavedScenes.insert(m_CurrentMap->m_FileName);
   m_MapCount = m_MapCount + 1;
   Log("New Map '" + stem + "' was created", false);
   return true;
@@ -326,6 +328,7 @@ bool MapManager::SaveMap(std::string sceneName, std::string packagePath) {
     files.CopyTo(packagePath, package);
     AddAll(package, {scene, flowScript, scenePreview, flowPreview, sceneDescriptor, flowDescriptor});
     files.MoveTo(package, packagePath);
+    m_UnsavedScenes.erase(n);
     Log("The VelmoranScene was successfully saved: (Name: " + n + ", at 'MapManager::SaveMap')", true);
     return true;
   });
