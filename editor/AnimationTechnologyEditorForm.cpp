@@ -257,11 +257,7 @@ void AnimationTechnologyEditorForm::ShareTimelineWith(wxWorkspaceView* canvas, w
     event.Skip();
     if (peer && (event.GetEventType() != wxEVT_MOTION || event.LeftIsDown())) peer->Refresh(false);
   };
-  canvas->Bind(wxEVT_LEFT_DOWN, [canvas, repaintPeer](wxMouseEvent& event) {
-    // The Delete key reaches the canvas last clicked.
-    canvas->SetFocus();
-    repaintPeer(event);
-  });
+  canvas->Bind(wxEVT_LEFT_DOWN, repaintPeer);
   canvas->Bind(wxEVT_LEFT_UP, repaintPeer);
   canvas->Bind(wxEVT_MOTION, repaintPeer);
 }
