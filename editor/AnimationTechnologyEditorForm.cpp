@@ -216,9 +216,10 @@ void AnimationTechnologyEditorForm::PlaceDefaultTimeline() {
     item->m_TimeStart = static_cast<int>(record->m_StartTime);
     item->m_TimeEnd = static_cast<int>(record->m_EndTime);
     item->m_TimePosition = static_cast<int>(record->m_CurrentTime);
-    // The cursor and the end bar draw their times from the ruler's origin:
-    // moved with the mouse like nodes, they would stand at a time other than
-    // the one they show. Dragging them changes their times instead.
+    // Every item of the timeline counts its times from the same origin:
+    // moved with the mouse like a node, the cursor would stand at a time
+    // other than the one it holds, or the ruler would slide away under it.
+    // Dragging the cursor or the end bar changes their times instead.
     item->m_Locked = true;
   }
   m_CurveView->Refresh();
@@ -302,8 +303,7 @@ void AnimationTechnologyEditorForm::CreateProcessor() {
 }
 
 void AnimationTechnologyEditorForm::CreateProportions() {
-  m_Proportions =
-      new wxPropertyGrid(this, wxID_ANY, wxDefaultPosition, wxSize(250, 250), 0, "wxPropertyGrid");
+  m_Proportions = new wxPropertyGrid(this, wxID_ANY, wxDefaultPosition, wxSize(250, 250), 0, "wxPropertyGrid");
   AddSidePane(m_Proportions, "m_Proportions", "Proportions", 3, false, true);
   m_Manager.Update();
 }
@@ -361,13 +361,14 @@ void AnimationTechnologyEditorForm::OnReverse(wxCommandEvent&) {
   Log("AnimationTechnology: Reverse");
 }
 
-void AnimationTechnologyEditorForm::OnNullMessage(wxCommandEvent&) { CurrentUserPrompt().ShowMessage("NULL;", "Message"); }
+void AnimationTechnologyEditorForm::OnNullMessage(wxCommandEvent&) {
+  CurrentUserPrompt().ShowMessage("NULL;", "Message");
+}
 
 // The trees.
 
 AnimationTechnologyEditorTreeCtrl::AnimationTechnologyEditorTreeCtrl(wxWindow* parent, wxWindowID id,
-                                                                     const wxPoint& pos, const wxSize& size,
-                                                                     long style)
+                                                                     const wxPoint& pos, const wxSize& size, long style)
     : wxTreeCtrl(parent, id, pos, size, style, wxDefaultValidator, "treeCtrl") {}
 
 void AnimationTechnologyEditorTreeCtrl::FillTracks() {

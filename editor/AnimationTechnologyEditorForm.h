@@ -72,8 +72,7 @@ class AnimationTechnologyEditorForm : public ToolFrame {
   void CreateTrackList();
   void CreateProcessor();
   void CreateProportions();
-  void AddSidePane(wxWindow* window, const char* name, const char* caption, int position, bool shown,
-                   bool bestSize);
+  void AddSidePane(wxWindow* window, const char* name, const char* caption, int position, bool shown, bool bestSize);
   // Keeps the other canvas in step with the items both hold (see the .cpp).
   void ShareTimelineWith(wxWorkspaceView* canvas, wxWorkspaceView* other);
   void OnCloseEvent(wxCloseEvent&) { OnCloseFrame(); }

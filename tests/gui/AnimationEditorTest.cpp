@@ -3,6 +3,7 @@
 // and end bar, its trees, and its play, pause, stop and reverse commands.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <typeinfo>
 #include <wx/aui/auibar.h>
@@ -303,8 +304,7 @@ TEST_F(AnimationEditorTest, DoubleClickKeepsOnlyFlowNodeNamesAndDoesNotFold) {
     wxTreeItemId item;
     const char* name;
   };
-  for (const Case& c : {Case{flowNode, "Delay.vfn"}, Case{tracks.m_RemoteItem, "NULL"},
-                        Case{track, "NULL"}}) {
+  for (const Case& c : {Case{flowNode, "Delay.vfn"}, Case{tracks.m_RemoteItem, "NULL"}, Case{track, "NULL"}}) {
     tracks.SelectItem(c.item);
     wxMouseEvent click(wxEVT_LEFT_DCLICK);
     click.SetEventObject(&tracks);
@@ -367,10 +367,10 @@ TEST_F(AnimationEditorTest, PlayPauseStopAndReverseDriveTheRecordsAndLog) {
 }
 
 TEST_F(AnimationEditorTest, ViewAndEditCommandsShowTheirPanes) {
-  for (const auto& [id, name] : std::vector<std::pair<int, const char*>>{
-           {kAnimationShowTrackList, "AnimationTechnologyTrackList"},
-           {kAnimationShowProcessor, "AnimationTechnologyProcessor"},
-           {kAnimationShowProportions, "m_Proportions"}}) {
+  for (const auto& [id, name] :
+       std::vector<std::pair<int, const char*>>{{kAnimationShowTrackList, "AnimationTechnologyTrackList"},
+                                                {kAnimationShowProcessor, "AnimationTechnologyProcessor"},
+                                                {kAnimationShowProportions, "m_Proportions"}}) {
     SCOPED_TRACE(name);
     Panes().GetPane(name).Hide();
     Panes().Update();
@@ -406,7 +406,8 @@ TEST_F(AnimationEditorTest, CloseQuestionHidesTheFrameOnEitherAnswer) {
   const Way ways[] = {
       {"the exit command", [&] { FrameCommand(wxID_EXIT); }},
       {"the close event", [&] { m_Form->Close(); }},
-      {"the pane's close box", [&] {
+      {"the pane's close box",
+       [&] {
          wxAuiManagerEvent button(wxEVT_AUI_PANE_BUTTON);
          button.SetManager(&m_Axon->m_Manager);
          button.SetPane(&m_Axon->m_Manager.GetPane("AnimationTechnology"));
@@ -549,7 +550,8 @@ TEST_F(AnimationEditorTest, RealClicksOnTheMenuStripAndTheTools) {
   wxAuiToolBar* tools = Tools();
   ASSERT_NE(tools, nullptr);
   int addTrack = 0;
-  m_Form->Bind(wxEVT_MENU, [&](wxCommandEvent&) { ++addTrack; }, kAnimationAddTrack);
+  m_Form->Bind(
+      wxEVT_MENU, [&](wxCommandEvent&) { ++addTrack; }, kAnimationAddTrack);
   auto clickTool = [&](int id) {
     const wxRect rect = tools->GetToolRect(id);
     RealClick(tools, wxPoint(rect.x + rect.width / 2, rect.y + rect.height / 2));
