@@ -25,6 +25,7 @@
 #include "engine/MapManager.h"
 #include "engine/Platform.h"
 #include "engine/ResourceManager.h"
+#include "engine/RuntimeLayout.h"
 #include "engine/WideText.h"
 #include "engine/flow/FlowManager.h"
 #include "viewports/AxonViewport.h"
@@ -56,7 +57,7 @@ void Axon::SetCurrentSelection(std::string text) {
 void Axon::ShowSelectionProportions(std::string selection) {
   MapManager* maps = g_EngineRoot->m_MapManager;
   FileUtility files;
-  if (selection == kWorldEntryName) FillWorldProportions(m_Proportions, maps->m_World);
+  if (selection == kWorldEntry) FillWorldProportions(m_Proportions, maps->m_World);
   if (files.GetExtension(selection) == "v_scene") {
     // The double-clicked scene becomes the current one, so that its page, its
     // flow and the scene saver all speak of the same scene.
@@ -73,7 +74,7 @@ void Axon::OnProportionsChanged(wxPropertyGridEvent&) {
   MapManager* maps = g_EngineRoot->m_MapManager;
   const std::string& selection = m_WorldTree->m_Selection;
   FileUtility files;
-  if (selection == kWorldEntryName) {
+  if (selection == kWorldEntry) {
     ApplyWorldProportions(m_Proportions, maps->m_World);
   } else if (files.GetExtension(selection) == "v_scene") {
     ApplySceneProportions(m_Proportions, maps->m_CurrentMap);
@@ -279,8 +280,8 @@ void Axon::OnExit(wxCommandEvent&) {
   g_EngineRoot->m_ConfigurationManager->SaveInitiation();
   LogManager* log = g_EngineRoot->m_LogManager;
   log->Log("Proportions was succsessfully saved: (at 'Game.cfg')", false);
-  log->Log("LogHistory preserving: (at '../../Engine/Engine/Loggings/Editor.log')", false);
-  log->PreserveLogHistory("../../Engine/Engine/Loggings/Editor.log");
+  log->Log("LogHistory preserving: (at '" + std::string(kEditorLog) + "')", false);
+  log->PreserveLogHistory(kEditorLog);
   Destroy();
   Platform::EndProcess(1);
 }

@@ -6,8 +6,6 @@
 
 namespace Torvane_Labs {
 
-const char* const kEditorResources = "../../Engine/Editor/Resources/";
-
 void AppendMenuItem(wxMenu* menu, int id, const char* label) {
   menu->Append(wxMenuItem::New(menu, id, wxGetTranslation(label), wxString(), wxITEM_NORMAL, nullptr));
 }

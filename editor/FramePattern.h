@@ -6,10 +6,9 @@
 #include <wx/bitmap.h>
 #include <wx/menu.h>
 
-namespace Torvane_Labs {
+#include "engine/RuntimeLayout.h"
 
-// Editor resources (bitmaps, watermarks, sounds) live under this folder.
-extern const char* const kEditorResources;
+namespace Torvane_Labs {
 
 // Appends a menu item with a translated label and no help text.
 void AppendMenuItem(wxMenu* menu, int id, const char* label);

@@ -8,6 +8,7 @@
 #include "engine/EngineRoot.h"
 #include "engine/LogManager.h"
 #include "engine/Platform.h"
+#include "engine/RuntimeLayout.h"
 #include "viewports/GameViewport.h"
 
 namespace Torvane_Labs {
@@ -62,9 +63,9 @@ void Game::OnExit(wxCloseEvent&) {
   if (!AskQuestion(this, "Exit from 'Velmoran Game Engine 2- Game'?", "Exit")) return;
   g_EngineRoot->m_ConfigurationManager->SaveInitiation();
   LogManager* log = g_EngineRoot->m_LogManager;
-  log->Log("Initiation was succsessfully saved: (at 'Engine.initiation')", false);
+  log->Log("Initiation was succsessfully saved: (at '" + std::string(kInitiationFile) + "')", false);
   log->Log("LogHistory preserving: (at 'Engine.loggings')", false);
-  log->PreserveLogHistory("../../Engine/Loggings/Engine.loggings");
+  log->PreserveLogHistory(kEngineLog);
   m_Timer->Stop();
   Destroy();
   Platform::EndProcess(1);

@@ -14,6 +14,7 @@
 #include "engine/EngineRoot.h"
 #include "engine/FileUtility.h"
 #include "engine/LogManager.h"
+#include "engine/RuntimeLayout.h"
 #include "engine/WideText.h"
 #include "engine/flow/FlowManager.h"
 #include "engine/flow/FlowSchema.h"
@@ -24,8 +25,6 @@
 namespace Torvane_Labs {
 
 namespace {
-
-const char* const kWorldFlowEntry = "Application.vpk.Application.v_world.v_flow";
 
 using FactoryCall = WorkspaceView::Node* (WorkspaceView::Factory::*)(const wxRect&, int, int, const wxString&);
 

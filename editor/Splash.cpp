@@ -8,15 +8,16 @@
 #include <wx/splash.h>
 
 #include "editor/Sound.h"
+#include "engine/RuntimeLayout.h"
 #include "workspace/WorkspaceHost.h"
 
 namespace {
 
-const char* const kSplashFolder = "../../Engine/Editor/Resources/Splash/";
+std::string SplashFolder() { return std::string(kEditorResources) + "Splash/"; }
 
 void ShowSplash(const char* image, const char* sound) {
   wxInitAllImageHandlers();
-  const std::string folder = kSplashFolder;
+  const std::string folder = SplashFolder();
   const wxBitmap bitmap = LoadBitmapQuietly((folder + image).c_str(), wxBITMAP_TYPE_JPEG);
   // A missing picture shows no splash at all rather than an empty box.
   if (bitmap.IsOk()) {
@@ -44,7 +45,7 @@ void ShowGameSplash() { ShowSplash("GameSplash.jpg", "GameSplash.wav"); }
 void ShowAboutBox(wxWindow* parent) {
   wxInitAllImageHandlers();
   wxAboutDialogInfo info;
-  const wxBitmap icon = LoadBitmapQuietly("../../Engine/Editor/Resources/Splash/About.jpg", wxBITMAP_TYPE_JPEG);
+  const wxBitmap icon = LoadBitmapQuietly((SplashFolder() + "About.jpg").c_str(), wxBITMAP_TYPE_JPEG);
   if (icon.IsOk()) {
     wxIcon image;
     image.CopyFromBitmap(icon);

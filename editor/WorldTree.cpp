@@ -13,12 +13,11 @@
 #include "engine/FileUtility.h"
 #include "engine/LogManager.h"
 #include "engine/MapManager.h"
+#include "engine/RuntimeLayout.h"
 #include "engine/VelmoranWorld.h"
 #include "engine/WideText.h"
 
 namespace Torvane_Labs {
-
-const char* const kWorldEntryName = "Application.vpk.Application.v_world";
 
 wxBEGIN_EVENT_TABLE(wxWorldTreeCtrl, wxTreeCtrl)
   EVT_RIGHT_DOWN(wxWorldTreeCtrl::OnRightDown)
@@ -94,7 +93,7 @@ void wxWorldTreeCtrl::RefreshWorldTree() {
     }
     AssignImageList(images);
   }
-  m_RootItem = AddRoot(kWorldEntryName, 0, 0, nullptr);
+  m_RootItem = AddRoot(kWorldEntry, 0, 0, nullptr);
   for (const auto& [name, scene] : g_EngineRoot->m_MapManager->m_Scenes) {
     const wxTreeItemId child = AppendItem(m_RootItem, ToWide(scene->m_FileName), 1, 1, nullptr);
     Expand(child);
@@ -130,7 +129,7 @@ void FillWorldProportions(wxPropertyGrid* grid, VelmoranWorld*) {
   grid->Clear();
   grid->Append(new wxPropertyCategory("& 'VelmoranWorld' simple proportions ", wxString()));
   grid->Append(new wxPropertyCategory("1 LawMaker", wxString()));
-  AppendReadOnlyText(grid, "VFlow_Script:", "Application.vpk.Application.v_world.v_flow");
+  AppendReadOnlyText(grid, "VFlow_Script:", kWorldFlowEntry);
   AppendCheckBox(grid, " Edit:");
   AppendCheckBox(grid, " Clear:");
 }
@@ -149,13 +148,13 @@ void FillSceneProportions(wxPropertyGrid* grid, VelmoranScene* scene) {
 }
 
 void ApplyWorldProportions(wxPropertyGrid* grid, VelmoranWorld*) {
-  if (TakeCommand(grid, " Edit:")) EditFlow("Application.vpk.Application.v_world.v_flow");
+  if (TakeCommand(grid, " Edit:")) EditFlow(kWorldFlowEntry);
   if (TakeCommand(grid, " Clear:")) {
     // After OK the canvas shows the new empty world flow; after Cancel it
     // keeps showing the flow that still exists.
     LawMaker* lawMaker = g_EngineRoot->m_LawMaker;
     if (g_EngineRoot->m_MapManager->ClearProjectScripts() && lawMaker) {
-      lawMaker->OpenFlow("Application.vpk.Application.v_world.v_flow");
+      lawMaker->OpenFlow(kWorldFlowEntry);
     }
   }
 }

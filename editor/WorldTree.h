@@ -24,9 +24,6 @@ class wxWorldTreeCtrl : public wxTreeCtrl {
   wxDECLARE_EVENT_TABLE();
 };
 
-// The world's entry name in every project package: the tree's root.
-extern const char* const kWorldEntryName;
-
 void FillWorldProportions(wxPropertyGrid* grid, VelmoranWorld* world);
 void FillSceneProportions(wxPropertyGrid* grid, VelmoranScene* scene);
 void ApplyWorldProportions(wxPropertyGrid* grid, VelmoranWorld* world);

@@ -7,8 +7,6 @@
 #include "engine/Report.h"
 #include "engine/scripts/KeyValueFile.h"
 
-const char* const kInitiationFile = "Engine.initiation";
-const char* const kProjectsFolder = "../../Projects/";
 
 namespace {
 const char* const kProjectKey = "str_current_project";

@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <string>
 
+#include "engine/RuntimeLayout.h"
+
 struct ViewOrigin {
   double x = 0.0, y = 0.0, z = 0.0;
 };
@@ -41,7 +43,3 @@ class ConfigurationManager {
   std::string m_SelectedFlowNode;
 };
 
-// The file that keeps the two persistent values, in the working folder.
-extern const char* const kInitiationFile;
-// Every project lives in a folder under this one.
-extern const char* const kProjectsFolder;

@@ -12,6 +12,7 @@
 #include "engine/LogManager.h"
 #include "engine/PackageStaging.h"
 #include "engine/Report.h"
+#include "engine/RuntimeLayout.h"
 
 namespace {
 
@@ -88,10 +89,10 @@ std::string DeployProject(const std::string& project, const std::string& typeNam
     return std::string();
   }
   const std::string projectFolder = kProjectsFolder + project;
-  const std::string build = "../../Buildings/" + type->build;
-  std::vector<std::string> sources = {build, "../../Documentation"};
-  if (type->editor) sources.push_back("../../Editor");
-  sources.push_back("../../Engine");
+  const std::string build = kBuildingsFolder + type->build;
+  std::vector<std::string> sources = {build, kDocumentationFolder};
+  if (type->editor) sources.push_back(kEditorFolder);
+  sources.push_back(kEngineFolder);
   sources.push_back(projectFolder);
   for (const std::string& source : sources) {
     if (!IsPlainName(project) || !IsFolder(source)) {
@@ -117,9 +118,9 @@ std::string DeployProject(const std::string& project, const std::string& typeNam
     createFolder(target);
     createFolder(target + "/Buildings");
     copy(build, target + "/Buildings/" + type->build);
-    copy("../../Documentation", target + "/Documentation");
-    if (type->editor) copy("../../Editor", target + "/Editor");
-    copy("../../Engine", target + "/Engine");
+    copy(kDocumentationFolder, target + "/Documentation");
+    if (type->editor) copy(kEditorFolder, target + "/Editor");
+    copy(kEngineFolder, target + "/Engine");
     createFolder(target + "/Projects");
     copy(projectFolder, target + "/Projects/" + project);
   });

@@ -26,11 +26,6 @@
 
 namespace {
 
-const char* const kApplicationPackage = "/Application/Application.vpk";
-const char* const kWorldEntry = "Application.vpk.Application.v_world";
-const char* const kWorldFlowEntry = "Application.vpk.Application.v_world.v_flow";
-const char* const kWorldFlowName = "Application.v_world";  // the world flow of every project
-
 ConfigurationManager& Configuration() { return *g_EngineRoot->m_ConfigurationManager; }
 FlowManager& Flows() { return *g_EngineRoot->m_FlowManager; }
 void Log(const std::string& text, bool showBox) { g_EngineRoot->m_LogManager->Log(text, showBox); }

@@ -11,10 +11,6 @@
 #include "engine/ResourceInfo.h"
 #include "engine/ResourceManager.h"
 
-const char* const kEmptyPackageTemplate = "../../Engine/Templates/NULL.zip";
-const char* const kPreviewTemplate = "../../Engine/Templates/v_prev.jpg";
-const char* const kProjectTemplate = "../../Engine/Templates/Project";
-
 StagedFiles::~StagedFiles() {
   for (const std::string& file : m_Files) {
     std::error_code ignored;

@@ -9,12 +9,9 @@
 #include <string>
 #include <vector>
 
-class ResourceInfo;
+#include "engine/RuntimeLayout.h"
 
-// The installation's templates.
-extern const char* const kEmptyPackageTemplate;  // an empty zip archive
-extern const char* const kPreviewTemplate;       // the default preview picture
-extern const char* const kProjectTemplate;       // the folder copied into every new project
+class ResourceInfo;
 
 // The staged files of one operation. Each file named through it is removed
 // when the operation ends, whether it succeeded or failed halfway, so the

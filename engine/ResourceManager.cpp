@@ -19,8 +19,6 @@
 
 namespace fs = std::filesystem;
 
-const char* const kStagingFolder = "../../Engine/Temp";
-
 namespace {
 
 std::string CurrentProject() { return g_EngineRoot->m_ConfigurationManager->m_CurrentProject; }

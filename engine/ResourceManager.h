@@ -11,10 +11,9 @@
 
 #include <wx/arrstr.h>
 
-class ResourceInfo;
+#include "engine/RuntimeLayout.h"
 
-// Files bound for a package are staged here; emptied when the manager starts.
-extern const char* const kStagingFolder;
+class ResourceInfo;
 
 class ResourceManager {
  public:

@@ -15,6 +15,7 @@
 #include "engine/ConfigurationManager.h"
 #include "engine/EngineClock.h"
 #include "engine/EngineRoot.h"
+#include "engine/RuntimeLayout.h"
 #include "engine/WideText.h"
 #include <wx/richtext/richtextctrl.h>
 
@@ -29,8 +30,6 @@ namespace Torvane_Labs {
 namespace {
 
 enum ToolId { kTool3D = 0, kToolXY = 1, kToolXZ = 2, kToolZY = 3, kToolMax = 4, kToolFullScreen = 5 };
-
-const char* const kBitmapFolder = "../../Engine/Editor/Resources/Axon/";
 
 ConfigurationManager& Config() { return *g_EngineRoot->m_ConfigurationManager; }
 
@@ -91,7 +90,7 @@ AxonViewport::~AxonViewport() {
 }
 
 void AxonViewport::CreateToolBar() {
-  const std::string folder = kBitmapFolder;
+  const std::string folder = std::string(kEditorResources) + "Axon/";
   // A missing tool picture leaves its tool blank; it is no error to show.
   wxLogNull quiet;
   // Read through wxImage: the toolkit's own BMP reader keeps the pictures'

@@ -1,15 +1,15 @@
 #include "workspace/PreviewNode.h"
 
+#include "engine/RuntimeLayout.h"
 #include "workspace/ItemPainter.h"
 #include "workspace/WorkspaceHost.h"
 
 namespace WorkspaceView {
 
-const char* const kPreviewPicture = "../../Engine/Templates/v_prev.jpg";
-
 PreviewNode::PreviewNode(const wxRect& rect, int inputs, int outputs, const wxString& caption)
     : Node(rect, inputs, outputs, caption) {
-  m_Picture = LoadPictureQuietly(kPreviewPicture, wxBITMAP_TYPE_JPEG);
+  // Every preview shows the template picture; the nodes make no ports.
+  m_Picture = LoadPictureQuietly(kPreviewTemplate, wxBITMAP_TYPE_JPEG);
   if (m_Picture.IsOk()) m_Bitmap = wxBitmap(m_Picture);
 }
 

@@ -7,9 +7,6 @@
 
 namespace WorkspaceView {
 
-// Every preview shows the template picture; the nodes make no ports.
-extern const char* const kPreviewPicture;
-
 class PreviewNode : public Node {
  public:
   PreviewNode(const wxRect& rect, int inputs, int outputs, const wxString& caption);

@@ -6,15 +6,12 @@
 #include <wx/image.h>
 
 #include "engine/AnimationTechnologyManager.h"
+#include "engine/RuntimeLayout.h"
 #include "engine/WideText.h"
 #include "workspace/ItemPainter.h"
 #include "workspace/WorkspaceHost.h"
 
 using namespace WorkspaceView;
-
-namespace WorkspaceView {
-const char* const kDefaultWatermark = "../../Engine/Editor/Resources/FlowGraph/Watermark.jpg";
-}
 
 wxIMPLEMENT_DYNAMIC_CLASS(wxWorkspaceView, wxControl);
 
@@ -46,7 +43,8 @@ wxWorkspaceView::wxWorkspaceView(Factory* factory, wxWindow* parent, wxWindowID 
   m_Cursors[Panning] = wxCursor(wxCURSOR_HAND);
   m_Cursors[Zooming] = wxCursor(wxCURSOR_SIZING);
   m_Cursors[Moving] = wxCursor(wxCURSOR_SIZING);
-  SetBackgroundBitmap(kDefaultWatermark, 9);
+  // The canvas's own watermark; the host frames replace it with theirs.
+  SetBackgroundBitmap(std::string(kEditorResources) + "FlowGraph/Watermark.jpg", 9);
   m_SelectedUID = "NULL";
 }
 

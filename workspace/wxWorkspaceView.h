@@ -17,9 +17,6 @@ namespace WorkspaceView {
 
 enum DragState { Idle = 0, RubberBand = 1, Connecting = 2, Panning = 3, Zooming = 4, Moving = 5 };
 
-// The canvas's own watermark; the host frames replace it with theirs.
-extern const char* const kDefaultWatermark;
-
 }  // namespace WorkspaceView
 
 class wxWorkspaceView : public wxControl {
