@@ -269,7 +269,10 @@ void Axon::ShowPane(const char* name) {
 
 void Axon::OnShowWorldExplorer(wxCommandEvent&) { ShowPane("inst_WorldTree"); }
 void Axon::OnShowProportions(wxCommandEvent&) { ShowPane("m_Proportions"); }
-void Axon::OnShowSkriLink(wxCommandEvent&) { ShowPane("SkriLink"); }
+void Axon::OnShowSkriLink(wxCommandEvent&) {
+  if (ResourceBrowser* browser = g_EngineRoot->m_ResourceBrowser) browser->m_PackageExplorer->RefreshPackages();
+  ShowPane("SkriLink");
+}
 void Axon::OnShowLawMaker(wxCommandEvent&) { ShowPane("inst_law_maker"); }
 void Axon::OnShowAnimationTechnology(wxCommandEvent&) { ShowPane("AnimationTechnology"); }
 
