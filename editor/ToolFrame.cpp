@@ -49,41 +49,58 @@ ToolFrame::ToolFrame(wxWindow* parent, wxWindowID id, const wxString& title, con
 
 ToolFrame::~ToolFrame() {
   m_Manager.UnInit();
-  delete m_MenuBar;
+  DeleteMenus();
+}
+
+void ToolFrame::DeleteMenus() {
+  for (StripMenu& entry : m_Menus) delete entry.menu;
+  m_Menus.clear();
 }
 
 void ToolFrame::SetMenuBar(wxMenuBar* menuBar) {
-  if (m_MenuBar != menuBar) delete m_MenuBar;
-  m_MenuBar = menuBar;
-  RebuildMenuStrip();
+  DeleteMenus();
+  wxColour background, foreground;
+  if (menuBar) {
+    if (menuBar->UseBackgroundColour()) background = menuBar->GetBackgroundColour();
+    if (menuBar->UseForegroundColour()) foreground = menuBar->GetForegroundColour();
+    while (menuBar->GetMenuCount() > 0) {
+      const wxString title = menuBar->GetMenuLabel(0);
+      m_Menus.push_back({menuBar->Remove(0), title});
+    }
+    delete menuBar;
+  }
+  RebuildMenuStrip(background, foreground);
 }
 
-void ToolFrame::RebuildMenuStrip() {
+void ToolFrame::RebuildMenuStrip(const wxColour& background, const wxColour& foreground) {
   m_MenuStrip->DestroyChildren();
   wxSizer* row = m_MenuStrip->GetSizer();
-  if (m_MenuBar) {
-    for (size_t i = 0; i < m_MenuBar->GetMenuCount(); ++i) {
-      auto* button = new wxButton(m_MenuStrip, wxID_ANY, m_MenuBar->GetMenuLabelText(i), wxDefaultPosition,
-                                  wxDefaultSize, wxBU_EXACTFIT | wxBORDER_NONE);
-      wxMenu* menu = m_MenuBar->GetMenu(i);
-      button->Bind(wxEVT_BUTTON, [this, button, menu](wxCommandEvent&) {
-        // The popup's commands reach this window's event table, as a frame's
-        // menu commands reach the frame.
-        PopupMenu(menu, button->GetPosition().x, button->GetRect().GetBottom());
-      });
-      // A menu bar's own colours are the strip's.
-      if (m_MenuBar->UseBackgroundColour()) button->SetBackgroundColour(m_MenuBar->GetBackgroundColour());
-      if (m_MenuBar->UseForegroundColour()) button->SetForegroundColour(m_MenuBar->GetForegroundColour());
-      row->Add(button, 0, wxALL, 1);
-    }
-    if (m_MenuBar->UseBackgroundColour()) m_MenuStrip->SetBackgroundColour(m_MenuBar->GetBackgroundColour());
+  for (size_t i = 0; i < m_Menus.size(); ++i) {
+    auto* button = new wxButton(m_MenuStrip, wxID_ANY, wxMenuItem::GetLabelText(m_Menus[i].title),
+                                wxDefaultPosition, wxDefaultSize, wxBU_EXACTFIT | wxBORDER_NONE);
+    button->Bind(wxEVT_BUTTON, [this, i](wxCommandEvent&) { PopupStripMenu(i); });
+    // A menu bar's own colours are the strip's.
+    if (background.IsOk()) button->SetBackgroundColour(background);
+    if (foreground.IsOk()) button->SetForegroundColour(foreground);
+    row->Add(button, 0, wxALL, 1);
   }
+  if (background.IsOk()) m_MenuStrip->SetBackgroundColour(background);
   m_MenuStrip->Layout();
   m_Manager.GetPane(m_MenuStrip)
-      .Show(m_MenuBar && m_MenuBar->GetMenuCount() > 0)
+      .Show(!m_Menus.empty())
       .BestSize(m_MenuStrip->GetBestSize())
       .MinSize(m_MenuStrip->GetBestSize());
   m_Manager.Update();
+}
+
+void ToolFrame::PopupStripMenu(size_t index) {
+  wxWindow* button = GetMenuButton(index);
+  wxMenu* menu = GetMenu(index);
+  if (!button || !menu) return;
+  // The popup's commands reach this window's event table, as a frame's menu
+  // commands reach the frame.
+  const wxPoint below = ScreenToClient(button->ClientToScreen(wxPoint(0, button->GetSize().y)));
+  PopupMenu(menu, below);
 }
 
 void ToolFrame::OnHostPaneClose(wxAuiManagerEvent& event) {

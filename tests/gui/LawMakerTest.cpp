@@ -18,6 +18,7 @@
 #include "tests/support/DialogScript.h"
 #include "tests/support/EditorFixture.h"
 #include "tests/support/FlowBuilder.h"
+#include "tests/support/RealInput.h"
 #include "workspace/FlowNodes.h"
 #include "workspace/wxWorkspaceView.h"
 
@@ -154,16 +155,14 @@ TEST_F(LawMakerTest, MenusAndTools) {
       {"&Edit", {{2, "Delete"}}},
       {"&View", {{4, "Flow Nodes"}, {3, "Proportions"}, {5, "Processor"}}},
   };
-  wxMenuBar* bar = m_LawMaker->GetMenuBar();
-  ASSERT_EQ(bar->GetMenuCount(), menus.size());
-  EXPECT_EQ(bar->GetBackgroundColour(), wxColour(56, 56, 56));
-  EXPECT_EQ(bar->GetForegroundColour(), wxColour(255, 255, 255));
+  ASSERT_EQ(m_LawMaker->GetMenuCount(), menus.size());
   ASSERT_NE(m_LawMaker->GetMenuButton(2), nullptr);
   EXPECT_EQ(m_LawMaker->GetMenuButton(2)->GetBackgroundColour(), wxColour(56, 56, 56));
   EXPECT_EQ(m_LawMaker->GetMenuButton(2)->GetForegroundColour(), wxColour(255, 255, 255));
   for (size_t m = 0; m < menus.size(); ++m) {
-    EXPECT_EQ(ToNarrow(bar->GetMenuLabel(m)), menus[m].first);
-    const wxMenuItemList& items = bar->GetMenu(m)->GetMenuItems();
+    EXPECT_EQ(ToNarrow(m_LawMaker->GetMenuTitle(m)), menus[m].first);
+    EXPECT_FALSE(m_LawMaker->GetMenu(m)->IsAttached());
+    const wxMenuItemList& items = m_LawMaker->GetMenu(m)->GetMenuItems();
     ASSERT_EQ(items.size(), menus[m].second.size());
     size_t i = 0;
     for (const wxMenuItem* item : items) {
@@ -449,6 +448,35 @@ TEST_F(LawMakerTest, CableDrawnWithTheMouseBecomesAConnectorAndDeleteRemovesIt) 
   EXPECT_EQ(Page().GetRoot()->GetChildCount(), 0u);
   EXPECT_EQ(Flow()->m_Nodes.size(), 1u);
   EXPECT_EQ(Canvas().m_Items.size(), 1u);
+}
+
+// The menu strip as a user works it: a real click on the menu's button, then
+// the item picked in the popup with the keyboard. A toolkit assertion on the
+// way fails the test.
+TEST_F(LawMakerTest, MenuStripItemsPickedByRealClicksReachTheFrame) {
+  OpenDemoProject();
+  m_Axon->Maximize();
+  m_Axon->m_Manager.MaximizePane(m_Axon->m_Manager.GetPane("inst_law_maker"));
+  m_Axon->m_Manager.Update();
+  PumpEvents(200);
+  WorkspaceView::Node* node = Inserted("Delay.vfn");
+  ASSERT_NE(node, nullptr);
+  const std::string uid = node->m_UID;
+  Click(node);
+  ASSERT_TRUE(node->m_Selected);
+
+  PickFromMenuStrip(*m_LawMaker, 1, 0);  // Edit, Delete
+  EXPECT_EQ(Flow()->FindNode(uid), nullptr);
+  EXPECT_EQ(Canvas().FindItemByUID(uid), nullptr);
+
+  Inserted("OnEXE.vfn");
+  const std::string log = Logged([&] { PickFromMenuStrip(*m_LawMaker, 0, 0); });  // File, Save Flow
+  EXPECT_NE(log.find("The flowschema was successfully saved"), std::string::npos) << log;
+  EXPECT_FALSE(m_LawMaker->HasUnsavedFlowChanges());
+
+  ASSERT_FALSE(m_LawMaker->m_Manager.GetPane("mProcessor").IsShown());
+  PickFromMenuStrip(*m_LawMaker, 2, 2);  // View, Processor
+  EXPECT_TRUE(m_LawMaker->m_Manager.GetPane("mProcessor").IsShown());
 }
 
 TEST_F(LawMakerTest, SavedFlowComesBackFromThePackageWithPositionsAndView) {
