@@ -4,6 +4,7 @@
 #include "editor/ResourceBrowser.h"
 
 #include <wx/aui/auibar.h>
+#include <wx/image.h>
 #include <wx/button.h>
 #include <wx/menu.h>
 #include <wx/propgrid/propgrid.h>
@@ -63,7 +64,8 @@ ResourceBrowser::ResourceBrowser(wxWindow* parent, wxWindowID id, const wxString
                                  const wxSize& size, long style)
     : ToolFrame(parent, id, title, pos, size, style) {
   InitFrame();
-  wxInitAllImageHandlers();
+  // Once for the process: a second registration only adds duplicates.
+  if (!wxImage::FindHandler(wxBITMAP_TYPE_JPEG)) wxInitAllImageHandlers();
   CreateMenuBar();
   if (g_EngineRoot->m_ConfigurationManager->m_EditorExtras == 1) CreateToolBars();
   CreateResourcePreview();
