@@ -13,6 +13,7 @@
 #include <stdexcept>
 #include <wx/app.h>
 #include <wx/dcmemory.h>
+#include <wx/image.h>
 #include <wx/init.h>
 
 #include "editor/ResourceBrowser.h"
@@ -102,6 +103,13 @@ void BM_ShowResourcePreviews(benchmark::State& state) {
 }
 BENCHMARK(BM_ShowResourcePreviews)->Unit(benchmark::kMillisecond);
 
+// The part of the refill that reads the packages.
+void BM_Rescan(benchmark::State& state) {
+  for (auto _ : state) g_EngineRoot->m_ResourceManager->Rescan();
+  state.counters["descriptors"] = static_cast<double>(g_EngineRoot->m_ResourceManager->m_Resources.size());
+}
+BENCHMARK(BM_Rescan)->Unit(benchmark::kMillisecond);
+
 // One paint at the canvas's own zoom, and at a zoom that shows every preview.
 void BM_PaintPreviews(benchmark::State& state) {
   ResourceBrowser& browser = *Browser();
@@ -116,6 +124,24 @@ void BM_PaintPreviews(benchmark::State& state) {
   state.SetLabel(state.range(0) == 0 ? "zoom 0.6" : "all 1000 previews in view");
 }
 BENCHMARK(BM_PaintPreviews)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
+// The first paint after a refill, when every preview in view scales its picture.
+void BM_FirstPaintAfterRefill(benchmark::State& state) {
+  ResourceBrowser& browser = *Browser();
+  wxWorkspaceView& canvas = *browser.m_ResourcePreview;
+  wxBitmap bitmap(kWidth, kHeight);
+  wxMemoryDC dc(bitmap);
+  for (auto _ : state) {
+    state.PauseTiming();
+    browser.ShowResourcePreviews();
+    canvas.m_OffsetX = canvas.m_OffsetY = 0;
+    canvas.m_Zoom = state.range(0) == 0 ? 0.6f : 0.0115f;
+    state.ResumeTiming();
+    canvas.PaintScene(dc);
+  }
+  state.SetLabel(state.range(0) == 0 ? "zoom 0.6" : "all 1000 previews in view");
+}
+BENCHMARK(BM_FirstPaintAfterRefill)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
@@ -136,6 +162,10 @@ int main(int argc, char** argv) {
   if (!wxEntryStart(argc, argv)) return 2;
   wxTheApp->CallOnInit();
   wxInitAllImageHandlers();
+  // Every preview shows the template picture: a real one, as installed.
+  wxImage picture(128, 128);
+  picture.SetRGB(wxRect(0, 0, 128, 128), 60, 74, 90);
+  picture.SaveFile("../../Engine/Templates/v_prev.jpg", wxBITMAP_TYPE_JPEG);
   Browser();
   std::cout.rdbuf(console);
   benchmark::RunSpecifiedBenchmarks();

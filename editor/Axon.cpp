@@ -261,11 +261,7 @@ void Axon::SetFullViewport(bool full) {
   m_Manager.Update();
 }
 
-void Axon::ShowPane(const char* name) {
-  wxAuiPaneInfo& pane = m_Manager.GetPane(name);
-  if (pane.IsOk()) pane.Show();
-  m_Manager.Update();
-}
+void Axon::ShowPane(const char* name) { Torvane_Labs::ShowPane(m_Manager, name); }
 
 void Axon::OnShowWorldExplorer(wxCommandEvent&) { ShowPane("inst_WorldTree"); }
 void Axon::OnShowProportions(wxCommandEvent&) { ShowPane("m_Proportions"); }

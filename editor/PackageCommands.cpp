@@ -253,7 +253,8 @@ void ImporterFrame::FillPackages() {
 bool ImporterFrame::ImportSelected() {
   const std::string where = "ImporterFrame::ImportSelected";
   FileUtility files;
-  const std::string source = ToNarrow(m_FilePicker->GetPath());
+  // What the field shows: typed there or chosen with the browse button.
+  const std::string source = ToNarrow(m_FilePicker->GetTextCtrlValue());
   const std::string name = files.GetFileName(source);
   const int chosen = m_PackageChoice->GetSelection();
   const std::string package = chosen == wxNOT_FOUND ? std::string() : ToNarrow(m_PackageChoice->GetString(chosen));

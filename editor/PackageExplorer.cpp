@@ -1,9 +1,7 @@
 // The package browser's tree of the project's folders and packages, the
 // previews of the project's resource descriptors, and opening a resource.
-#include <algorithm>
 #include <filesystem>
 #include <system_error>
-#include <vector>
 #include <wx/imaglist.h>
 #include <wx/propgrid/propgrid.h>
 
@@ -83,15 +81,8 @@ void ResourceBrowserTreeCtrl::RefreshPackages() {
 }
 
 void ResourceBrowserTreeCtrl::FillFolder(std::string folder, const wxTreeItemId& parent) {
-  // In name order: the file system lists a folder in no fixed order.
-  std::vector<fs::directory_entry> entries;
   std::error_code error;
-  for (fs::directory_iterator it(NormalisePath(folder), error), end; !error && it != end; it.increment(error)) {
-    entries.push_back(*it);
-  }
-  std::sort(entries.begin(), entries.end(),
-            [](const auto& a, const auto& b) { return a.path().filename() < b.path().filename(); });
-  for (const fs::directory_entry& entry : entries) {
+  for (const fs::directory_entry& entry : FolderListing(folder)) {
     const std::string name = entry.path().filename().string();
     // Links are not followed: a link could lead out of the project, or round.
     const fs::file_status status = entry.symlink_status(error);

@@ -239,15 +239,9 @@ void ResourceBrowser::Refresh() {
 
 void ResourceBrowser::ShowSelected(std::string name) { SetStatusText(ToWide("    Selected:    " + name), 0); }
 
-void ResourceBrowser::ShowPane(const char* name) {
-  wxAuiPaneInfo& pane = m_Manager.GetPane(name);
-  if (pane.IsOk()) pane.Show();
-  m_Manager.Update();
-}
-
-void ResourceBrowser::OnShowPackageExplorer(wxCommandEvent&) { ShowPane("PackageExplorer"); }
-void ResourceBrowser::OnShowResourceFinder(wxCommandEvent&) { ShowPane("ResourceFinder"); }
-void ResourceBrowser::OnShowResourceProportions(wxCommandEvent&) { ShowPane("ResourceProportions"); }
+void ResourceBrowser::OnShowPackageExplorer(wxCommandEvent&) { ShowPane(m_Manager, "PackageExplorer"); }
+void ResourceBrowser::OnShowResourceFinder(wxCommandEvent&) { ShowPane(m_Manager, "ResourceFinder"); }
+void ResourceBrowser::OnShowResourceProportions(wxCommandEvent&) { ShowPane(m_Manager, "ResourceProportions"); }
 void ResourceBrowser::OnRefresh(wxCommandEvent&) { Refresh(); }
 void ResourceBrowser::OnHide(wxCommandEvent&) { Show(false); }
 void ResourceBrowser::OnHideWindow(wxCloseEvent&) { Show(false); }

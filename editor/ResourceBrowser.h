@@ -95,7 +95,6 @@ class ResourceBrowser : public ToolFrame {
   void CreateResourceProportions();
   wxPanel* NewPanel();
   void AddSidePane(wxWindow* window, const char* name, const char* caption, bool left, bool shown);
-  void ShowPane(const char* name);
   void OnHideWindow(wxCloseEvent& event);
   void SkipSize(wxSizeEvent& event) { event.Skip(); }
   void SkipErase(wxEraseEvent& event) { event.Skip(); }

@@ -6,8 +6,10 @@
 // Paths read from descriptors are outside input: the operations act only on
 // plain file names in folders inside the current project's folder, and skip
 // anything else with a report.
+#include <filesystem>
 #include <map>
 #include <string>
+#include <vector>
 
 #include <wx/arrstr.h>
 
@@ -15,6 +17,11 @@ class ResourceInfo;
 
 // Files bound for a package are staged here; emptied when the manager starts.
 extern const char* const kStagingFolder;
+
+// A folder's entries in name order (none when it cannot be listed): the file
+// system lists them in no fixed order, and which of two descriptors with one
+// UID is kept, or how a tree of the folder reads, depends on it.
+std::vector<std::filesystem::directory_entry> FolderListing(const std::string& folder);
 
 class ResourceManager {
  public:

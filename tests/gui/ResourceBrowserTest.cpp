@@ -678,7 +678,7 @@ TEST_F(PackageCommandsTest, ImportAddsTheFileWithItsDescriptorAndPreview) {
 
   // A folder and a missing file are refused.
   for (const std::string& source : {(m_Root.Root() / "Projects").string(), (m_Root.Root() / "none.png").string()}) {
-    importer->m_FilePicker->SetPath(ToWide(source));
+    importer->m_FilePicker->GetTextCtrl()->ChangeValue(ToWide(source));
     DialogScript dialogs;
     dialogs.Press(wxID_OK);
     EXPECT_FALSE(importer->ImportSelected());
@@ -686,7 +686,7 @@ TEST_F(PackageCommandsTest, ImportAddsTheFileWithItsDescriptorAndPreview) {
   }
 
   m_Root.WriteFile(m_Root.Root() / "wood.png", "picture");
-  importer->m_FilePicker->SetPath(ToWide((m_Root.Root() / "wood.png").string()));
+  importer->m_FilePicker->GetTextCtrl()->ChangeValue(ToWide((m_Root.Root() / "wood.png").string()));
   DialogScript dialogs;
   dialogs.Press(wxID_OK);
   Logged([&] {
