@@ -2,12 +2,28 @@
 
 #include <cstdlib>
 #include <iostream>
+#include <wx/filefn.h>
+#include <wx/font.h>
 #include <wx/init.h>
+#include <wx/log.h>
 
 #include "editor/BackgroundColour.h"
 #include "editor/WxUserPrompt.h"
 #include "engine/Platform.h"
 #include "engine/UserPrompt.h"
+
+const char* const kCanvasFontFile = "/usr/share/wine/fonts/tahoma.ttf";
+
+bool RegisterCanvasFont(const char* file) {
+  if (!wxFileExists(file)) {
+    std::cerr << "Velmoran: " << file << " is missing (package fonts-wine): canvas texts use a wider font" << std::endl;
+    return false;
+  }
+  wxLogNull quiet;  // a refusal is told below, not in a dialog
+  const bool registered = wxFont::AddPrivateFont(file);
+  if (!registered) std::cerr << "Velmoran: " << file << " could not be registered" << std::endl;
+  return registered;
+}
 
 void StartToolkit(int argc, char** argv) {
   // OGRE embeds its render windows by X11 window id: GTK must use X11 (on a
@@ -23,6 +39,7 @@ void StartToolkit(int argc, char** argv) {
     Platform::EndProcess(3);
     return;
   }
+  RegisterCanvasFont();
   static WxUserPrompt prompt;
   SetUserPrompt(&prompt);
   InstallBackgroundColour();

@@ -12,6 +12,15 @@ class _wxApp : public wxApp {
 
 }  // namespace Torvane_Labs
 
+// Where Debian's fonts-wine puts its free, metric-compatible Tahoma.
+extern const char* const kCanvasFontFile;
+
+// Registers that Tahoma for this process, so that the canvas's "Tahoma" texts
+// measure as they were laid out. Must run before the first font is made, once.
+// Without the file the system's fallback font is used: one line on standard
+// error, no dialog. Returns whether the font was registered.
+bool RegisterCanvasFont(const char* file = kCanvasFontFile);
+
 // Creates the application object and starts the toolkit; on failure (no
 // display) says why on standard error and ends the process with code 3.
 void StartToolkit(int argc, char** argv);

@@ -1,5 +1,6 @@
 #include "editor/Axon.h"
 
+#include <algorithm>
 #include <wx/aui/auibar.h>
 #include <wx/propgrid/manager.h>
 #include <wx/propgrid/propgrid.h>
@@ -23,6 +24,10 @@ namespace {
 
 const char* const kToolBarPane = "m_toolbar_name.c_str()";
 const char* const kSliderBarPane = "m_toolbar24_name.c_str()";
+// The far-clip slider's width where the frame has room for it, and the least
+// it shrinks to beside the tool bar before it takes a row of its own.
+const int kFarClipSliderWidth = 1600;
+const int kFarClipSliderMinWidth = 160;
 // Everything but the views, in the order the full-viewport switch hides them.
 const char* const kSidePanes[] = {"AnimationTechnology", "inst_law_maker", "SkriLink",   "m_Proportions",
                                   "inst_WorldTree",      kSliderBarPane,   kToolBarPane};
@@ -60,6 +65,7 @@ wxBEGIN_EVENT_TABLE(Axon, wxFrame)
   EVT_TIMER(kAxonTimer, Axon::OnTimer)
   EVT_COMMAND_SCROLL(kAxonFarClipSlider, Axon::OnFarClipSlider)
   EVT_PG_CHANGED(kAxonProportions, Axon::OnProportionsChanged)
+  EVT_SIZE(Axon::OnSize)
 wxEND_EVENT_TABLE()
 // clang-format on
 
@@ -195,11 +201,52 @@ void Axon::CreateToolBars() {
   const int maximum = 276447232;
   const int value = clip <= 0.0 ? 0 : clip >= maximum ? maximum : static_cast<int>(clip);
   m_FarClipSlider = new wxSlider(sliderBar, kAxonFarClipSlider, value, 0, maximum, wxDefaultPosition,
-                                 wxSize(1600, 20), wxSL_HORIZONTAL, wxDefaultValidator, "slider");
+                                 wxSize(kFarClipSliderWidth, 20), wxSL_HORIZONTAL, wxDefaultValidator, "slider");
   sliderBar->AddControl(m_FarClipSlider, wxString());
   sliderBar->Realize();
   AddToolBarPane(sliderBar, kSliderBarPane, "");
   m_Manager.Update();
+  FitFarClipSlider();
+}
+
+// The slider bar shares the top row with the tool bar, which hides a control
+// that does not fit entirely. So the slider takes the width left in the row,
+// up to its full width, or, when too little is left, a row of its own; and the
+// height GTK needs to draw it.
+void Axon::FitFarClipSlider() {
+  if (!m_FarClipSlider) return;
+  wxAuiPaneInfo& toolsPane = m_Manager.GetPane(kToolBarPane);
+  wxAuiPaneInfo& sliderPane = m_Manager.GetPane(kSliderBarPane);
+  auto* sliderBar = wxDynamicCast(sliderPane.window, wxAuiToolBar);
+  wxAuiToolBarItem* item = sliderBar ? sliderBar->FindTool(kAxonFarClipSlider) : nullptr;
+  if (!toolsPane.IsOk() || !item) return;
+  wxAuiDockArt* art = m_Manager.GetArtProvider();
+  // Around each tool-bar pane: its gripper and its border.
+  const int paneFrame = art->GetMetric(wxAUI_DOCKART_GRIPPER_SIZE) + 2 * art->GetMetric(wxAUI_DOCKART_PANE_BORDER_SIZE);
+  // What the bar adds around its control (the bar squeezes the control
+  // itself when the frame narrows, not the item's own size).
+  const wxSize fitted = item->GetMinSize();
+  const int barFrame = sliderBar->GetBestSize().x - fitted.x;
+  const int rowWidth = GetClientSize().x - paneFrame - barFrame;
+  // The two bars are shown and hidden together (full-viewport switch).
+  const int toolsWidth = toolsPane.window ? toolsPane.window->GetBestSize().x + paneFrame : 0;
+  const int row = rowWidth - toolsWidth >= kFarClipSliderMinWidth ? 0 : 1;
+  const int room = row == 0 ? rowWidth - toolsWidth : rowWidth;
+  const int width = std::max(kFarClipSliderMinWidth, std::min(kFarClipSliderWidth, room));
+  const int height = std::max(20, m_FarClipSlider->GetBestSize().y);
+  if (wxSize(width, height) == fitted && sliderPane.dock_row == row) return;
+  m_FarClipSlider->SetSize(width, height);
+  item->SetMinSize(wxSize(width, height));
+  sliderBar->Realize();
+  // Beside the tool bar, or at the start of the next row.
+  sliderPane.Row(row).Position(row == 0 ? 1 : 0);
+  sliderPane.BestSize(sliderBar->GetBestSize()).MinSize(sliderBar->GetBestSize());
+  m_Manager.Update();
+}
+
+void Axon::OnSize(wxSizeEvent& event) {
+  event.Skip();  // the docking manager lays the panes out
+  FitFarClipSlider();
 }
 
 void Axon::CreateViewports() {

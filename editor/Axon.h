@@ -66,6 +66,8 @@ class Axon : public wxFrame {
   void CreateMenuBar();
   void CreateToolBars();
   void AddToolBarPane(wxWindow* bar, const char* name, const char* caption);
+  void FitFarClipSlider();
+  void OnSize(wxSizeEvent& event);
   void CreateViewports();
   void PlaceViewportCameras();
   void DockToolFrame(ToolFrame* frame, const char* name, const char* caption, int position);
@@ -74,6 +76,8 @@ class Axon : public wxFrame {
   bool CurrentProjectExists() const;
   // The world tree and the package explorer after a project changed.
   void RefreshProjectViews();
+  // The scenes created and not saved, named for a warning ("" when none).
+  std::string UnsavedScenesText() const;
 
   wxDECLARE_EVENT_TABLE();
 };

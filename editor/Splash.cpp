@@ -4,6 +4,7 @@
 #include <wx/bitmap.h>
 #include <wx/generic/aboutdlgg.h>
 #include <wx/image.h>
+#include <wx/app.h>
 #include <wx/splash.h>
 
 #include "editor/Sound.h"
@@ -21,6 +22,10 @@ void ShowSplash(const char* image, const char* sound) {
   if (bitmap.IsOk()) {
     new wxSplashScreen(bitmap, wxSPLASH_CENTRE_ON_SCREEN | wxSPLASH_TIMEOUT, 1440, nullptr, wxID_ANY,
                        wxDefaultPosition, wxDefaultSize, wxBORDER_SIMPLE | wxSTAY_ON_TOP);
+    // GTK maps and paints a window only from its event loop, which start-up
+    // reaches after all frames are built: let the splash show its picture now,
+    // or it stays an empty box for as long as start-up takes.
+    wxYield();
   }
   PlaySoundAsync(folder + sound);
 }

@@ -1,5 +1,6 @@
 #include "editor/ToolFrame.h"
 
+#include <algorithm>
 #include <vector>
 #include <wx/button.h>
 #include <wx/menu.h>
@@ -11,6 +12,57 @@
 
 namespace Torvane_Labs {
 
+namespace {
+
+// Docks in layers from here on hold tool bars, the menu strip and the status
+// line, which keep their own sizes.
+constexpr int kFirstToolLayer = 10;
+
+}  // namespace
+
+void ToolFrameManager::GiveWayToCentre(const wxSize& room, int minCentre) {
+  for (bool across : {true, false}) {
+    const int length = across ? room.x : room.y;
+    if (length <= 0) continue;
+    const int keep = std::min(minCentre, length * 2 / 3);
+    struct Side {
+      wxAuiDockInfo* dock;
+      std::tuple<int, int, int> key;
+      int wanted;
+    };
+    std::vector<Side> sides;
+    int wanted = 0;
+    for (size_t i = 0; i < m_docks.size(); ++i) {
+      wxAuiDockInfo& dock = m_docks[i];
+      if (dock.toolbar || dock.fixed || dock.dock_layer >= kFirstToolLayer || dock.panes.empty()) continue;
+      if (dock.dock_direction == wxAUI_DOCK_CENTER || dock.IsVertical() != across) continue;
+      const bool shown = std::any_of(dock.panes.begin(), dock.panes.end(),
+                                     [](const wxAuiPaneInfo* pane) { return pane->IsShown(); });
+      if (!shown) continue;
+      const auto key = std::make_tuple(dock.dock_direction, dock.dock_layer, dock.dock_row);
+      auto narrowed = m_Narrowed.find(key);
+      // A dock the user resized since wants its new size.
+      if (narrowed != m_Narrowed.end() && narrowed->second.given != dock.size) {
+        m_Narrowed.erase(narrowed);
+        narrowed = m_Narrowed.end();
+      }
+      const int size = narrowed != m_Narrowed.end() ? narrowed->second.wanted : dock.size;
+      sides.push_back({&dock, key, size});
+      wanted += size;
+    }
+    const int allowed = std::max(0, length - keep);
+    for (const Side& side : sides) {
+      if (wanted <= allowed) {
+        side.dock->size = side.wanted;
+        m_Narrowed.erase(side.key);
+      } else {
+        side.dock->size = std::max(std::max(side.dock->min_size, 1), side.wanted * allowed / wanted);
+        m_Narrowed[side.key] = {side.wanted, side.dock->size};
+      }
+    }
+  }
+}
+
 ToolFrame::ToolFrame(wxWindow* parent, wxWindowID id, const wxString& title, const wxPoint& pos,
                      const wxSize& size, long style)
     : m_Title(title) {
@@ -21,6 +73,7 @@ ToolFrame::ToolFrame(wxWindow* parent, wxWindowID id, const wxString& title, con
   }
   Create(owner, id, wxDefaultPosition, wxDefaultSize, wxTAB_TRAVERSAL, "frame");
   m_Manager.SetManagedWindow(this);
+  Bind(wxEVT_SIZE, &ToolFrame::OnSizeGiveWay, this);
   m_MenuStrip = new wxPanel(this, wxID_ANY);
   m_MenuStrip->SetSizer(new wxBoxSizer(wxHORIZONTAL));
   m_Manager.AddPane(m_MenuStrip, wxAuiPaneInfo()
@@ -103,6 +156,13 @@ void ToolFrame::PopupStripMenu(size_t index) {
   PopupMenu(menu, below);
 }
 
+void ToolFrame::OnSizeGiveWay(wxSizeEvent& event) {
+  event.Skip();
+  // The docking manager has laid the panes out for the new size already.
+  m_Manager.GiveWayToCentre(GetClientSize());
+  m_Manager.Update();
+}
+
 void ToolFrame::OnHostPaneClose(wxAuiManagerEvent& event) {
   if (!event.GetPane() || event.GetPane()->window != this) {
     event.Skip();
@@ -152,6 +212,9 @@ bool ToolFrame::Show(bool show) {
   if (axon) {
     wxAuiPaneInfo& pane = axon->m_Manager.GetPane(this);
     if (pane.IsOk() && pane.IsShown() != show) {
+      // A maximized pane hides the others: give them back their places
+      // before this one goes.
+      if (!show && pane.IsMaximized()) axon->m_Manager.RestorePane(pane);
       pane.Show(show);
       axon->m_Manager.Update();
       return true;

@@ -9,6 +9,8 @@
 // menu bar becomes a strip of menu buttons at its top, whose menus send their
 // commands to the tool frame itself, and its status line is a child status bar
 // at its bottom, both panes of the frame's own docking manager.
+#include <map>
+#include <tuple>
 #include <vector>
 #include <wx/aui/framemanager.h>
 #include <wx/frame.h>
@@ -19,6 +21,25 @@ class wxMenuBar;
 class wxStatusBar;
 
 namespace Torvane_Labs {
+
+// The docking manager of a tool frame. A tool frame is docked into a column
+// of the main frame that can be narrower than the frame was built for: its
+// side docks then give way, so that the centre pane keeps a usable share.
+class ToolFrameManager : public wxAuiManager {
+ public:
+  // Narrows the side docks (left and right, top and bottom, tool bars aside)
+  // until the centre keeps at least `minCentre` pixels, or two thirds of the
+  // room when there is less than that.
+  // A dock narrowed this way gets its size back once there is room again.
+  void GiveWayToCentre(const wxSize& room, int minCentre = 320);
+
+ private:
+  struct Narrowed {
+    int wanted;  // the size the dock had, or that the user gave it
+    int given;   // the size it was narrowed to
+  };
+  std::map<std::tuple<int, int, int>, Narrowed> m_Narrowed;
+};
 
 class ToolFrame : public wxPanel {
  public:
@@ -53,7 +74,7 @@ class ToolFrame : public wxPanel {
   void PopupStripMenu(size_t index);
 
   // The frame's docking manager: every pane of the frame belongs to it.
-  wxAuiManager m_Manager;
+  ToolFrameManager m_Manager;
 
  protected:
   // The handler that the frame's close box runs (hide, or save and hide).
@@ -68,6 +89,7 @@ class ToolFrame : public wxPanel {
   void RebuildMenuStrip(const wxColour& background, const wxColour& foreground);
   void DeleteMenus();
   void OnHostPaneClose(wxAuiManagerEvent& event);
+  void OnSizeGiveWay(wxSizeEvent& event);
 
   wxFrame* m_Holder = nullptr;
   std::vector<StripMenu> m_Menus;

@@ -1,5 +1,6 @@
 #include "viewports/AxonViewport.h"
 
+#include <wx/image.h>
 #include <wx/log.h>
 
 #include <OgreCamera.h>
@@ -93,14 +94,15 @@ void AxonViewport::CreateToolBar() {
   const std::string folder = kBitmapFolder;
   // A missing tool picture leaves its tool blank; it is no error to show.
   wxLogNull quiet;
-  const wxBitmap bitmaps[6] = {
-      wxBitmap(ToWide(folder + "3D_16.bmp"), wxBITMAP_TYPE_BMP),
-      wxBitmap(ToWide(folder + "XY_16.bmp"), wxBITMAP_TYPE_BMP),
-      wxBitmap(ToWide(folder + "XZ_16.bmp"), wxBITMAP_TYPE_BMP),
-      wxBitmap(ToWide(folder + "ZY_16.bmp"), wxBITMAP_TYPE_BMP),
-      wxBitmap(ToWide(folder + "4VP_16.bmp"), wxBITMAP_TYPE_BMP),
-      wxBitmap(ToWide(folder + "FULLSCREEN.bmp"), wxBITMAP_TYPE_BMP),
+  // Read through wxImage: the toolkit's own BMP reader keeps the pictures'
+  // transparency, where GTK's loader behind wxBitmap(file) drops it and the
+  // icons would stand on black squares.
+  auto load = [&folder](const char* file) {
+    const wxImage image(ToWide(folder + file), wxBITMAP_TYPE_BMP);
+    return image.IsOk() ? wxBitmap(image) : wxBitmap();
   };
+  const wxBitmap bitmaps[6] = {load("3D_16.bmp"), load("XY_16.bmp"),  load("XZ_16.bmp"),
+                               load("ZY_16.bmp"), load("4VP_16.bmp"), load("FULLSCREEN.bmp")};
   auto* toolBar = new wxAuiToolBar(this, -1, wxDefaultPosition, wxSize(1, 30), wxAUI_TB_HORIZONTAL);
   toolBar->SetBackgroundColour(wxColour(56, 56, 56));
   const char* const labels[6] = {"3D", "XY", "XZ", "ZY", "MAX", "FULLSCREEN"};

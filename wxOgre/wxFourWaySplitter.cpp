@@ -84,7 +84,10 @@ void wxFourWaySplitter::LayoutWindows() {
   for (int i = 0; i < 4; ++i) {
     if (!m_Windows[i]) continue;
     m_Windows[i]->SetSize(panes[i], wxSIZE_AUTO);
-    m_Windows[i]->Show();
+    // GTK does not give a widget an empty allocation: it would stay where it
+    // last was, over the other panes and the sashes. A pane without room is
+    // hidden until a sash gives it some again.
+    m_Windows[i]->Show(!panes[i].IsEmpty());
   }
 }
 
@@ -185,7 +188,9 @@ void wxFourWaySplitter::OnMotion(wxMouseEvent& event) {
       m_Flags |= 1;
     }
   }
-  UpdateDragMode(pointer.x, pointer.y);
+  // A drag keeps its sash while the pointer runs ahead of a sash held at an
+  // edge; only between drags does the sash under the pointer count.
+  if (!(m_Flags & 2)) UpdateDragMode(pointer.x, pointer.y);
   switch (m_DragMode) {
     case FourWayLayout::kBoth: SetCursor(m_SashCursorFourWay); break;
     case FourWayLayout::kVertical: SetCursor(m_SashCursorWE); break;

@@ -12,12 +12,14 @@
 #include "engine/EngineClock.h"
 #include "engine/EngineRoot.h"
 #include "engine/LogManager.h"
+#include "engine/MapManager.h"
 #include "engine/Platform.h"
 #include "engine/WideText.h"
 #include "engine/flow/FlowManager.h"
 #include "tests/support/DialogScript.h"
 #include "tests/support/EditorFixture.h"
 #include "tests/support/GuiUtil.h"
+#include "tests/support/RealInput.h"
 #include "tests/support/TestRoot.h"
 
 namespace fs = std::filesystem;
@@ -151,6 +153,45 @@ TEST_F(AxonTest, ToolBarsAndSlider) {
   EXPECT_EQ(m_Engine->m_ConfigurationManager->m_CameraClipDistance, 5000.0);
 }
 
+// The slider takes the room left beside the tool bar, or a row of its own in
+// a narrow frame: at any width of the frame it is shown whole inside its bar,
+// which is inside the frame, and a click on it sets the far clip.
+TEST_F(AxonTest, FarClipSliderFitsItsBarAndTakesClicks) {
+  wxSlider* slider = m_Axon->m_FarClipSlider;
+  ASSERT_NE(slider, nullptr);
+  wxWindow* bar = m_Axon->m_Manager.GetPane("m_toolbar24_name.c_str()").window;
+  wxWindow* tools = m_Axon->m_Manager.GetPane("m_toolbar_name.c_str()").window;
+  ASSERT_EQ(slider->GetParent(), bar);
+  for (int frameWidth : {640, 1200, 500, 900, 2000}) {
+    SCOPED_TRACE(frameWidth);
+    m_Axon->SetSize(frameWidth, 480);
+    PumpEvents(150);
+    EXPECT_TRUE(slider->IsShownOnScreen());
+    const wxRect onScreen = slider->GetScreenRect();
+    EXPECT_GE(onScreen.width, 160);
+    EXPECT_LE(onScreen.width, 1600);
+    EXPECT_GE(onScreen.height, slider->GetBestSize().y);  // GTK draws it without squeezing
+    EXPECT_TRUE(bar->GetScreenRect().Contains(onScreen)) << "the bar cuts the slider off";
+    EXPECT_FALSE(bar->GetScreenRect().Intersects(tools->GetScreenRect()));
+    const wxRect client(m_Axon->ClientToScreen(wxPoint(0, 0)), m_Axon->GetClientSize());
+    EXPECT_TRUE(client.Contains(bar->GetScreenRect())) << "the bar runs out of the frame";
+    // It uses the rest of its row.
+    if (onScreen.width < 1600) {
+      EXPECT_LT(client.GetRight() - onScreen.GetRight(), 40);
+    }
+  }
+  EXPECT_EQ(slider->GetMin(), 0);
+  EXPECT_EQ(slider->GetMax(), 276447232);
+  EXPECT_EQ(slider->GetValue(), 1000000);
+
+  // A click on the right part of it moves the value up, and the handler takes it.
+  m_Axon->SetSize(900, 480);
+  PumpEvents(150);
+  RealClick(slider, wxPoint(slider->GetClientSize().x * 3 / 4, slider->GetClientSize().y / 2));
+  EXPECT_GT(slider->GetValue(), 1000000);
+  EXPECT_EQ(m_Engine->m_ConfigurationManager->m_CameraClipDistance, slider->GetValue());
+}
+
 TEST_F(AxonTest, SimulationCommandsDriveTheClockAndTheTimer) {
   EngineClock& clock = *m_Engine->m_Clock;
   EXPECT_TRUE(m_Axon->m_Timer->IsRunning()) << "the timer ticks from construction";
@@ -233,6 +274,52 @@ TEST_F(AxonTest, ViewCommandsBringClosedPanesBack) {
   EXPECT_TRUE(m_Axon->m_Manager.GetPane("inst_law_maker").IsShown());
 }
 
+TEST_F(AxonTest, APaneClosedWhileMaximizedLeavesEveryOtherPaneInItsPlace) {
+  struct Place {
+    std::string name;
+    bool shown;
+    int direction, layer, row, position;
+  };
+  auto places = [&] {
+    std::vector<Place> all;
+    wxAuiPaneInfoArray& panes = m_Axon->m_Manager.GetAllPanes();
+    for (size_t i = 0; i < panes.size(); ++i) {
+      const wxAuiPaneInfo& p = panes[i];
+      all.push_back({ToNarrow(p.name), p.IsShown(), p.dock_direction, p.dock_layer, p.dock_row, p.dock_pos});
+    }
+    return all;
+  };
+  const std::vector<Place> before = places();
+  for (int answer : {wxID_CANCEL, wxID_OK}) {
+    m_Axon->m_Manager.MaximizePane(m_Axon->m_Manager.GetPane("inst_law_maker"));
+    m_Axon->m_Manager.Update();
+    DialogScript dialogs;
+    dialogs.Press(answer);  // the flow editor's close question
+    wxAuiManagerEvent close(wxEVT_AUI_PANE_CLOSE);
+    close.SetManager(&m_Axon->m_Manager);
+    close.SetPane(&m_Axon->m_Manager.GetPane("inst_law_maker"));
+    m_Axon->ProcessWindowEvent(close);
+    ASSERT_EQ(dialogs.m_Seen.size(), 1u);
+    const std::vector<Place> after = places();
+    ASSERT_EQ(after.size(), before.size());
+    for (size_t i = 0; i < after.size(); ++i) {
+      SCOPED_TRACE(after[i].name);
+      EXPECT_EQ(after[i].shown, before[i].shown && after[i].name != "inst_law_maker");
+      EXPECT_EQ(after[i].direction, before[i].direction);
+      EXPECT_EQ(after[i].layer, before[i].layer);
+      EXPECT_EQ(after[i].row, before[i].row);
+    }
+    EXPECT_FALSE(m_Axon->m_Manager.GetPane("inst_law_maker").IsMaximized());
+    Command(kAxonShowLawMaker);
+    const std::vector<Place> shownAgain = places();
+    for (size_t i = 0; i < shownAgain.size(); ++i) {
+      EXPECT_EQ(shownAgain[i].shown, before[i].shown) << shownAgain[i].name;
+      EXPECT_EQ(shownAgain[i].direction, before[i].direction) << shownAgain[i].name;
+      EXPECT_EQ(shownAgain[i].position, before[i].position) << shownAgain[i].name;
+    }
+  }
+}
+
 TEST_F(AxonTest, ProjectsToolDoesNothing) {
   EXPECT_EQ(Logged([&] { Command(1); }), "");
 }
@@ -255,11 +342,20 @@ TEST_F(AxonTest, RunExecutableReportsWhetherThePlayerStarted) {
               "[ID: 17] The Game executable could not be executed: (Name: Game.bat, at 'Axon::RunExe')\n");
     ASSERT_EQ(dialogs.m_Seen.size(), 1u);
   }
-  m_Root.WriteFile("Game.bat", "#!/bin/sh\necho started > started.txt\n");
-  EXPECT_EQ(Logged([&] { Command(30); }),
-            "[ID: 18] The Game executable was successfully executed: (Name: QRV.exe, at 'Axon::RunExe')\n");
+  // The player reads the project to play from "Engine.initiation": the one
+  // open in the editor, though the editor has not been left yet.
+  Logged([&] {
+    ASSERT_TRUE(m_Engine->m_MapManager->CreateNewProject("Demo"));
+    ASSERT_TRUE(m_Engine->m_MapManager->OpenProject("Demo"));
+  });
+  m_Root.WriteFile("Game.bat", "#!/bin/sh\ncp Engine.initiation seen.txt\necho started > started.txt\n");
+  const std::string log = Logged([&] { Command(30); });
+  EXPECT_NE(log.find("The Game executable was successfully executed: (Name: QRV.exe, at 'Axon::RunExe')\n"),
+            std::string::npos)
+      << log;
   for (int i = 0; i < 100 && !fs::exists(m_Root.Work() / "started.txt"); ++i) PumpEvents(20);
   EXPECT_EQ(m_Root.ReadFile("started.txt"), "started\n");
+  EXPECT_NE(m_Root.ReadFile("seen.txt").find("str_current_project=Demo"), std::string::npos);
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 // and pixels of a memory bitmap.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -14,6 +15,7 @@
 #include <wx/image.h>
 #include <wx/rawbmp.h>
 
+#include "editor/App.h"
 #include "tests/support/GuiUtil.h"
 #include "tests/support/TestRoot.h"
 #include "workspace/AnimationNodes.h"
@@ -158,6 +160,52 @@ TEST(CanvasDrawing, FunctionShowsItsCommentAboveItsCommand) {
   EXPECT_TRUE(HasText(svg, "Second.Var.:", 155 + 15 - 46));
 }
 
+// The output labels end inside their ports as the nodes were laid out: with
+// the Tahoma the program registers at start-up, not a wider stand-in (which
+// runs a tenth or more past the port). Hinting to whole pixels may add a
+// twentieth.
+TEST(CanvasDrawing, OutputLabelsEndInsideTheirPorts) {
+  if (!fs::exists(kCanvasFontFile)) GTEST_SKIP() << "fonts-wine is not installed";
+  struct Case {
+    Node* (BasicWorkspaceFactory::*create)(const wxRect&, int, int, const wxString&);
+    int outputs;
+    size_t port;
+    const char* label;
+  };
+  const Case cases[] = {
+      {&BasicWorkspaceFactory::CreateFunctionNode, 5, 2, "Second.Ev:"},
+      {&BasicWorkspaceFactory::CreateDelayNode, 3, 1, "Time Out:"},
+  };
+  for (const Case& c : cases) {
+    for (float zoom : {1.0f, 1.25f, 2.0f}) {
+      SCOPED_TRACE(std::string(c.label) + " at zoom " + std::to_string(zoom));
+      std::unique_ptr<Node> node((g_Factory.*c.create)(wxRect(40, 40, 150, 90), 1, c.outputs, "node"));
+      const ViewTransform view{zoom, 0, 0};
+      const std::string svg = Svg([&](wxDC& dc) { node->Draw(dc, view); });
+      const wxRect port = node->PortScreenRect(node->m_Outputs[c.port], view);
+      int x = -1;
+      for (const auto& text : Texts(svg)) {
+        if (text.first == c.label) x = text.second;
+      }
+      ASSERT_GE(x, 0) << "label not drawn";
+      const int width = TextWidth(c.label, static_cast<int>(8 * zoom));
+      EXPECT_GT(x + width, port.x);
+      EXPECT_LE(x + width, port.x + port.width + width / 20);
+    }
+  }
+}
+
+// Without the file the canvas keeps the system's font: one line on standard
+// error, nothing the toolkit would show in a dialog (which fails the test).
+TEST(CanvasDrawing, AMissingCanvasFontIsToldInOneLine) {
+  const fs::path missing = fs::temp_directory_path() / "velmoran-no-such-font.ttf";
+  testing::internal::CaptureStderr();
+  EXPECT_FALSE(RegisterCanvasFont(missing.string().c_str()));
+  const std::string told = testing::internal::GetCapturedStderr();
+  EXPECT_EQ(std::count(told.begin(), told.end(), '\n'), 1) << told;
+  EXPECT_NE(told.find(missing.string()), std::string::npos) << told;
+}
+
 TEST(CanvasDrawing, CablesDrawTheirSplineAndArrowWithoutNaN) {
   std::unique_ptr<Node> a(g_Factory.CreateSwitchNode(wxRect(0, 0, 150, 90), 2, 3, "a"));
   std::unique_ptr<Node> b(g_Factory.CreateSwitchNode(wxRect(400, 0, 150, 90), 2, 3, "b"));
@@ -233,20 +281,33 @@ TEST(CanvasDrawing, KeyLanesDrawTheirMarksAndNoMapAsNone) {
   EXPECT_NE(marked.find("stroke:#FFFF00"), std::string::npos);
 }
 
-TEST(CanvasDrawing, GroupFillIsOpaqueAndKeepsTheLowByte) {
-  std::unique_ptr<Node> group(g_Factory.CreateGroupNode(wxRect(10, 20, 250, 200), 0, 0, "Action,Debug:<Group.vfn>"));
-  group->m_GroupColour[0] = 300.0f;
-  group->m_GroupColour[1] = 0.0f;
-  group->m_GroupColour[2] = 0.0f;
-  group->m_GroupColour[3] = 0.5f;
-  wxBitmap bitmap(400, 300, 24);
-  {
-    wxMemoryDC dc(bitmap);
-    dc.SetBackground(*wxWHITE_BRUSH);
-    dc.Clear();
-    group->Draw(dc, ViewTransform{1.0f, 0, 0});
+TEST(CanvasDrawing, GroupFillBlendsWithItsAlphaAndKeepsTheLowBytes) {
+  struct Case {
+    float alpha;
+    wxColour seen;  // over white
+  };
+  // (300, 0, 0) is red 44 once cut to its low byte; alpha 384 is 128.
+  const Case cases[] = {{255.0f, {44, 0, 0}}, {384.0f, {149, 127, 127}}, {0.5f, {255, 255, 255}}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.alpha);
+    std::unique_ptr<Node> group(
+        g_Factory.CreateGroupNode(wxRect(10, 20, 250, 200), 0, 0, "Action,Debug:<Group.vfn>"));
+    group->m_GroupColour[0] = 300.0f;
+    group->m_GroupColour[1] = 0.0f;
+    group->m_GroupColour[2] = 0.0f;
+    group->m_GroupColour[3] = c.alpha;
+    wxBitmap bitmap(400, 300, 24);
+    {
+      wxMemoryDC dc(bitmap);
+      dc.SetBackground(*wxWHITE_BRUSH);
+      dc.Clear();
+      group->Draw(dc, ViewTransform{1.0f, 0, 0});
+    }
+    const wxColour seen = Pixel(bitmap, 100, 50);
+    EXPECT_NEAR(seen.Red(), c.seen.Red(), 2);
+    EXPECT_NEAR(seen.Green(), c.seen.Green(), 2);
+    EXPECT_NEAR(seen.Blue(), c.seen.Blue(), 2);
   }
-  EXPECT_EQ(Pixel(bitmap, 100, 50), wxColour(44, 0, 0));
 }
 
 namespace {
@@ -307,6 +368,7 @@ TEST_F(PaintTest, BackLayerItemsAreDrawnFirstAndOffscreenItemsDoNotMatter) {
   group->m_BackLayer = true;
   group->m_GroupColour[0] = group->m_GroupColour[1] = 0.0f;
   group->m_GroupColour[2] = 255.0f;
+  group->m_GroupColour[3] = 255.0f;
   m_Canvas->AddItem(node);
   m_Canvas->AddItem(group);
   m_Canvas->m_OffsetX = 50;

@@ -37,6 +37,7 @@ class ToolkitEnvironment : public testing::Environment {
     wxApp::SetInstance(new Torvane_Labs::_wxApp());
     ASSERT_TRUE(wxEntryStart(m_Argc, m_Argv)) << "the toolkit could not start: is there a display?";
     ASSERT_TRUE(wxTheApp->CallOnInit());
+    RegisterCanvasFont();  // as the program does, so that labels measure as they do there
     wxSetAssertHandler(&FailOnAssert);
     delete wxLog::SetActiveTarget(new FailingLog());
     SetUserPrompt(&m_Prompt);

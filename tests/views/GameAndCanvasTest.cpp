@@ -208,6 +208,40 @@ TEST_F(NonOgreViews, EscapeInTheCanvasClosesItsFrameThroughTheCloseHandler) {
   EXPECT_TRUE(game.m_Frame->IsShown());
 }
 
+// A 16 x 16 tool picture of 32 bits with a clear surround around an opaque
+// centre, as the runtime tree's tool pictures are.
+std::string ClearCornerBmp() {
+  auto le = [](std::string& s, unsigned v, int n) {
+    for (int i = 0; i < n; ++i) s += static_cast<char>((v >> (8 * i)) & 0xFF);
+  };
+  std::string s = "BM";
+  le(s, 54 + 1024, 4);
+  le(s, 0, 4);
+  le(s, 54, 4);
+  for (unsigned v : {40u, 16u, 16u}) le(s, v, 4);
+  le(s, 1, 2);
+  le(s, 32, 2);
+  for (unsigned v : {0u, 1024u, 2835u, 2835u, 0u, 0u}) le(s, v, 4);
+  for (int y = 0; y < 16; ++y) {
+    for (int x = 0; x < 16; ++x) le(s, x >= 4 && x < 12 && y >= 4 && y < 12 ? 0xFF3465A4u : 0u, 4);
+  }
+  return s;
+}
+
+TEST_F(NonOgreViews, ToolPicturesKeepTheirTransparency) {
+  g_EngineRoot->m_ConfigurationManager->m_GraphicsRenderer = "wxTextCtrl";
+  m_Root.WriteFile(m_Root.Root() / "Engine/Editor/Resources/Axon/XY_16.bmp", ClearCornerBmp());
+  auto* frame = new ViewFrame();
+  auto* view = new AxonViewport("Top", frame, -1, -1);
+  auto* tools = wxDynamicCast(view->m_Manager.GetPane("tb1").window, wxAuiToolBar);
+  ASSERT_NE(tools, nullptr);
+  const wxImage picture = tools->FindTool(1)->GetBitmapBundle().GetBitmap(wxSize(16, 16)).ConvertToImage();
+  ASSERT_TRUE(picture.HasAlpha());
+  EXPECT_EQ(picture.GetAlpha(0, 0), 0) << "the corner would be drawn as a black square";
+  EXPECT_EQ(picture.GetAlpha(8, 8), 255);
+  frame->Destroy();
+}
+
 TEST_F(NonOgreViews, EditorViewWithoutOgreHasItsToolsButNoPoll) {
   g_EngineRoot->m_ConfigurationManager->m_GraphicsRenderer = "wxTextCtrl";
   auto* frame = new ViewFrame();

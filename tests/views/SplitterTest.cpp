@@ -1,12 +1,19 @@
-// The four-way splitter in a shown frame, driven by synthetic mouse events.
+// The four-way splitter in a shown frame, driven by synthetic mouse events
+// and, where the windows under the pointer matter, by real ones.
 #include <gtest/gtest.h>
 
 #include <vector>
 #include <wx/renderer.h>
+#include <wx/textctrl.h>
+#include <wx/uiaction.h>
 
 #include "tests/support/GuiUtil.h"
 #include "tests/views/ViewTestSupport.h"
 #include "wxOgre/wxFourWaySplitter.h"
+
+void PrintTo(const wxRect& r, std::ostream* out) {
+  *out << "(" << r.x << ", " << r.y << ", " << r.width << " x " << r.height << ")";
+}
 
 namespace {
 
@@ -16,13 +23,33 @@ struct Seen {
   wxPoint position;
 };
 
+// Where GTK really put a widget, against what the toolkit was asked for.
+struct GtkBox {
+  int x, y, width, height;
+};
+extern "C" void gtk_widget_get_allocation(void* widget, GtkBox* allocation);
+
+wxRect Allocated(wxWindow* window) {
+  GtkBox box{};
+  gtk_widget_get_allocation(window->GetHandle(), &box);
+  return wxRect(box.x, box.y, box.width, box.height);
+}
+
 class SplitterFrame {
  public:
-  explicit SplitterFrame(long style = wxSP_3DBORDER) {
-    m_Frame = new wxFrame(nullptr, -1, "splitter", wxPoint(0, 0), wxDefaultSize);
+  // `textPanes`: the panes are multi-line text controls, as the text views
+  // are, which cover the sashes wherever GTK leaves them.
+  explicit SplitterFrame(long style = wxSP_3DBORDER, bool textPanes = false, wxPoint at = wxPoint(0, 0)) {
+    m_Frame = new wxFrame(nullptr, -1, "splitter", at, wxDefaultSize);
     m_Frame->SetClientSize(1000, 800);
     m_Splitter = new wxFourWaySplitter(m_Frame, -1, wxDefaultPosition, wxDefaultSize, style, "splitter");
-    for (auto*& pane : m_Splitter->m_Windows) pane = new wxWindow(m_Splitter, -1);
+    for (auto*& pane : m_Splitter->m_Windows) {
+      if (textPanes) {
+        pane = new wxTextCtrl(m_Splitter, -1, "view", wxDefaultPosition, wxDefaultSize, wxTE_MULTILINE);
+      } else {
+        pane = new wxWindow(m_Splitter, -1);
+      }
+    }
     const wxSplitterRenderParams params = wxRendererNative::Get().GetSplitterParams(m_Splitter);
     m_Sash = (style & wxSP_NOSASH) ? 0 : params.widthSash;
     m_Border = params.border;
@@ -46,6 +73,21 @@ class SplitterFrame {
       SendMouse(m_Splitter, wxEVT_MOTION, from + (to - from) * step / 4, true);
     }
     SendMouse(m_Splitter, wxEVT_LEFT_UP, to);
+  }
+  // A user's quick drag through the X server: press at `from`, one move to
+  // each of `to` (which may lie outside the splitter), release at the last.
+  void RealDrag(wxPoint from, std::initializer_list<wxPoint> to) {
+    wxUIActionSimulator input;
+    input.MouseMove(m_Splitter->ClientToScreen(from));
+    PumpEvents(80);
+    input.MouseDown();
+    PumpEvents(80);
+    for (const wxPoint& point : to) {
+      input.MouseMove(m_Splitter->ClientToScreen(point));
+      PumpEvents(80);
+    }
+    input.MouseUp();
+    PumpEvents(200);
   }
   int Count(wxEventType type) const {
     int n = 0;
@@ -113,6 +155,72 @@ TEST(FourWaySplitter, SashesStopAtTheEdges) {
   EXPECT_EQ(f.m_Seen.back().position.x, 0);
   EXPECT_EQ(f.Pane(0).width, 0);
   EXPECT_EQ(f.Pane(2).width, 0);
+}
+
+// A quick drag past an edge lands the sash where a slow one does, the panes
+// without room leave the sash free, and the same sash can be dragged back.
+TEST(FourWaySplitter, AFastDragPastAnEdgeClampsAndTheSashDragsBack) {
+  struct Case {
+    const char* name;
+    int mode;            // the sash grabbed: 8 vertical, 4 horizontal, 12 both
+    wxPoint throwTo;     // from the splitter's top-left corner, past an edge
+    bool right, bottom;  // the edge reached: right or left, bottom or top
+  };
+  const Case cases[] = {
+      {"vertical to the right", 8, {1120, 300}, true, false},
+      {"vertical to the left", 8, {-130, 300}, false, false},
+      {"horizontal to the bottom", 4, {300, 900}, false, true},
+      {"crossing to the top left", 12, {-120, -50}, false, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    SplitterFrame f(wxSP_3DBORDER, true, wxPoint(140, 60));
+    const bool movesX = c.mode != 4, movesY = c.mode != 8;
+    // One pixel inside the band of the grabbed sash, away from the other one.
+    const auto grabAt = [&](wxPoint sash) { return wxPoint(movesX ? sash.x + 1 : 300, movesY ? sash.y + 1 : 300); };
+    const wxPoint start = f.m_Splitter->GetSashPoint();
+    f.RealDrag(grabAt(start), {c.throwTo});
+    ASSERT_EQ(f.Count(EVT_COMMAND_FOURWAYSPLITTER_SASH_POINT_CHANGED), 1);
+    EXPECT_EQ(f.m_Seen.back().index, c.mode);
+    const wxPoint edge = f.m_Splitter->GetSashPoint();
+    EXPECT_EQ(edge.x, movesX ? (c.right ? 1000 - f.Band() : 0) : start.x);
+    EXPECT_EQ(edge.y, movesY ? (c.bottom ? 800 - f.Band() : 0) : start.y);
+    // The panes without room are out of the way; the others are where they
+    // were put, on the screen too.
+    for (int i = 0; i < 4; ++i) {
+      wxWindow* pane = f.m_Splitter->m_Windows[i];
+      const wxSize size = pane->GetSize();
+      EXPECT_EQ(pane->IsShown(), size.x > 0 && size.y > 0) << i;
+      if (pane->IsShown()) {
+        EXPECT_EQ(Allocated(pane), pane->GetRect()) << i;
+      }
+    }
+
+    f.m_Seen.clear();
+    const wxPoint back(500, 400);
+    f.RealDrag(grabAt(edge), {back});
+    ASSERT_EQ(f.Count(EVT_COMMAND_FOURWAYSPLITTER_SASH_POINT_CHANGED), 1) << "the sash could not be grabbed again";
+    const wxPoint sash = f.m_Splitter->GetSashPoint();
+    EXPECT_NEAR(sash.x, movesX ? back.x - 1 : start.x, 2 * f.m_Border + 1);
+    EXPECT_NEAR(sash.y, movesY ? back.y - 1 : start.y, 2 * f.m_Border + 1);
+    for (int i = 0; i < 4; ++i) {
+      wxWindow* pane = f.m_Splitter->m_Windows[i];
+      EXPECT_TRUE(pane->IsShown()) << i;
+      EXPECT_EQ(Allocated(pane), pane->GetRect()) << i;
+    }
+    EXPECT_EQ(f.Pane(0).GetSize(), wxSize(sash.x, sash.y));
+    EXPECT_EQ(f.Pane(3).GetTopLeft(), sash + wxPoint(f.Band(), f.Band()));
+    EXPECT_EQ(f.Pane(3).GetBottomRight(), wxPoint(999, 799));
+
+    // Past the edge and back in one drag: the sash follows the pointer home.
+    f.m_Seen.clear();
+    const wxPoint home(300, 250);
+    f.RealDrag(grabAt(sash), {c.throwTo, home});
+    ASSERT_EQ(f.Count(EVT_COMMAND_FOURWAYSPLITTER_SASH_POINT_CHANGED), 1);
+    EXPECT_EQ(f.m_Seen.back().index, c.mode);
+    EXPECT_NEAR(f.m_Splitter->GetSashPoint().x, movesX ? home.x - 1 : sash.x, 2 * f.m_Border + 1);
+    EXPECT_NEAR(f.m_Splitter->GetSashPoint().y, movesY ? home.y - 1 : sash.y, 2 * f.m_Border + 1);
+  }
 }
 
 TEST(FourWaySplitter, ClicksWithoutAMoveAndAwayFromTheSashesChangeNothing) {

@@ -1,4 +1,5 @@
-// velmoran_resgen <root> <manifest>...
+// velmoran_resgen [--art <table> --icons <theme folder> --rsvg <program>
+//                  --version <text> --cache <folder>] <root> <manifest>...
 // Each manifest line (blank lines and lines starting with "#" are skipped):
 //   dir       <path>
 //   empty-zip <path>
@@ -6,8 +7,12 @@
 //             (the format follows the extension: .png .jpg .bmp .xpm)
 //   wav       <path> <hertz> <milliseconds>
 //   text      <path> <text, with \n for a line end>
-// Paths are relative to <root>. Files are rewritten only when their bytes
-// change, so a rebuild leaves the tree's times alone.
+// Paths are relative to <root>. With --art, an image or wav whose path the
+// table names is made from the table's source (an icon of the theme, an SVG
+// drawing, notes) at the manifest's size and format; the colours are then
+// unused. Table entries no manifest stages are left alone. Without --art
+// every image is a plain coloured placeholder. Files are rewritten only when
+// their bytes change, so a rebuild leaves the tree's times alone.
 #include <cmath>
 #include <cstdint>
 #include <filesystem>
@@ -21,9 +26,14 @@
 #include <wx/log.h>
 #include <wx/mstream.h>
 
+#include "Art.h"
+
 namespace fs = std::filesystem;
 
 namespace {
+
+using resgen::ParseColour;
+using resgen::PutLE;
 
 bool WriteIfChanged(const fs::path& path, const std::string& bytes) {
   fs::create_directories(path.parent_path());
@@ -38,10 +48,6 @@ bool WriteIfChanged(const fs::path& path, const std::string& bytes) {
   return static_cast<bool>(out);
 }
 
-void PutLE(std::string& s, std::uint32_t v, int bytes) {
-  for (int i = 0; i < bytes; ++i) s += static_cast<char>((v >> (8 * i)) & 0xFF);
-}
-
 std::string EmptyZip() {
   std::string s = "PK\x05\x06";
   PutLE(s, 0, 4);   // disk numbers
@@ -52,40 +58,9 @@ std::string EmptyZip() {
   return s;
 }
 
-std::string Wave(int hertz, int ms) {
-  const int rate = 22050;
-  const int samples = rate * ms / 1000;
-  std::string data;
-  for (int i = 0; i < samples; ++i) {
-    const double t = static_cast<double>(i) / rate;
-    const double fade = 1.0 - static_cast<double>(i) / samples;
-    const auto v = static_cast<std::int16_t>(std::sin(2.0 * M_PI * hertz * t) * 9000.0 * fade);
-    PutLE(data, static_cast<std::uint16_t>(v), 2);
-  }
-  std::string s = "RIFF";
-  PutLE(s, 36 + static_cast<std::uint32_t>(data.size()), 4);
-  s += "WAVEfmt ";
-  PutLE(s, 16, 4);
-  PutLE(s, 1, 2);  // PCM
-  PutLE(s, 1, 2);  // mono
-  PutLE(s, rate, 4);
-  PutLE(s, rate * 2, 4);
-  PutLE(s, 2, 2);
-  PutLE(s, 16, 2);
-  s += "data";
-  PutLE(s, static_cast<std::uint32_t>(data.size()), 4);
-  return s + data;
-}
-
-bool ParseColour(const std::string& hex, unsigned char rgb[3]) {
-  if (hex.size() != 6) return false;
-  for (int i = 0; i < 3; ++i) rgb[i] = static_cast<unsigned char>(std::stoi(hex.substr(2 * i, 2), nullptr, 16));
-  return true;
-}
-
-// A filled picture with a darker frame and a diagonal accent band, so that
-// each generated picture is recognisable on screen.
-std::string Picture(const fs::path& path, int w, int h, const std::string& colour, const std::string& accent) {
+// A filled picture with a darker frame and a diagonal accent band: the
+// stand-in for a picture the art table does not name.
+wxImage Placeholder(int w, int h, const std::string& colour, const std::string& accent) {
   unsigned char base[3], mark[3];
   if (!ParseColour(colour, base)) throw std::runtime_error("bad colour " + colour);
   if (accent.empty() || !ParseColour(accent, mark)) {
@@ -101,17 +76,17 @@ std::string Picture(const fs::path& path, int w, int h, const std::string& colou
       image.SetRGB(x, y, c[0] / shade, c[1] / shade, c[2] / shade);
     }
   }
-  const std::string ext = path.extension().string();
-  wxBitmapType type = wxBITMAP_TYPE_PNG;
-  if (ext == ".jpg" || ext == ".jpeg") type = wxBITMAP_TYPE_JPEG;
-  else if (ext == ".bmp") type = wxBITMAP_TYPE_BMP;
-  else if (ext == ".xpm") type = wxBITMAP_TYPE_XPM;
-  else if (ext != ".png") throw std::runtime_error("no picture format for " + path.string());
-  wxMemoryOutputStream out;
-  if (!image.SaveFile(out, type)) throw std::runtime_error("cannot encode " + path.string());
-  std::string bytes(out.GetLength(), '\0');
-  out.CopyTo(bytes.data(), bytes.size());
-  return bytes;
+  return image;
+}
+
+std::vector<double> Notes(const resgen::ArtSource& source) {
+  if (source.kind != "notes") throw std::runtime_error(source.where + ": a sound needs notes");
+  std::vector<double> hertz;
+  for (const std::string& note : source.args) {
+    hertz.push_back(std::stod(note));
+    if (hertz.back() <= 0) throw std::runtime_error(source.where + ": no note " + note);
+  }
+  return hertz;
 }
 
 std::string Unescape(const std::string& text) {
@@ -130,19 +105,48 @@ std::string Unescape(const std::string& text) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc < 3) {
-    std::cerr << "usage: velmoran_resgen <root> <manifest>..." << std::endl;
+  resgen::ArtTools tools;
+  std::vector<std::string> args;
+  for (int i = 1; i < argc; ++i) {
+    const std::string arg = argv[i];
+    const bool valued = arg == "--art" || arg == "--icons" || arg == "--rsvg" || arg == "--version" ||
+                        arg == "--cache";
+    if (valued && i + 1 < argc) {
+      const std::string value = argv[++i];
+      if (arg == "--art") tools.table = value;
+      if (arg == "--icons") tools.iconTheme = value;
+      if (arg == "--rsvg") tools.rsvg = value;
+      if (arg == "--version") tools.version = value;
+      if (arg == "--cache") tools.cache = value;
+    } else {
+      args.push_back(arg);
+    }
+  }
+  if (args.size() < 2) {
+    std::cerr << "usage: velmoran_resgen [--art <table> --icons <theme folder> --rsvg <program> --version <text> "
+                 "--cache <folder>] <root> <manifest>..."
+              << std::endl;
     return 2;
   }
   wxInitializer init;
   wxLog::SetActiveTarget(new wxLogStderr());
   wxInitAllImageHandlers();
-  const fs::path root = argv[1];
+  std::map<std::string, resgen::ArtSource> art;
+  if (!tools.table.empty()) {
+    try {
+      art = resgen::ReadArtTable(tools.table);
+    } catch (const std::exception& e) {
+      std::cerr << "velmoran_resgen: " << e.what() << std::endl;
+      return 1;
+    }
+  }
+  const fs::path root = args[0];
+  const int rate = 22050;
   int failures = 0;
-  for (int m = 2; m < argc; ++m) {
-    std::ifstream manifest(argv[m]);
+  for (size_t m = 1; m < args.size(); ++m) {
+    std::ifstream manifest(args[m]);
     if (!manifest) {
-      std::cerr << "velmoran_resgen: cannot read " << argv[m] << std::endl;
+      std::cerr << "velmoran_resgen: cannot read " << args[m] << std::endl;
       return 1;
     }
     std::string line;
@@ -154,6 +158,7 @@ int main(int argc, char** argv) {
       std::string kind, rel;
       in >> kind >> rel;
       const fs::path path = root / rel;
+      const auto source = art.find(rel);
       try {
         bool ok = true;
         if (kind == "dir") {
@@ -164,11 +169,21 @@ int main(int argc, char** argv) {
           int w = 0, h = 0;
           std::string colour, accent;
           in >> w >> h >> colour >> accent;
-          ok = w > 0 && h > 0 && WriteIfChanged(path, Picture(path, w, h, colour, accent));
+          ok = w > 0 && h > 0;
+          if (ok) {
+            const wxImage picture = source != art.end() ? resgen::MakePicture(source->second, tools, w, h)
+                                                        : Placeholder(w, h, colour, accent);
+            ok = WriteIfChanged(path, resgen::EncodePicture(picture, path));
+          }
         } else if (kind == "wav") {
           int hertz = 0, ms = 0;
           in >> hertz >> ms;
-          ok = hertz > 0 && ms > 0 && WriteIfChanged(path, Wave(hertz, ms));
+          ok = hertz > 0 && ms > 0;
+          if (ok) {
+            const std::vector<double> notes =
+                source != art.end() ? Notes(source->second) : std::vector<double>{static_cast<double>(hertz)};
+            ok = WriteIfChanged(path, resgen::EncodeWave(resgen::Chime(notes, ms, rate), rate));
+          }
         } else if (kind == "text") {
           std::string rest;
           std::getline(in >> std::ws, rest);
@@ -178,7 +193,9 @@ int main(int argc, char** argv) {
         }
         if (!ok) throw std::runtime_error("cannot make this entry");
       } catch (const std::exception& e) {
-        std::cerr << argv[m] << ":" << number << ": " << e.what() << std::endl;
+        std::cerr << args[m] << ":" << number << ": " << e.what();
+        if (source != art.end()) std::cerr << " (source " << source->second.where << ")";
+        std::cerr << std::endl;
         ++failures;
       }
     }
