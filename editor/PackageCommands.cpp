@@ -266,16 +266,14 @@ bool ImporterFrame::ImportSelected() {
         true);
     return false;
   }
-  if (package.empty() || name == packageName) {
-    Log("The file was not imported: choose a package of the project other than the file: (Name: " + name +
+  if (package.empty()) {
+    Log("The file was not imported: choose a package of the project: (Name: " + name +
             ", at '" + where + "')",
         true);
     return false;
   }
   const bool imported = GuardedOperation("The file was not imported", name, where, [&] {
     StagedFiles staged;
-    const std::string stagedPackage = staged.Package(packageName);
-    files.CopyTo(package, stagedPackage);
     const std::string file = staged.File(name);
     files.CopyTo(source, file);
     // Every packaged file has its descriptor and preview beside it.
@@ -288,8 +286,8 @@ bool ImporterFrame::ImportSelected() {
     RequireWritten(WriteResourceScript(&info, kStagingFolder), "the file's descriptor");
     const std::string preview = staged.File(name + ".v_res.v_prev");
     files.CopyTo(kPreviewTemplate, preview);
-    files.AddFilesToPackage(stagedPackage, {file, descriptor, preview});
-    files.MoveTo(stagedPackage, package);
+    // The package is replaced only by a complete new one.
+    files.WritePackage(package, package, {file, descriptor, preview});
     return true;
   });
   if (!imported) return false;

@@ -744,6 +744,8 @@ std::map<std::string, std::string> FileUtility::ReadPackageEntries(std::string p
         // A damaged entry ends with a read error (a wrong checksum) instead
         // of the end of the stream.
         if (zip.GetLastError() == wxSTREAM_EOF || zip.GetLastError() == wxSTREAM_NO_ERROR) texts[name] = text;
+        // The entries after a damaged one are still read.
+        zip.Reset();
       }
     }
   }

@@ -168,8 +168,9 @@ TEST(Package, ReadEntryOfAMissingOrUnreadableEntryShowsTheBoxAndGivesNothing) {
 TEST(Package, ReadSeveralEntriesInOnePassLeavesOutWhatCannotBeRead) {
   TestRoot root;
   MakePackage(root, "Test.vpk", {{"blanks.v_res", kBlanks}, {"binary", Binary()}, {"empty", ""}});
-  std::string corrupt = root.ReadFile("Test.vpk");
-  corrupt[30 + std::string("Test.vpk.binary").size() + 1] ^= 0x55;  // the first entry's data
+  MakePackage(root, "Corrupt.vpk", {{"a.txt", "alpha"}, {"b.txt", "beta"}});
+  std::string corrupt = root.ReadFile("Corrupt.vpk");
+  corrupt[30 + std::string("Corrupt.vpk.a.txt").size() + 1] ^= 0x55;  // the first entry's data
   root.WriteFile("Corrupt.vpk", corrupt);
   using Texts = std::map<std::string, std::string>;
   const Texts all = {{"Test.vpk.blanks.v_res", kBlanks}, {"Test.vpk.binary", Binary()}, {"Test.vpk.empty", ""}};
@@ -183,7 +184,7 @@ TEST(Package, ReadSeveralEntriesInOnePassLeavesOutWhatCannotBeRead) {
       {"Test.vpk", {"Test.vpk.blanks.v_res", "Test.vpk.binary", "Test.vpk.empty"}, all, false},
       {"Test.vpk", {"Test.vpk.empty", "Test.vpk.empty"}, {{"Test.vpk.empty", ""}}, false},
       {"Test.vpk", {"Test.vpk.missing", "Test.vpk.binary", "gone"}, {{"Test.vpk.binary", Binary()}}, true},
-      {"Corrupt.vpk", {"Test.vpk.binary", "Test.vpk.empty"}, {{"Test.vpk.empty", ""}}, true},
+      {"Corrupt.vpk", {"Corrupt.vpk.a.txt", "Corrupt.vpk.b.txt"}, {{"Corrupt.vpk.b.txt", "beta"}}, true},
       {"Missing.vpk", {"Test.vpk.empty"}, {}, true},
       {"Test.vpk", {}, {}, false},
   };
