@@ -34,11 +34,6 @@ ResourceManager& Resources() { return *g_EngineRoot->m_ResourceManager; }
 std::string CurrentProject() { return g_EngineRoot->m_ConfigurationManager->m_CurrentProject; }
 void Log(const std::string& text, bool showBox) { g_EngineRoot->m_LogManager->Log(text, showBox); }
 
-bool ProjectFolderExists() {
-  const std::string project = CurrentProject();
-  return IsPlainName(project) && FileUtility().Exists(kProjectsFolder + project, false);
-}
-
 // A text question; true with the entered text only for OK.
 bool AskText(wxWindow* parent, const char* caption, const char* value, std::string& answer) {
   wxTextEntryDialog dialog(parent, wxString(), caption, value, wxOK | wxCANCEL);
@@ -70,7 +65,7 @@ void HideOnClose(wxFrame* frame, wxCloseEvent& event) {
 }  // namespace
 
 bool ResourceBrowser::RequireProject(const std::string& where) {
-  if (ProjectFolderExists()) return true;
+  if (CurrentProjectFolderExists()) return true;
   Log("No project is open: nothing was done: (at '" + where + "')", true);
   return false;
 }
@@ -111,17 +106,7 @@ void ResourceBrowser::OnClearContent(wxCommandEvent&) {
     return;
   }
   if (!AskQuestion(this, "Confirm deletion all packages from asset directory", "'Clear Content' confirmation")) return;
-  Resources().Rescan();
-  const std::int32_t before = g_EngineRoot->m_LogManager->m_Count;
-  Resources().RemoveAllPackages();
-  const std::string failures = LoggedSince(before);
-  Resources().Rescan();
-  Refresh();
-  if (failures.empty()) {
-    Log("'RemoveAllPackages' operation: was successfully completed", true);
-  } else {
-    Log("'RemoveAllPackages' operation: was not completed for every package:" + failures, true);
-  }
+  RunBulkOperation("RemoveAllPackages", &ResourceManager::RemoveAllPackages, true, where);
 }
 
 void ResourceBrowser::RunBulkOperation(const std::string& name, void (ResourceManager::*operation)(),
@@ -238,7 +223,7 @@ void ImporterFrame::OnCloseWindow(wxCloseEvent& event) { HideOnClose(this, event
 
 void ImporterFrame::FillPackages() {
   m_PackageChoice->Clear();
-  if (!ProjectFolderExists()) return;
+  if (!CurrentProjectFolderExists()) return;
   ResourceManager& resources = Resources();
   resources.m_PackageFiles.Clear();
   resources.ScanPackageFiles(kProjectsFolder + CurrentProject());

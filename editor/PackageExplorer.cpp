@@ -43,11 +43,6 @@ bool IsPackageName(const std::string& name) {
 
 ConfigurationManager& Configuration() { return *g_EngineRoot->m_ConfigurationManager; }
 
-bool ProjectFolderExists() {
-  const std::string& project = Configuration().m_CurrentProject;
-  return IsPlainName(project) && FileUtility().Exists(kProjectsFolder + project, false);
-}
-
 void Log(const std::string& text, bool showBox) { g_EngineRoot->m_LogManager->Log(text, showBox); }
 
 }  // namespace
@@ -64,7 +59,7 @@ ResourceBrowserTreeCtrl::ResourceBrowserTreeCtrl(wxWindow* parent, wxWindowID id
     : wxTreeCtrl(parent, id, pos, size, style, wxDefaultValidator, "treeCtrl") {}
 
 void ResourceBrowserTreeCtrl::RefreshPackages() {
-  if (!ProjectFolderExists()) return;
+  if (!CurrentProjectFolderExists()) return;
   const std::string project = Configuration().m_CurrentProject;
   DeleteAllItems();
   if (Configuration().m_EditorExtras == 1) {

@@ -230,9 +230,13 @@ void ResourceBrowser::CreateResourceProportions() {
   m_Manager.Update();
 }
 
-void ResourceBrowser::Refresh() {
+bool CurrentProjectFolderExists() {
   const std::string& project = g_EngineRoot->m_ConfigurationManager->m_CurrentProject;
-  if (!IsPlainName(project) || !FileUtility().Exists(kProjectsFolder + project, false)) return;
+  return IsPlainName(project) && FileUtility().Exists(kProjectsFolder + project, false);
+}
+
+void ResourceBrowser::Refresh() {
+  if (!CurrentProjectFolderExists()) return;
   m_PackageExplorer->RefreshPackages();
   m_Manager.Update();
 }

@@ -148,6 +148,9 @@ class PackageForm : public wxFrame {
   wxDECLARE_EVENT_TABLE();
 };
 
+// Whether the current project's folder exists (tested without creating it).
+bool CurrentProjectFolderExists();
+
 // Makes the hidden importer frame and package form and keeps them in the root.
 void CreatePackageWindows();
 
