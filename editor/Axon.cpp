@@ -308,15 +308,14 @@ void Axon::SetFullViewport(bool full) {
   m_Manager.Update();
 }
 
-void Axon::ShowPane(const char* name) {
-  wxAuiPaneInfo& pane = m_Manager.GetPane(name);
-  if (pane.IsOk()) pane.Show();
-  m_Manager.Update();
-}
+void Axon::ShowPane(const char* name) { Torvane_Labs::ShowPane(m_Manager, name); }
 
 void Axon::OnShowWorldExplorer(wxCommandEvent&) { ShowPane("inst_WorldTree"); }
 void Axon::OnShowProportions(wxCommandEvent&) { ShowPane("m_Proportions"); }
-void Axon::OnShowSkriLink(wxCommandEvent&) { ShowPane("SkriLink"); }
+void Axon::OnShowSkriLink(wxCommandEvent&) {
+  if (ResourceBrowser* browser = g_EngineRoot->m_ResourceBrowser) browser->m_PackageExplorer->RefreshPackages();
+  ShowPane("SkriLink");
+}
 void Axon::OnShowLawMaker(wxCommandEvent&) { ShowPane("inst_law_maker"); }
 void Axon::OnShowAnimationTechnology(wxCommandEvent&) { ShowPane("AnimationTechnology"); }
 

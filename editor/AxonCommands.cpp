@@ -181,7 +181,7 @@ bool Axon::CurrentProjectExists() const {
 void Axon::RefreshProjectViews() {
   m_WorldTree->RefreshWorldTree();
   ResourceBrowser* browser = g_EngineRoot->m_ResourceBrowser;
-  if (browser) browser->RefreshPackages();
+  if (browser) browser->m_PackageExplorer->RefreshPackages();
 }
 
 void Axon::RunSimulation(wxCommandEvent&) {

@@ -40,4 +40,10 @@ void InsertDockedPane(wxAuiManager& manager, wxWindow* window, const char* name,
   manager.Update();
 }
 
+void ShowPane(wxAuiManager& manager, const char* name) {
+  wxAuiPaneInfo& pane = manager.GetPane(name);
+  if (pane.IsOk()) pane.Show();
+  manager.Update();
+}
+
 }  // namespace Torvane_Labs

@@ -23,4 +23,7 @@ void InsertDockedPane(wxAuiManager& manager, wxWindow* window, const char* name,
                       const std::function<void(wxAuiPaneInfo&)>& beforeInsert,
                       const std::function<void(wxAuiPaneInfo&)>& afterInsert);
 
+// A "show" command: the named pane is shown; a pane that does not exist is ignored.
+void ShowPane(wxAuiManager& manager, const char* name);
+
 }  // namespace Torvane_Labs

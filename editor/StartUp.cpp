@@ -46,11 +46,14 @@ void EditorStartUp(EngineRoot& root, int argc, char** argv) {
   root.m_AnimationTechnologyEditorForm = CreateFrame<AnimationTechnologyEditorForm>(
       log, 60, "AnimationTechnology", wxDEFAULT_FRAME_STYLE | wxSTAY_ON_TOP, "AnimationTechnology: working");
   root.m_Axon->DockToolFrames();
+  // The windows of the package browser's "Import" and "New" commands.
+  CreatePackageWindows();
 
   root.m_ConfigurationManager->LoadInitiation();
   root.m_ConfigurationManager->AutoOpenCurrentProject();
   root.m_MapManager->LoadProjectWorld();
   root.m_Axon->m_WorldTree->RefreshWorldTree();
+  root.m_ResourceBrowser->m_PackageExplorer->RefreshPackages();
   root.m_Clock->CompileFlowGraph();
   root.m_Axon->SetProjectTitle(root.m_ConfigurationManager->m_CurrentProject);
   root.m_Axon->Show(true);

@@ -23,6 +23,8 @@
 #include <wx/fs_mem.h>
 #include <wx/log.h>
 #include <wx/stream.h>
+#include <wx/wfstream.h>
+#include <wx/zipstrm.h>
 
 #include "engine/UserPrompt.h"
 #include "engine/WideText.h"
@@ -721,6 +723,34 @@ std::string FileUtility::ReadPackageEntry(std::string package, std::string entry
     return std::string();
   }
   return text;
+}
+
+std::map<std::string, std::string> FileUtility::ReadPackageEntries(std::string package,
+                                                                   std::vector<std::string> entries) {
+  const std::set<std::string> wanted(entries.begin(), entries.end());
+  std::map<std::string, std::string> texts;
+  {
+    wxLogNull quiet;
+    wxFFileInputStream file(ToWide(NormalisePath(package)));
+    if (file.IsOk()) {
+      wxZipInputStream zip(file);
+      std::unique_ptr<wxZipEntry> entry;
+      while (texts.size() < wanted.size() && (entry.reset(zip.GetNextEntry()), entry)) {
+        const std::string name = ToNarrow(entry->GetInternalName());
+        if (!wanted.count(name) || texts.count(name)) continue;
+        std::string text;
+        char buffer[64 * 1024];
+        while (zip.Read(buffer, sizeof buffer).LastRead() > 0) text.append(buffer, zip.LastRead());
+        // A damaged entry ends with a read error (a wrong checksum) instead
+        // of the end of the stream.
+        if (zip.GetLastError() == wxSTREAM_EOF || zip.GetLastError() == wxSTREAM_NO_ERROR) texts[name] = text;
+        // The entries after a damaged one are still read.
+        zip.Reset();
+      }
+    }
+  }
+  if (texts.size() < wanted.size()) CurrentUserPrompt().ShowMessage("Stream is no good!", "Message");
+  return texts;
 }
 
 std::vector<std::string> FileUtility::ListPackageEntries(std::string package) {

@@ -8,6 +8,7 @@
 // recover. Only Exists reports absence by its result.
 #include <cstddef>
 #include <cstdint>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -87,6 +88,11 @@ class FileUtility {
   // or entry, or an entry that cannot be read whole, shows "Stream is no
   // good!" and gives an empty text.
   std::string ReadPackageEntry(std::string package, std::string entry);
+
+  // The contents of several entries of one package, read in one pass over
+  // the archive, by entry name. An entry that is missing or cannot be read
+  // whole is left out, and "Stream is no good!" is shown once.
+  std::map<std::string, std::string> ReadPackageEntries(std::string package, std::vector<std::string> entries);
 
   // The entry names of a ".vpk" package in ascending order; any other
   // extension gives an empty list (an obfuscated package is not read).

@@ -42,19 +42,6 @@ bool IsRegularFile(const std::string& path) {
   return fs::is_regular_file(fs::symlink_status(NormalisePath(path), error));
 }
 
-// A folder's entries in name order: the file system lists them in no fixed
-// order, and which of two descriptors with one UID is kept depends on it.
-std::vector<fs::directory_entry> Listing(const std::string& folder) {
-  std::vector<fs::directory_entry> entries;
-  std::error_code error;
-  for (fs::directory_iterator it(NormalisePath(folder), error), end; !error && it != end; it.increment(error)) {
-    entries.push_back(*it);
-  }
-  std::sort(entries.begin(), entries.end(),
-            [](const auto& a, const auto& b) { return a.path().filename() < b.path().filename(); });
-  return entries;
-}
-
 fs::path Resolved(std::string path) {
   path = NormalisePath(path);
   while (path.size() > 1 && path.back() == '/') path.pop_back();
@@ -109,6 +96,17 @@ std::unique_ptr<ResourceInfo> Recorded(const std::string& folder, const std::str
 
 }  // namespace
 
+std::vector<fs::directory_entry> FolderListing(const std::string& folder) {
+  std::vector<fs::directory_entry> entries;
+  std::error_code error;
+  for (fs::directory_iterator it(NormalisePath(folder), error), end; !error && it != end; it.increment(error)) {
+    entries.push_back(*it);
+  }
+  std::sort(entries.begin(), entries.end(),
+            [](const auto& a, const auto& b) { return a.path().filename() < b.path().filename(); });
+  return entries;
+}
+
 ResourceManager::ResourceManager() : m_Iterator(m_Resources.end()) {
   ResetTempFolder();
   // A save that was killed leaves its unfinished package beside the package;
@@ -132,7 +130,7 @@ void ResourceManager::Rescan() {
 
 void ResourceManager::ScanResources(std::string folder) {
   FileUtility files;
-  for (const fs::directory_entry& entry : Listing(folder)) {
+  for (const fs::directory_entry& entry : FolderListing(folder)) {
     const std::string name = entry.path().filename().string();
     const std::string path = Joined(folder, name);
     std::error_code error;
@@ -152,10 +150,16 @@ void ResourceManager::ScanResources(std::string folder) {
              false);
       continue;
     }
+    std::vector<std::string> descriptors;
     for (const std::string& entryName : entries) {
-      if (files.GetExtension(entryName) == "v_res") {
-        AddResourceInfo(ReadResourceInfo(files.ReadPackageEntry(path, entryName)));
-      }
+      if (files.GetExtension(entryName) == "v_res") descriptors.push_back(entryName);
+    }
+    if (descriptors.empty()) continue;
+    // One pass over the archive for all its descriptors, in name order.
+    const std::map<std::string, std::string> texts = files.ReadPackageEntries(path, descriptors);
+    for (const std::string& entryName : descriptors) {
+      const auto text = texts.find(entryName);
+      if (text != texts.end()) AddResourceInfo(ReadResourceInfo(text->second));
     }
   }
 }
@@ -179,7 +183,7 @@ wxArrayString& ResourceManager::GetPackageNames(wxArrayString& names) {
 
 void ResourceManager::ScanPackageFiles(std::string folder) {
   FileUtility files;
-  for (const fs::directory_entry& entry : Listing(folder)) {
+  for (const fs::directory_entry& entry : FolderListing(folder)) {
     const std::string name = entry.path().filename().string();
     std::error_code error;
     const fs::file_status status = entry.symlink_status(error);
@@ -194,7 +198,7 @@ void ResourceManager::ScanPackageFiles(std::string folder) {
 
 wxArrayString& ResourceManager::ListProjects(wxArrayString& names) {
   names.Clear();
-  for (const fs::directory_entry& entry : Listing(kProjectsFolder)) {
+  for (const fs::directory_entry& entry : FolderListing(kProjectsFolder)) {
     std::error_code error;
     if (fs::is_directory(entry.symlink_status(error))) names.Add(ToWide(entry.path().filename().string()));
   }

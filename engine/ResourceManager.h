@@ -6,14 +6,21 @@
 // Paths read from descriptors are outside input: the operations act only on
 // plain file names in folders inside the current project's folder, and skip
 // anything else with a report.
+#include <filesystem>
 #include <map>
 #include <string>
+#include <vector>
 
 #include <wx/arrstr.h>
 
 #include "engine/RuntimeLayout.h"
 
 class ResourceInfo;
+
+// A folder's entries in name order (none when it cannot be listed): the file
+// system lists them in no fixed order, and which of two descriptors with one
+// UID is kept, or how a tree of the folder reads, depends on it.
+std::vector<std::filesystem::directory_entry> FolderListing(const std::string& folder);
 
 class ResourceManager {
  public:

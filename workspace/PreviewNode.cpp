@@ -1,16 +1,50 @@
 #include "workspace/PreviewNode.h"
 
+#include <filesystem>
+#include <system_error>
+
 #include "engine/RuntimeLayout.h"
 #include "workspace/ItemPainter.h"
 #include "workspace/WorkspaceHost.h"
 
 namespace WorkspaceView {
 
+namespace {
+
+// Every preview shows the same picture: the browser makes a thousand at once.
+// It is read once and shared (the toolkit's pictures share their data), and
+// read again when the file, as the working folder names it now, changes.
+struct SharedPicture {
+  std::filesystem::path file;
+  std::filesystem::file_time_type stamp;
+  std::uintmax_t size = 0;
+  wxImage picture;
+  wxBitmap bitmap;
+};
+
+const SharedPicture& TemplatePicture() {
+  static SharedPicture shared;
+  std::error_code error;
+  const std::filesystem::path file = std::filesystem::absolute(kPreviewTemplate, error);
+  const auto stamp = std::filesystem::last_write_time(file, error);
+  const std::uintmax_t size = error ? 0 : std::filesystem::file_size(file, error);
+  if (error || file != shared.file || stamp != shared.stamp || size != shared.size) {
+    shared.picture = LoadPictureQuietly(kPreviewTemplate, wxBITMAP_TYPE_JPEG);
+    shared.bitmap = shared.picture.IsOk() ? wxBitmap(shared.picture) : wxBitmap();
+    shared.file = error ? std::filesystem::path() : file;
+    shared.stamp = stamp;
+    shared.size = size;
+  }
+  return shared;
+}
+
+}  // namespace
+
 PreviewNode::PreviewNode(const wxRect& rect, int inputs, int outputs, const wxString& caption)
     : Node(rect, inputs, outputs, caption) {
-  // Every preview shows the template picture; the nodes make no ports.
-  m_Picture = LoadPictureQuietly(kPreviewTemplate, wxBITMAP_TYPE_JPEG);
-  if (m_Picture.IsOk()) m_Bitmap = wxBitmap(m_Picture);
+  const SharedPicture& shared = TemplatePicture();
+  m_Picture = shared.picture;
+  m_Bitmap = shared.bitmap;
 }
 
 const wxBitmap& PreviewNode::ScaledPicture(int side) {

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <map>
 
 #include "engine/FileUtility.h"
 #include "tests/support/Commands.h"
@@ -161,6 +162,37 @@ TEST(Package, ReadEntryOfAMissingOrUnreadableEntryShowsTheBoxAndGivesNothing) {
     ASSERT_EQ(prompt.m_Messages.size(), 1u) << c.package << " " << c.entry;
     EXPECT_EQ(prompt.m_Messages[0].text, "Stream is no good!");
     EXPECT_EQ(prompt.m_Messages[0].caption, "Message");
+  }
+}
+
+TEST(Package, ReadSeveralEntriesInOnePassLeavesOutWhatCannotBeRead) {
+  TestRoot root;
+  MakePackage(root, "Test.vpk", {{"blanks.v_res", kBlanks}, {"binary", Binary()}, {"empty", ""}});
+  MakePackage(root, "Corrupt.vpk", {{"a.txt", "alpha"}, {"b.txt", "beta"}});
+  std::string corrupt = root.ReadFile("Corrupt.vpk");
+  corrupt[30 + std::string("Corrupt.vpk.a.txt").size() + 1] ^= 0x55;  // the first entry's data
+  root.WriteFile("Corrupt.vpk", corrupt);
+  using Texts = std::map<std::string, std::string>;
+  const Texts all = {{"Test.vpk.blanks.v_res", kBlanks}, {"Test.vpk.binary", Binary()}, {"Test.vpk.empty", ""}};
+  struct Case {
+    const char* package;
+    std::vector<std::string> entries;
+    Texts expected;
+    bool box;  // "Stream is no good!" shown once
+  };
+  const Case cases[] = {
+      {"Test.vpk", {"Test.vpk.blanks.v_res", "Test.vpk.binary", "Test.vpk.empty"}, all, false},
+      {"Test.vpk", {"Test.vpk.empty", "Test.vpk.empty"}, {{"Test.vpk.empty", ""}}, false},
+      {"Test.vpk", {"Test.vpk.missing", "Test.vpk.binary", "gone"}, {{"Test.vpk.binary", Binary()}}, true},
+      {"Corrupt.vpk", {"Corrupt.vpk.a.txt", "Corrupt.vpk.b.txt"}, {{"Corrupt.vpk.b.txt", "beta"}}, true},
+      {"Missing.vpk", {"Test.vpk.empty"}, {}, true},
+      {"Test.vpk", {}, {}, false},
+  };
+  FileUtility files;
+  for (const Case& c : cases) {
+    ScriptedPrompt prompt;
+    EXPECT_EQ(files.ReadPackageEntries(c.package, c.entries), c.expected) << c.package;
+    EXPECT_EQ(prompt.m_Messages.size(), c.box ? 1u : 0u) << c.package;
   }
 }
 
