@@ -260,7 +260,7 @@ void Axon::OnCycleViewport(wxCommandEvent&) { CycleViewport(m_Splitter); }
 
 void Axon::DockToolFrame(ToolFrame* frame, const char* name, const char* caption, int position) {
   if (!frame) return;
-  frame->DockInto(this);
+  frame->DockInto(this, m_Manager);
   const std::string paneName = name;
   InsertDockedPane(
       m_Manager, frame, name, caption,

@@ -7,8 +7,6 @@
 #include <wx/sizer.h>
 #include <wx/statusbr.h>
 
-#include "editor/Axon.h"
-#include "engine/EngineRoot.h"
 
 namespace Torvane_Labs {
 
@@ -208,25 +206,25 @@ bool ToolFrame::Show(bool show) {
   // Docked: the pane of the main frame shows or hides the tool frame. The
   // docking manager itself shows and hides the window after it has set the
   // pane's state; that call goes straight to the window.
-  Axon* axon = g_EngineRoot ? g_EngineRoot->m_Axon : nullptr;
-  if (axon) {
-    wxAuiPaneInfo& pane = axon->m_Manager.GetPane(this);
+  if (m_HostManager) {
+    wxAuiPaneInfo& pane = m_HostManager->GetPane(this);
     if (pane.IsOk() && pane.IsShown() != show) {
       // A maximized pane hides the others: give them back their places
       // before this one goes.
-      if (!show && pane.IsMaximized()) axon->m_Manager.RestorePane(pane);
+      if (!show && pane.IsMaximized()) m_HostManager->RestorePane(pane);
       pane.Show(show);
-      axon->m_Manager.Update();
+      m_HostManager->Update();
       return true;
     }
   }
   return wxPanel::Show(show);
 }
 
-void ToolFrame::DockInto(wxWindow* host) {
+void ToolFrame::DockInto(wxWindow* host, wxAuiManager& hostManager) {
   if (m_Docked) return;
   Reparent(host);
   m_Docked = true;
+  m_HostManager = &hostManager;
   // The pane's close box is the frame's close box now.
   host->Bind(wxEVT_AUI_PANE_CLOSE, &ToolFrame::OnHostPaneClose, this);
   if (m_Holder) {

@@ -64,8 +64,9 @@ class ToolFrame : public wxPanel {
   // Showing and hiding follow the pane once the frame is docked.
   bool Show(bool show = true) override;
 
-  // Moves the frame into a host window (the main frame), so it can be its pane.
-  void DockInto(wxWindow* host);
+  // Moves the frame into a host window (the main frame), so it can be a pane
+  // of the host's docking manager, which then shows and hides it.
+  void DockInto(wxWindow* host, wxAuiManager& hostManager);
   bool IsDocked() const { return m_Docked; }
 
   // The menu strip's button of menu `index`, for the frame's users and tests.
@@ -97,6 +98,7 @@ class ToolFrame : public wxPanel {
   wxStatusBar* m_StatusBar = nullptr;
   wxString m_Title;
   bool m_Docked = false;
+  wxAuiManager* m_HostManager = nullptr;  // the host's, once docked
 };
 
 }  // namespace Torvane_Labs
