@@ -114,16 +114,13 @@ LawMaker::LawMaker(wxWindow* parent, wxWindowID id, const wxString& title, const
   CreateWorkspaceView();
   m_Manager.Update();
 
-  // A click on a flow node reaches this frame; the other hosts keep theirs.
-  WorkspaceView::HostCalls calls = WorkspaceView::CurrentHostCalls();
+  // A click on a flow node reaches this frame.
+  WorkspaceView::HostCalls calls;
   calls.showNodeProportions = [this](std::string uid) { ShowNodeProportions(uid); };
-  WorkspaceView::SetHostCalls(calls);
+  m_WorkspaceView->SetHostCalls(calls);
 }
 
 LawMaker::~LawMaker() {
-  WorkspaceView::HostCalls calls = WorkspaceView::CurrentHostCalls();
-  calls.showNodeProportions = nullptr;
-  WorkspaceView::SetHostCalls(calls);
   // The factory stays: canvas items may still be handed to it.
 }
 

@@ -73,16 +73,13 @@ ResourceBrowser::ResourceBrowser(wxWindow* parent, wxWindowID id, const wxString
   CreateResourceFinder();
   CreateResourceProportions();
 
-  // A click on a preview reaches this frame; the other hosts keep theirs.
-  WorkspaceView::HostCalls calls = WorkspaceView::CurrentHostCalls();
+  // A click on a preview reaches this frame.
+  WorkspaceView::HostCalls calls;
   calls.showSelected = [this](std::string uid) { ShowSelected(uid); };
-  WorkspaceView::SetHostCalls(calls);
+  m_ResourcePreview->SetHostCalls(calls);
 }
 
 ResourceBrowser::~ResourceBrowser() {
-  WorkspaceView::HostCalls calls = WorkspaceView::CurrentHostCalls();
-  calls.showSelected = nullptr;
-  WorkspaceView::SetHostCalls(calls);
   // The factory stays: canvas items may still be handed to it.
 }
 

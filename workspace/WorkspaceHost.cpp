@@ -30,6 +30,12 @@ void Fill(F& slot, F fallback) {
 void SetHostCalls(HostCalls calls) { g_Host = std::move(calls); }
 const HostCalls& CurrentHostCalls() { return g_Host; }
 
+HostCalls WithDefaults(HostCalls own) {
+  Fill(own.showNodeProportions, g_Host.showNodeProportions);
+  Fill(own.showSelected, g_Host.showSelected);
+  return own;
+}
+
 void SetFlowCalls(FlowCalls calls) {
   // Without an engine (a canvas alone) there are no flows to keep in step.
   auto flows = [] { return g_EngineRoot ? g_EngineRoot->m_FlowManager : nullptr; };
@@ -50,6 +56,14 @@ void SetFlowCalls(FlowCalls calls) {
 const FlowCalls& CurrentFlowCalls() {
   if (!g_Flow.removeItem) SetFlowCalls({});
   return g_Flow;
+}
+
+FlowCalls WithDefaults(FlowCalls own) {
+  const FlowCalls& defaults = CurrentFlowCalls();
+  Fill(own.removeItem, defaults.removeItem);
+  Fill(own.createConnector, defaults.createConnector);
+  Fill(own.linkAll, defaults.linkAll);
+  return own;
 }
 
 void SetInputState(InputState state) {

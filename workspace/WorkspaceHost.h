@@ -11,14 +11,18 @@ class AnimationTechnologyRecord;
 
 namespace WorkspaceView {
 
-// The frames that host canvases. The editor's start-up installs them; until
-// then a click reaches no frame.
+// What a click on a canvas reaches in the frame that hosts it. Each canvas
+// holds its own (wxWorkspaceView::SetHostCalls, set by its frame); the
+// members it leaves empty fall back to the process-wide ones here, which
+// stand for a canvas that no frame hosts and are empty unless set.
 struct HostCalls {
   std::function<void(std::string uid)> showNodeProportions;  // LawMaker::ShowNodeProportions
   std::function<void(std::string uid)> showSelected;         // ResourceBrowser::ShowSelected
 };
 void SetHostCalls(HostCalls calls);
 const HostCalls& CurrentHostCalls();
+// `own` with its empty members taken from the process-wide calls.
+HostCalls WithDefaults(HostCalls own);
 
 // The flow records that a canvas in flow mode keeps in step.
 struct FlowCalls {
@@ -27,10 +31,12 @@ struct FlowCalls {
       createConnector;
   std::function<void()> linkAll;
 };
-// Empty members fall back to the engine's flow manager (CreateFlowConnector,
-// FlowManager::RemoveItem and FlowManager::LinkAll).
+// Each canvas holds its own, as with the host calls. Empty members fall back
+// to the engine's flow manager (CreateFlowConnector, FlowManager::RemoveItem
+// and FlowManager::LinkAll).
 void SetFlowCalls(FlowCalls calls);
 const FlowCalls& CurrentFlowCalls();
+FlowCalls WithDefaults(FlowCalls own);
 
 // The global state read by the timeline drag; tests script it. Empty members
 // fall back to the toolkit (and to a real sleep).

@@ -80,7 +80,7 @@ void wxWorkspaceView::DeleteSelected() {
   std::vector<ItemPtr> removed, kept;
   for (ItemPtr& item : m_Items) {
     if (item->IsSelected()) {
-      if (m_FlowMode) CurrentFlowCalls().removeItem(item->m_UID);
+      if (m_FlowMode) Flow().removeItem(item->m_UID);
       removed.push_back(item);
     } else {
       kept.push_back(item);
@@ -275,7 +275,7 @@ void wxWorkspaceView::OnLeftDown(wxMouseEvent& event) {
     if (!event.ControlDown()) DeselectAll();
     item->m_Selected = true;
     if (m_FlowMode || m_ResourceMode || m_AnimationMode) m_SelectedUID = item->m_UID;
-    const HostCalls& host = CurrentHostCalls();
+    const HostCalls host = Host();
     if (m_FlowMode && host.showNodeProportions) host.showNodeProportions(m_SelectedUID);
     if (m_ResourceMode && host.showSelected) host.showSelected(m_SelectedUID);
     m_DragState = Moving;
@@ -422,7 +422,7 @@ void wxWorkspaceView::OnLeftUp(wxMouseEvent& event) {
     if (HitTestPorts(p, hit) && cable->CanConnect(hit)) {
       cable->SetEnd(hit);
       if (m_FlowMode) {
-        const FlowCalls& flow = CurrentFlowCalls();
+        const FlowCalls flow = Flow();
         cable->m_UID = flow.createConnector(cable->m_Target->m_UID, static_cast<unsigned short>(cable->m_TargetPort),
                                             cable->m_Source->m_UID, static_cast<unsigned short>(cable->m_SourcePort));
         flow.linkAll();

@@ -11,6 +11,7 @@
 #include <wx/cursor.h>
 
 #include "workspace/WorkspaceFactory.h"
+#include "workspace/WorkspaceHost.h"
 #include "workspace/WorkspaceItem.h"
 
 namespace WorkspaceView {
@@ -33,6 +34,12 @@ class wxWorkspaceView : public wxControl {
   ~wxWorkspaceView() override;
 
   void SetBackgroundBitmap(const wxString& file, int alignment);
+  // Set by the frame that hosts the canvas: what a click on an item and the
+  // flow edits reach. Members left empty take the process-wide defaults.
+  void SetHostCalls(WorkspaceView::HostCalls calls) { m_HostCalls = std::move(calls); }
+  void SetFlowCalls(WorkspaceView::FlowCalls calls) { m_FlowCalls = std::move(calls); }
+  WorkspaceView::HostCalls Host() const { return WorkspaceView::WithDefaults(m_HostCalls); }
+  WorkspaceView::FlowCalls Flow() const { return WorkspaceView::WithDefaults(m_FlowCalls); }
   // Takes ownership; null is ignored.
   void AddItem(WorkspaceView::Item* item);
   // Shares the item with its other holders; null is ignored.
@@ -97,6 +104,9 @@ class wxWorkspaceView : public wxControl {
   void DrawRubberBand(wxDC& dc);
   void DragTimeline();
   bool Holds(const WorkspaceView::Item* item) const;
+
+  WorkspaceView::HostCalls m_HostCalls;
+  WorkspaceView::FlowCalls m_FlowCalls;
   void EndConnecting();
   wxPoint GraphPoint(const wxMouseEvent& event) const;
   wxPoint PointerMovement();

@@ -220,9 +220,12 @@ TEST_F(ResourceBrowserTest, PanesToolsAndStatusLineOfTheFrame) {
   EXPECT_EQ(m_Browser->GetStatusBar()->GetFieldsCount(), 1);
   EXPECT_EQ(Status(), "");
   EXPECT_EQ(m_Browser->GetId(), 401);
-  // Both canvases' hosts are installed: the flow editor's and this one's.
-  EXPECT_TRUE(WorkspaceView::CurrentHostCalls().showSelected);
-  EXPECT_TRUE(WorkspaceView::CurrentHostCalls().showNodeProportions);
+  // Each canvas reaches its own frame, and only that: the flow editor's
+  // clicks never reach the browser, nor the browser's the flow editor.
+  EXPECT_TRUE(Canvas().Host().showSelected);
+  EXPECT_FALSE(Canvas().Host().showNodeProportions);
+  EXPECT_TRUE(m_Engine->m_LawMaker->m_WorkspaceView->Host().showNodeProportions);
+  EXPECT_FALSE(m_Engine->m_LawMaker->m_WorkspaceView->Host().showSelected);
 }
 
 TEST_F(ResourceBrowserTest, MenusAndTheViewCommands) {
