@@ -89,6 +89,7 @@ void FlowSchema::Link() {
     out->AddOutgoingConnector(connector);
   }
   m_IndexStale = true;
+  m_BudgetReported = false;
 }
 
 void FlowSchema::RefreshIndex() {
