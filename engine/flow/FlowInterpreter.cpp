@@ -4,6 +4,7 @@
 // activations in progress are frames of one work list, so a flow of any
 // length costs no stack, and every activation counts against the budget of
 // the tick it runs in.
+#include <cstring>
 #include <vector>
 
 #include "engine/ConfigurationManager.h"
@@ -41,6 +42,13 @@ void EndGame(const std::string& nodeUid) {
   Report("The simulation was stopped: the flow ended the game: (Node: " + nodeUid +
                  ", at 'FlowNode::ExecuteFunction')",
              false);
+}
+
+// Whether the text is that kind's name: the length first, then the bytes of
+// a name known at compile time (a tick asks this of every node it runs).
+template <std::size_t N>
+bool IsKind(const std::string& text, const char (&name)[N]) {
+  return text.size() == N - 1 && std::memcmp(text.data(), name, N - 1) == 0;
 }
 
 // One tick's work: the activations it may still run, whether it was cut,
@@ -85,8 +93,8 @@ class WorkScope {
 }  // namespace
 
 bool FlowNode::EnterInput(std::uint16_t port) {
-  if (port < 64) {
-    const std::uint64_t bit = std::uint64_t{1} << port;
+  if (port < 32) {
+    const std::uint32_t bit = std::uint32_t{1} << port;
     if (m_ActiveInputs & bit) return false;
     m_ActiveInputs |= bit;
     return true;
@@ -99,8 +107,8 @@ bool FlowNode::EnterInput(std::uint16_t port) {
 }
 
 void FlowNode::LeaveInput(std::uint16_t port) {
-  if (port < 64) {
-    m_ActiveInputs &= ~(std::uint64_t{1} << port);
+  if (port < 32) {
+    m_ActiveInputs &= ~(std::uint32_t{1} << port);
     return;
   }
   for (std::size_t i = 0; i < m_ActiveHighInputs.size(); ++i) {
@@ -191,7 +199,7 @@ class FlowRun {
     frame.guarded = true;
     const auto fire = [&frame](std::uint16_t port) { frame.ports[frame.count++] = port; };
     const std::string& type = node->m_Type;
-    if (type == "Condition.vfn") {
+    if (IsKind(type, "Condition.vfn")) {
       FlowNode* a = node->GetNodeAtPort(3);
       FlowNode* b = node->GetNodeAtPort(4);
       if (a && b) {
@@ -202,27 +210,28 @@ class FlowRun {
           fire(2);
         }
       }
-    } else if (type == "Function.vfn") {
+    } else if (IsKind(type, "Function.vfn")) {
       if (input == 0) {
         const bool ends = node->float_value_1 == kEndProcess;
         node->ExecuteFunction();
         if (!ends) fire(0);  // after the end of the game nothing more runs
       }
-    } else if (type == "Switch.vfn") {
+    } else if (IsKind(type, "Switch.vfn")) {
       if (input == 0 || input == 1) fire(input);
-    } else if (type == "Delay.vfn") {
+    } else if (IsKind(type, "Delay.vfn")) {
       if (input == 0) {
         node->m_StartClock = Platform::MonotonicMilliseconds();
         node->m_Waiting = true;
       }
       fire(0);
-    } else if (type == "TipTop.vfn") {
+    } else if (IsKind(type, "TipTop.vfn")) {
       if (input == 0) fire(1);
       fire(0);
-    } else if (type == "ChainSlot.vfn") {
+    } else if (IsKind(type, "ChainSlot.vfn")) {
       fire(0);
     }
-    if (frame.count == 0) {
+    // A node that leads nowhere has nothing to run on (most data nodes).
+    if (frame.count == 0 || node->Routes().empty()) {
       node->LeaveInput(input);
       return;
     }
@@ -242,30 +251,28 @@ class FlowRun {
         return;
       }
       Frame& frame = stack.back();
-      if (frame.next == frame.count) {
-        if (frame.guarded) frame.node->LeaveInput(frame.input);
-        stack.pop_back();
-        continue;
-      }
       FlowNode* node = frame.node;
-      const std::uint16_t port = frame.ports[frame.next];
-      bool began = false;
       // A disabled node fires nothing; it is asked as each port begins.
-      if (frame.route != 0 || node->m_Enabled) {
+      if (frame.next < frame.count && (frame.route != 0 || node->m_Enabled)) {
+        const std::uint16_t port = frame.ports[frame.next];
         const std::vector<FlowNode::Route>& routes = node->Routes();
-        while (frame.route < routes.size()) {
-          const FlowNode::Route route = routes[frame.route++];
-          if (route.outPort == port && route.node->m_Enabled) {
-            Begin(route.node, route.inPort);  // may grow the stack: `frame` is not used after it
-            began = true;
-            break;
-          }
+        const std::size_t count = routes.size();
+        std::size_t at = frame.route;
+        while (at < count && (routes[at].outPort != port || !routes[at].node->m_Enabled)) ++at;
+        if (at < count) {
+          frame.route = at + 1;
+          const FlowNode::Route route = routes[at];
+          Begin(route.node, route.inPort);  // may grow the stack: `frame` is not used after it
+          continue;
         }
       }
-      if (!began) {
+      if (frame.next + 1 < frame.count) {
         ++frame.next;
         frame.route = 0;
+        continue;
       }
+      if (frame.guarded) node->LeaveInput(frame.input);
+      stack.pop_back();
     }
   }
 };
@@ -296,8 +303,8 @@ void FlowSchema::RaiseEvent(const std::string& event) {
   RefreshIndex();
   // Only the two event kinds react to an event, each to its own name.
   const std::vector<FlowNode*>* nodes = nullptr;
-  if (event == "OnEXE.vfn") nodes = &m_OnExeNodes;
-  else if (event == "OnUpdate.vfn") nodes = &m_OnUpdateNodes;
+  if (IsKind(event, "OnEXE.vfn")) nodes = &m_OnExeNodes;
+  else if (IsKind(event, "OnUpdate.vfn")) nodes = &m_OnUpdateNodes;
   if (!nodes) return;
   // By index: a message box of command 300 runs the GUI's event loop, which
   // may edit the flow and rebuild the index under this loop.
@@ -314,7 +321,7 @@ void FlowSchema::UpdateNodes() {
 }
 
 void FlowNode::OnEvent(const std::string& event) {
-  if ((event == "OnEXE.vfn" || event == "OnUpdate.vfn") && m_Type == event) Fire(0);
+  if ((IsKind(event, "OnEXE.vfn") || IsKind(event, "OnUpdate.vfn")) && m_Type == event) Fire(0);
 }
 
 void FlowNode::Fire(std::uint16_t port) { FlowRun::Fire(this, port); }
@@ -353,7 +360,7 @@ void FlowNode::ExecuteFunction() {
 }
 
 void FlowNode::UpdateDelay() {
-  if (!m_Timed || !m_Waiting || m_Type != "Delay.vfn") return;
+  if (!m_Timed || !m_Waiting || !IsKind(m_Type, "Delay.vfn")) return;
   FlowNode* time = GetNodeAtPort(2);
   m_Elapsed = Platform::MonotonicMilliseconds() - m_StartClock;
   if (time && time->float_value_1 < m_Elapsed) {

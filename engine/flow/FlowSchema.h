@@ -79,7 +79,11 @@ class FlowNode {
     std::uint16_t outPort;
     std::uint16_t inPort;
   };
-  const std::vector<Route>& Routes();
+  const std::vector<Route>& Routes() {
+    if (m_RoutesStale) RebuildRoutes();
+    return m_Routes;
+  }
+  void RebuildRoutes();
 
   friend class FlowRun;  // the interpreter's work list (FlowInterpreter.cpp)
 
@@ -91,9 +95,8 @@ class FlowNode {
 
   std::vector<Route> m_Routes;
   bool m_RoutesStale = true;
-  bool m_CycleReported = false;  // the cut cycle was logged (until the next link pass)
-  std::uint64_t m_ActiveInputs = 0;               // ports 0 to 63, one bit each
-  std::vector<std::uint16_t> m_ActiveHighInputs;  // the rare higher ports
+  bool m_CycleReported = false;      // the cut cycle was logged (until the next link pass)
+  std::uint32_t m_ActiveInputs = 0;  // ports 0 to 31, one bit each; the rare higher ones below
 
  public:
   bool bool_value_1 = true;
@@ -107,6 +110,9 @@ class FlowNode {
   // Filled by the link pass only; never stored.
   std::map<std::string, FlowNode*> m_LinkedNodes;
   std::map<std::string, FlowConnector*> m_OutgoingConnectors;
+
+ private:
+  std::vector<std::uint16_t> m_ActiveHighInputs;  // input ports from 32 on that are running
 };
 
 class FlowSchema {
