@@ -74,6 +74,8 @@ class Axon : public wxFrame {
   bool CurrentProjectExists() const;
   // The world tree and the package explorer after a project changed.
   void RefreshProjectViews();
+  // The scenes created and not saved, named for a warning ("" when none).
+  std::string UnsavedScenesText() const;
 
   wxDECLARE_EVENT_TABLE();
 };

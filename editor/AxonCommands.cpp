@@ -89,9 +89,9 @@ void Axon::OnNewProject(wxCommandEvent&) {
   // A refused name (not a plain folder name, or a project that exists) has
   // been reported with its reason; nothing else changes.
   if (!maps->CreateNewProject(name)) return;
-  maps->OpenProject(name);
+  const bool opened = maps->OpenProject(name);
   RefreshProjectViews();
-  SetProjectTitle(name);
+  if (opened) SetProjectTitle(name);
 }
 
 void Axon::OnOpenProject(wxCommandEvent&) {
@@ -105,10 +105,12 @@ void Axon::OnOpenProject(wxCommandEvent&) {
   dialog.SetSelection(0);
   if (dialog.ShowModal() != wxID_OK) return;
   const std::string name = ToNarrow(names[dialog.GetSelection()]);
-  g_EngineRoot->m_MapManager->OpenProject(name);
+  // A project that could not be opened has said why; the title keeps naming
+  // the project that is still open.
+  const bool opened = g_EngineRoot->m_MapManager->OpenProject(name);
   RefreshProjectViews();
   m_Manager.Update();
-  SetProjectTitle(name);
+  if (opened) SetProjectTitle(name);
 }
 
 void Axon::OnSaveProject(wxCommandEvent&) {
@@ -118,6 +120,12 @@ void Axon::OnSaveProject(wxCommandEvent&) {
   LogManager* log = g_EngineRoot->m_LogManager;
   if (saved) {
     log->Log("Project '" + project + "' was saved", false);
+    // The project holds the world and its flow; new scenes go into packages
+    // of their own, through Save Scene.
+    const std::string unsaved = UnsavedScenesText();
+    if (!unsaved.empty()) {
+      log->Log("Not saved with the project: " + unsaved + ". Save each with File > Save Scene.", true);
+    }
   } else if (!CurrentProjectExists()) {
     log->Log("No project is open: nothing was saved: (at 'Axon::OnSaveProject')", true);
   }
@@ -126,6 +134,7 @@ void Axon::OnSaveProject(wxCommandEvent&) {
 void Axon::OnNewScene(wxCommandEvent&) {
   if (!CurrentProjectExists()) {
     g_EngineRoot->m_LogManager->Log("Current Project is NULL;", false);
+    SetStatusText("No project is open: create or open a project before making a scene.");
     return;
   }
   wxTextEntryDialog dialog(this, "New Scene Cretor", "Please enter a New Map Name", "Map", wxOK | wxCANCEL);
@@ -158,8 +167,8 @@ void Axon::SceneSaver(wxCommandEvent&) {
   saver->m_PackageChoice->Set(resources->m_PackageFiles);
   if (!resources->m_PackageFiles.empty()) saver->m_PackageChoice->SetSelection(0);
   // A scene is saved into a package of the project's own; without one there
-  // is nothing to create.
-  saver->m_CreateButton->Enable(!resources->m_PackageFiles.empty());
+  // is nothing to create, and the form says where to add one.
+  saver->ShowPackageHint(resources->m_PackageFiles.empty());
   saver->Show(true);
 }
 
@@ -227,7 +236,18 @@ void Axon::OnFarClipSlider(wxScrollEvent&) {
   }
 }
 
+std::string Axon::UnsavedScenesText() const {
+  std::string text;
+  for (const std::string& scene : g_EngineRoot->m_MapManager->m_UnsavedScenes) {
+    text += (text.empty() ? "the scene '" : "', '") + scene;
+  }
+  return text.empty() ? text : text + "'";
+}
+
 void Axon::RunExe(wxCommandEvent&) {
+  // The player opens the project that "Engine.initiation" names: make that
+  // the one open here.
+  g_EngineRoot->m_ConfigurationManager->SaveInitiation();
   // "Game.bat" is a shell script of the working folder that starts the player.
   // It is run by the shell as a file, with an argument list: nothing in it is
   // read as a command line of ours.
@@ -253,6 +273,8 @@ void Axon::OnExit(wxCommandEvent&) {
   if (lawMaker && lawMaker->HasUnsavedFlowChanges()) {
     question = "The current flow was changed and not saved: its changes will be lost.\n" + question;
   }
+  const std::string unsaved = UnsavedScenesText();
+  if (!unsaved.empty()) question = "Created and not saved, will be lost: " + unsaved + ".\n" + question;
   if (!AskQuestion(this, question, "Exit")) return;
   g_EngineRoot->m_ConfigurationManager->SaveInitiation();
   LogManager* log = g_EngineRoot->m_LogManager;

@@ -1,5 +1,6 @@
 #include "editor/LawMaker.h"
 
+#include <cmath>
 #include <sstream>
 #include <wx/aui/auibar.h>
 #include <wx/combobox.h>
@@ -253,10 +254,15 @@ void LawMaker::OpenFlow(std::string name) {
   RebuildCanvas();
 }
 
+void LawMaker::RefuseWithoutFlow(const std::string& logLine) {
+  Log(logLine);
+  SetStatusText("No flow is open: open a project or double-click a scene in the World Explorer first.");
+}
+
 void LawMaker::RebuildCanvas() {
   FlowSchema* flow = Flows()->m_CurrentFlow;
   if (!flow) {
-    Log("The canvas was not rebuilt: no flow is open: (at 'LawMaker::RebuildCanvas')");
+    RefuseWithoutFlow("The canvas was not rebuilt: no flow is open: (at 'LawMaker::RebuildCanvas')");
     return;
   }
   m_WorkspaceView->ClearItems();
@@ -305,7 +311,8 @@ void LawMaker::InsertNewNode(std::string kindName) {
   if (!kind) return;
   FlowSchema* flow = Flows()->m_CurrentFlow;
   if (!flow) {
-    Log("The node was not inserted: no flow is open: (Name: " + kindName + ", at 'LawMaker::InsertNewNode')");
+    RefuseWithoutFlow("The node was not inserted: no flow is open: (Name: " + kindName +
+                      ", at 'LawMaker::InsertNewNode')");
     return;
   }
   // The graph point shown at the canvas's top-left corner.
@@ -321,6 +328,14 @@ void LawMaker::InsertNewNode(std::string kindName) {
   const float values[6] = {record->float_value_1, record->float_value_2, record->float_value_3,
                            record->float_value_4, record->float_value_5, record->float_value_6};
   SetKindFields(node, kindName, values);
+  // The caption bar stands above the node's rectangle: move the node until
+  // everything it draws starts inside the canvas.
+  const wxRect extent = m_WorkspaceView->ScreenExtentOf(*node);
+  const float zoom = m_WorkspaceView->m_Zoom;
+  const auto graphUnits = [zoom](int pixels) { return pixels > 0 ? static_cast<int>(std::ceil(pixels / zoom)) : 0; };
+  node->m_Rect.Offset(graphUnits(-extent.x), graphUnits(-extent.y));
+  record->m_PosX = node->m_Rect.x;
+  record->m_PosY = node->m_Rect.y;
   flow->AddNode(record);
   m_WorkspaceView->AddItem(node);
   m_WorkspaceView->Refresh(true);
@@ -330,7 +345,7 @@ void LawMaker::OnSaveFlowSchema() {
   FlowManager* flows = Flows();
   FlowSchema* flow = flows->m_CurrentFlow;
   if (!flow) {
-    Log("The flowschema was not saved: no flow is open: (at 'LawMaker::OnSaveFlowSchema')");
+    RefuseWithoutFlow("The flowschema was not saved: no flow is open: (at 'LawMaker::OnSaveFlowSchema')");
     return;
   }
   flow->m_ViewX = m_WorkspaceView->m_OffsetX;

@@ -96,6 +96,8 @@ class LawMaker : public ToolFrame {
   // The current flow as it would be saved now.
   std::string FlowFingerprint(FlowSchema* flow);
   void MarkShown(FlowSchema* flow);
+  // The log line, and the reason in the status line where the user looks.
+  void RefuseWithoutFlow(const std::string& logLine);
 
   // The fingerprint of each flow when it was last shown or saved here.
   std::map<FlowSchema*, std::string> m_SavedFingerprints;

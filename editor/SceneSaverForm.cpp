@@ -38,6 +38,11 @@ void SceneSaverForm::CreateControls() {
   m_NameText = new wxTextCtrl(panel, wxID_ANY, wxString(), wxPoint(160, 112), wxSize(300, 30), 0,
                               wxDefaultValidator, "text");
   m_NameText->Enable(false);
+  m_PackageHint = new wxStaticText(panel, wxID_ANY,
+                                   "No package to save into besides \"Application.vpk\": add one in "
+                                   "SkriLink\nwith Edit > Add new package file, then choose Save Scene again.",
+                                   wxPoint(32, 146), wxDefaultSize, 0, "staticText");
+  m_PackageHint->Hide();
   m_CreateButton = new wxButton(panel, kSceneSaverCreate, "Create", wxPoint(250, 182), wxSize(100, 35), 0,
                                 wxDefaultValidator, "button");
   new wxButton(panel, kSceneSaverCancel, "Cancel", wxPoint(360, 182), wxSize(100, 35), 0, wxDefaultValidator,
@@ -55,6 +60,11 @@ void SceneSaverForm::OnCreate(wxCommandEvent&) {
   // Without a package of the project's own there is nowhere to save into.
   if (!package.empty()) g_EngineRoot->m_MapManager->SaveMap(name, package);
   HideWithEffect(wxSHOW_EFFECT_SLIDE_TO_TOP, 144);
+}
+
+void SceneSaverForm::ShowPackageHint(bool noPackage) {
+  m_CreateButton->Enable(!noPackage);
+  m_PackageHint->Show(noPackage);
 }
 
 void SceneSaverForm::OnCancel(wxCommandEvent&) { HideWithEffect(wxSHOW_EFFECT_SLIDE_TO_TOP, 144); }

@@ -16,10 +16,14 @@ class SceneSaverForm : public wxFrame {
   void OnCreate(wxCommandEvent& event);
   void OnCancel(wxCommandEvent& event);
   void OnExit(wxCloseEvent& event);
+  // With no package to save into, "Create" is unavailable and a line under
+  // the fields says where to add a package.
+  void ShowPackageHint(bool noPackage);
 
   wxComboBox* m_PackageChoice = nullptr;
   wxTextCtrl* m_NameText = nullptr;
   wxWindow* m_CreateButton = nullptr;
+  wxWindow* m_PackageHint = nullptr;
 
  private:
   wxDECLARE_EVENT_TABLE();

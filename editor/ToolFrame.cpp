@@ -1,5 +1,6 @@
 #include "editor/ToolFrame.h"
 
+#include <algorithm>
 #include <vector>
 #include <wx/button.h>
 #include <wx/menu.h>
@@ -11,6 +12,57 @@
 
 namespace Torvane_Labs {
 
+namespace {
+
+// Docks in layers from here on hold tool bars, the menu strip and the status
+// line, which keep their own sizes.
+constexpr int kFirstToolLayer = 10;
+
+}  // namespace
+
+void ToolFrameManager::GiveWayToCentre(const wxSize& room, int minCentre) {
+  for (bool across : {true, false}) {
+    const int length = across ? room.x : room.y;
+    if (length <= 0) continue;
+    const int keep = std::min(minCentre, length * 2 / 3);
+    struct Side {
+      wxAuiDockInfo* dock;
+      std::tuple<int, int, int> key;
+      int wanted;
+    };
+    std::vector<Side> sides;
+    int wanted = 0;
+    for (size_t i = 0; i < m_docks.size(); ++i) {
+      wxAuiDockInfo& dock = m_docks[i];
+      if (dock.toolbar || dock.fixed || dock.dock_layer >= kFirstToolLayer || dock.panes.empty()) continue;
+      if (dock.dock_direction == wxAUI_DOCK_CENTER || dock.IsVertical() != across) continue;
+      const bool shown = std::any_of(dock.panes.begin(), dock.panes.end(),
+                                     [](const wxAuiPaneInfo* pane) { return pane->IsShown(); });
+      if (!shown) continue;
+      const auto key = std::make_tuple(dock.dock_direction, dock.dock_layer, dock.dock_row);
+      auto narrowed = m_Narrowed.find(key);
+      // A dock the user resized since wants its new size.
+      if (narrowed != m_Narrowed.end() && narrowed->second.given != dock.size) {
+        m_Narrowed.erase(narrowed);
+        narrowed = m_Narrowed.end();
+      }
+      const int size = narrowed != m_Narrowed.end() ? narrowed->second.wanted : dock.size;
+      sides.push_back({&dock, key, size});
+      wanted += size;
+    }
+    const int allowed = std::max(0, length - keep);
+    for (const Side& side : sides) {
+      if (wanted <= allowed) {
+        side.dock->size = side.wanted;
+        m_Narrowed.erase(side.key);
+      } else {
+        side.dock->size = std::max(std::max(side.dock->min_size, 1), side.wanted * allowed / wanted);
+        m_Narrowed[side.key] = {side.wanted, side.dock->size};
+      }
+    }
+  }
+}
+
 ToolFrame::ToolFrame(wxWindow* parent, wxWindowID id, const wxString& title, const wxPoint& pos,
                      const wxSize& size, long style)
     : m_Title(title) {
@@ -21,6 +73,7 @@ ToolFrame::ToolFrame(wxWindow* parent, wxWindowID id, const wxString& title, con
   }
   Create(owner, id, wxDefaultPosition, wxDefaultSize, wxTAB_TRAVERSAL, "frame");
   m_Manager.SetManagedWindow(this);
+  Bind(wxEVT_SIZE, &ToolFrame::OnSizeGiveWay, this);
   m_MenuStrip = new wxPanel(this, wxID_ANY);
   m_MenuStrip->SetSizer(new wxBoxSizer(wxHORIZONTAL));
   m_Manager.AddPane(m_MenuStrip, wxAuiPaneInfo()
@@ -49,40 +102,64 @@ ToolFrame::ToolFrame(wxWindow* parent, wxWindowID id, const wxString& title, con
 
 ToolFrame::~ToolFrame() {
   m_Manager.UnInit();
-  delete m_MenuBar;
+  DeleteMenus();
+}
+
+void ToolFrame::DeleteMenus() {
+  for (StripMenu& entry : m_Menus) delete entry.menu;
+  m_Menus.clear();
 }
 
 void ToolFrame::SetMenuBar(wxMenuBar* menuBar) {
-  if (m_MenuBar != menuBar) delete m_MenuBar;
-  m_MenuBar = menuBar;
-  RebuildMenuStrip();
+  DeleteMenus();
+  wxColour background, foreground;
+  if (menuBar) {
+    if (menuBar->UseBackgroundColour()) background = menuBar->GetBackgroundColour();
+    if (menuBar->UseForegroundColour()) foreground = menuBar->GetForegroundColour();
+    while (menuBar->GetMenuCount() > 0) {
+      const wxString title = menuBar->GetMenuLabel(0);
+      m_Menus.push_back({menuBar->Remove(0), title});
+    }
+    delete menuBar;
+  }
+  RebuildMenuStrip(background, foreground);
 }
 
-void ToolFrame::RebuildMenuStrip() {
+void ToolFrame::RebuildMenuStrip(const wxColour& background, const wxColour& foreground) {
   m_MenuStrip->DestroyChildren();
   wxSizer* row = m_MenuStrip->GetSizer();
-  if (m_MenuBar) {
-    for (size_t i = 0; i < m_MenuBar->GetMenuCount(); ++i) {
-      auto* button = new wxButton(m_MenuStrip, wxID_ANY, m_MenuBar->GetMenuLabelText(i), wxDefaultPosition,
-                                  wxDefaultSize, wxBU_EXACTFIT | wxBORDER_NONE);
-      wxMenu* menu = m_MenuBar->GetMenu(i);
-      button->Bind(wxEVT_BUTTON, [this, button, menu](wxCommandEvent&) {
-        // The popup's commands reach this window's event table, as a frame's
-        // menu commands reach the frame.
-        PopupMenu(menu, button->GetPosition().x, button->GetRect().GetBottom());
-      });
-      // A menu bar's own colours are the strip's.
-      if (m_MenuBar->UseBackgroundColour()) button->SetBackgroundColour(m_MenuBar->GetBackgroundColour());
-      if (m_MenuBar->UseForegroundColour()) button->SetForegroundColour(m_MenuBar->GetForegroundColour());
-      row->Add(button, 0, wxALL, 1);
-    }
-    if (m_MenuBar->UseBackgroundColour()) m_MenuStrip->SetBackgroundColour(m_MenuBar->GetBackgroundColour());
+  for (size_t i = 0; i < m_Menus.size(); ++i) {
+    auto* button = new wxButton(m_MenuStrip, wxID_ANY, wxMenuItem::GetLabelText(m_Menus[i].title),
+                                wxDefaultPosition, wxDefaultSize, wxBU_EXACTFIT | wxBORDER_NONE);
+    button->Bind(wxEVT_BUTTON, [this, i](wxCommandEvent&) { PopupStripMenu(i); });
+    // A menu bar's own colours are the strip's.
+    if (background.IsOk()) button->SetBackgroundColour(background);
+    if (foreground.IsOk()) button->SetForegroundColour(foreground);
+    row->Add(button, 0, wxALL, 1);
   }
+  if (background.IsOk()) m_MenuStrip->SetBackgroundColour(background);
   m_MenuStrip->Layout();
   m_Manager.GetPane(m_MenuStrip)
-      .Show(m_MenuBar && m_MenuBar->GetMenuCount() > 0)
+      .Show(!m_Menus.empty())
       .BestSize(m_MenuStrip->GetBestSize())
       .MinSize(m_MenuStrip->GetBestSize());
+  m_Manager.Update();
+}
+
+void ToolFrame::PopupStripMenu(size_t index) {
+  wxWindow* button = GetMenuButton(index);
+  wxMenu* menu = GetMenu(index);
+  if (!button || !menu) return;
+  // The popup's commands reach this window's event table, as a frame's menu
+  // commands reach the frame.
+  const wxPoint below = ScreenToClient(button->ClientToScreen(wxPoint(0, button->GetSize().y)));
+  PopupMenu(menu, below);
+}
+
+void ToolFrame::OnSizeGiveWay(wxSizeEvent& event) {
+  event.Skip();
+  // The docking manager has laid the panes out for the new size already.
+  m_Manager.GiveWayToCentre(GetClientSize());
   m_Manager.Update();
 }
 
@@ -135,6 +212,9 @@ bool ToolFrame::Show(bool show) {
   if (axon) {
     wxAuiPaneInfo& pane = axon->m_Manager.GetPane(this);
     if (pane.IsOk() && pane.IsShown() != show) {
+      // A maximized pane hides the others: give them back their places
+      // before this one goes.
+      if (!show && pane.IsMaximized()) axon->m_Manager.RestorePane(pane);
       pane.Show(show);
       axon->m_Manager.Update();
       return true;

@@ -9,14 +9,37 @@
 // menu bar becomes a strip of menu buttons at its top, whose menus send their
 // commands to the tool frame itself, and its status line is a child status bar
 // at its bottom, both panes of the frame's own docking manager.
+#include <map>
+#include <tuple>
+#include <vector>
 #include <wx/aui/framemanager.h>
 #include <wx/frame.h>
 #include <wx/panel.h>
 
+class wxMenu;
 class wxMenuBar;
 class wxStatusBar;
 
 namespace Torvane_Labs {
+
+// The docking manager of a tool frame. A tool frame is docked into a column
+// of the main frame that can be narrower than the frame was built for: its
+// side docks then give way, so that the centre pane keeps a usable share.
+class ToolFrameManager : public wxAuiManager {
+ public:
+  // Narrows the side docks (left and right, top and bottom, tool bars aside)
+  // until the centre keeps at least `minCentre` pixels, or two thirds of the
+  // room when there is less than that.
+  // A dock narrowed this way gets its size back once there is room again.
+  void GiveWayToCentre(const wxSize& room, int minCentre = 320);
+
+ private:
+  struct Narrowed {
+    int wanted;  // the size the dock had, or that the user gave it
+    int given;   // the size it was narrowed to
+  };
+  std::map<std::tuple<int, int, int>, Narrowed> m_Narrowed;
+};
 
 class ToolFrame : public wxPanel {
  public:
@@ -25,8 +48,12 @@ class ToolFrame : public wxPanel {
   ~ToolFrame() override;
 
   // Frame-like operations for the tool frames' own code.
+  // Takes the bar's menus as the frame's own (the bar itself is deleted): a
+  // menu that still belongs to a bar cannot be popped up from the strip.
   void SetMenuBar(wxMenuBar* menuBar);
-  wxMenuBar* GetMenuBar() const { return m_MenuBar; }
+  size_t GetMenuCount() const { return m_Menus.size(); }
+  wxMenu* GetMenu(size_t index) const { return index < m_Menus.size() ? m_Menus[index].menu : nullptr; }
+  wxString GetMenuTitle(size_t index) const { return index < m_Menus.size() ? m_Menus[index].title : wxString(); }
   wxStatusBar* CreateStatusBar(int fields = 1, long style = wxSTB_DEFAULT_STYLE, wxWindowID id = 0,
                                const wxString& name = "status_line");
   wxStatusBar* GetStatusBar() const { return m_StatusBar; }
@@ -43,20 +70,29 @@ class ToolFrame : public wxPanel {
 
   // The menu strip's button of menu `index`, for the frame's users and tests.
   wxWindow* GetMenuButton(size_t index) const;
+  // Pops up menu `index` under its strip button, as a click on the button does.
+  void PopupStripMenu(size_t index);
 
   // The frame's docking manager: every pane of the frame belongs to it.
-  wxAuiManager m_Manager;
+  ToolFrameManager m_Manager;
 
  protected:
   // The handler that the frame's close box runs (hide, or save and hide).
   virtual void OnCloseFrame() { Show(false); }
 
  private:
-  void RebuildMenuStrip();
+  struct StripMenu {
+    wxMenu* menu;
+    wxString title;
+  };
+
+  void RebuildMenuStrip(const wxColour& background, const wxColour& foreground);
+  void DeleteMenus();
   void OnHostPaneClose(wxAuiManagerEvent& event);
+  void OnSizeGiveWay(wxSizeEvent& event);
 
   wxFrame* m_Holder = nullptr;
-  wxMenuBar* m_MenuBar = nullptr;
+  std::vector<StripMenu> m_Menus;
   wxPanel* m_MenuStrip = nullptr;
   wxStatusBar* m_StatusBar = nullptr;
   wxString m_Title;

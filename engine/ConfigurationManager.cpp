@@ -4,6 +4,7 @@
 #include "engine/FileUtility.h"
 #include "engine/LogManager.h"
 #include "engine/MapManager.h"
+#include "engine/Report.h"
 #include "engine/scripts/KeyValueFile.h"
 
 const char* const kInitiationFile = "Engine.initiation";
@@ -38,11 +39,19 @@ void ConfigurationManager::LoadInitiation() {
   }
 }
 
-void ConfigurationManager::SaveInitiation() {
+bool ConfigurationManager::SaveInitiation() {
   KeyValueFile file;
   file.OpenForWrite(kInitiationFile);
   file.WriteValue(kProjectKey, m_CurrentProject);
   file.WriteValue(kRendererKey, m_GraphicsRenderer);
+  // The file is replaced whole or not at all; a failure keeps the one before,
+  // and the user learns that the settings of this run are not kept.
+  std::string failure;
+  if (file.Close(failure)) return true;
+  Report("The configuration could not be saved: (Name: " + std::string(kInitiationFile) + ", " + failure +
+             ", at 'ConfigurationManager::SaveInitiation')",
+         true);
+  return false;
 }
 
 void ConfigurationManager::AutoOpenCurrentProject() {

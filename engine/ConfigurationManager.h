@@ -17,7 +17,9 @@ class ConfigurationManager {
   ConfigurationManager();
 
   void LoadInitiation();
-  void SaveInitiation();
+  // Writes "Engine.initiation" whole; a failure is reported and keeps the
+  // file as it was.
+  bool SaveInitiation();
   void AutoOpenCurrentProject();
 
   static bool IsKnownRenderer(const std::string& name);

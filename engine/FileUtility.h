@@ -6,6 +6,7 @@
 // damaged archive) are thrown as std::exception (the file library's and the
 // archive library's exceptions derive from it); the callers decide how to
 // recover. Only Exists reports absence by its result.
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -17,6 +18,22 @@ std::string NormalisePath(std::string path);
 // True for a single plain name component that can safely become a file or
 // folder name: not empty, no "/" or "\", not "." or "..".
 bool IsPlainName(const std::string& name);
+
+// The longest project, package or scene name the engine takes: the file
+// names made from it, with the counter, UID and companion extensions a
+// scene's files add, stay within the 255 bytes a file name may have.
+constexpr std::size_t kLongestName = 160;
+
+// Why a name typed by the user or read from a file cannot become a file,
+// folder or package entry name that reads back the same; empty when it can.
+// Refused are names that are no plain name, hold a control character (a line
+// end would split "Engine.initiation"), are not UTF-8 text (the user
+// interface cannot show them), hold "#", ":" or "%" (the package reader takes
+// them for its location syntax) or "=" (it splits the project's line in
+// "Engine.initiation"), end with "." (the toolkit's file system takes a
+// folder ending in ".." for the folder above), or are longer than `longest`
+// bytes.
+std::string NameRefusal(const std::string& name, std::size_t longest = kLongestName);
 
 // The byte that the obfuscated package form (".ovpk") is combined with. It
 // only makes a package unreadable as a zip archive; it protects nothing.
@@ -52,6 +69,19 @@ class FileUtility {
   // the ".bak" holds its state before all of them. Two files for one entry
   // name are refused.
   void AddFilesToPackage(std::string package, std::vector<std::string> files);
+  // Writes the package `target` as the package `source` (the same path, or
+  // the empty template for a new package) with the files added, in their
+  // order, under the entry names of `target`; no ".bak" is kept.
+  //
+  // For every writing operation here: the entries that do not change are
+  // copied as they are, never decompressed; the new archive is written to an
+  // engine temporary beside the target, flushed to disk and renamed over the
+  // target only when complete, so the target is always the old package or
+  // the new one, whole. A source that is not a sound zip archive (libzip's
+  // consistency check fails, an entry's size or CRC is wrong, bytes lie
+  // before or after the archive, an entry has no name) is refused with an
+  // exception that names it, and nothing is written.
+  void WritePackage(std::string source, std::string target, std::vector<std::string> files);
 
   // The content of one entry of a package, byte for byte. A missing package
   // or entry, or an entry that cannot be read whole, shows "Stream is no
@@ -67,3 +97,19 @@ class FileUtility {
 
 // The name of the entry that holds a file in a package.
 std::string PackageEntryName(const std::string& package, const std::string& file);
+
+// The engine's own temporary files. A file is written beside the file it
+// will replace, under that file's name + ".vtemp-" + six letters or digits,
+// and takes its place only once it is complete and on disk.
+//
+// Creates an empty temporary beside `path` and returns its name.
+std::string CreateTemporaryBeside(const std::string& path);
+// Flushes the temporary to disk, renames it over `path` and flushes the
+// folder's record of the rename; throws std::system_error on a failure.
+void FlushAndRename(const std::string& temporary, const std::string& path);
+// True for a file name of the engine's temporary pattern.
+bool IsEngineTemporary(const std::string& fileName);
+// Removes the engine temporaries that a write cut short (a killed process)
+// left anywhere below the folder, without following links; returns their
+// paths.
+std::vector<std::string> RemoveUnfinishedWrites(const std::string& folder);

@@ -4,6 +4,7 @@
 #include <functional>
 #include <memory>
 #include <stdexcept>
+#include <tuple>
 #include <system_error>
 
 #include "engine/ConfigurationManager.h"
@@ -49,10 +50,15 @@ void AdoptWorldFlow(FlowSchema* flow, const std::string& project) {
   flows.SetWorldFlow(flow, project);
 }
 
-// Adds the staged files to the staged package, rewriting it once.
-void AddAll(const std::string& package, std::vector<std::string> files) {
-  FileUtility().AddFilesToPackage(package, files);
+// Writes `package` as `source` with the staged files added, in place and
+// whole (FileUtility::WritePackage).
+void AddAll(const std::string& source, const std::string& package, std::vector<std::string> files) {
+  FileUtility().WritePackage(source, package, files);
 }
+
+// A scene's file name with the longest companion a save stages for it stays
+// a file name the file system takes.
+const std::size_t kLongestSceneFileName = 255 - std::string(".v_flow.v_res.v_prev").size();
 
 }  // namespace
 
@@ -61,8 +67,9 @@ void MapManager::AddScene(VelmoranScene* scene) { m_Scenes.emplace(scene->m_File
 bool MapManager::CreateNewProject(std::string name) {
   const std::string where = "MapManager::CreateNewProject";
   FileUtility files;
-  if (!IsPlainName(name)) {
-    Refuse("The project was not created: its name is no plain folder name", name, where);
+  const std::string refusal = NameRefusal(name);
+  if (!refusal.empty()) {
+    Refuse("The project was not created: " + refusal, name, where);
     return false;
   }
   const std::string project = kProjectsFolder + name;
@@ -86,8 +93,6 @@ bool MapManager::CreateNewProject(std::string name) {
       files.CreateFolder(project + folder);
     }
     StagedFiles staged;
-    const std::string package = staged.Package("Application.vpk");
-    files.CopyTo(kEmptyPackageTemplate, package);
     files.CopyTo(kProjectTemplate, project + "/Project");
 
     VelmoranWorld stored;
@@ -122,9 +127,10 @@ bool MapManager::CreateNewProject(std::string name) {
     for (const std::string& preview : {packagePreview, worldPreview, flowPreview}) {
       files.CopyTo(kPreviewTemplate, preview);
     }
-    AddAll(package, {packageDescriptor, packagePreview, worldScript, flowScript, worldDescriptor, worldPreview,
-                     flowDescriptor, flowPreview});
-    files.MoveTo(package, packPath);
+    // The new package is the empty template with the eight files added.
+    AddAll(kEmptyPackageTemplate, packPath,
+           {packageDescriptor, packagePreview, worldScript, flowScript, worldDescriptor, worldPreview, flowDescriptor,
+            flowPreview});
 
     m_World = world.release();
     Flows().SetWorldFlow(flow.release(), name);
@@ -149,6 +155,7 @@ bool MapManager::LoadProject(const std::string& project, const std::string& wher
     if (!flow) throw std::runtime_error("its world flow could not be read");
     m_World = world.release();
     AdoptWorldFlow(flow.release(), project);
+    m_UnsavedScenes.clear();
     return true;
   });
 }
@@ -185,17 +192,13 @@ bool MapManager::SaveProject() {
         flows.m_WorldFlow->m_Extension != "v_flow") {
       throw std::runtime_error("the world or its flow is named otherwise than the project's");
     }
-    FileUtility files;
     const std::string projectPackage = kProjectsFolder + project + kApplicationPackage;
     StagedFiles staged;
-    const std::string package = staged.Package("Application.vpk");
-    files.CopyTo(projectPackage, package);
     const std::string worldScript = staged.File("Application.v_world");
     const std::string flowScript = staged.File("Application.v_world.v_flow");
     RequireWritten(WriteWorldScript(m_World, StagingFolder()), "the world script");
     RequireWritten(WriteFlowScript(flows.m_WorldFlow, StagingFolder()), "the world flow script");
-    AddAll(package, {worldScript, flowScript});
-    files.MoveTo(package, projectPackage);
+    AddAll(projectPackage, projectPackage, {worldScript, flowScript});
     Log("The project was successfully saved: (Name: " + project + ", at 'MapManager::SaveProject')", false);
     return true;
   });
@@ -211,16 +214,12 @@ bool MapManager::ClearProjectScripts() {
     world->m_Title = project;
     world->m_ScriptFileName = "Application.vpk.Application." + world->m_Extension;
     auto flow = std::make_unique<FlowSchema>(kWorldFlowName);
-    FileUtility files;
     StagedFiles staged;
     const std::string worldScript = staged.File("Application.v_world");
     const std::string flowScript = staged.File("Application.v_world.v_flow");
     RequireWritten(WriteWorldScript(world.get(), StagingFolder()), "the world script");
     RequireWritten(WriteFlowScript(flow.get(), StagingFolder()), "the world flow script");
-    const std::string package = staged.Package("Application.vpk");
-    files.CopyTo(kEmptyPackageTemplate, package);
-    AddAll(package, {worldScript, flowScript});
-    files.MoveTo(package, kProjectsFolder + project + kApplicationPackage);
+    AddAll(kEmptyPackageTemplate, kProjectsFolder + project + kApplicationPackage, {worldScript, flowScript});
 
     m_World = world.release();
     FlowSchema* fresh = flow.release();
@@ -235,8 +234,9 @@ bool MapManager::ClearProjectScripts() {
 
 bool MapManager::CreateNewMap(std::string name) {
   if (!m_World) return false;
-  if (!IsPlainName(name)) {
-    Refuse("The map was not created: its name is no plain file name", name, "MapManager::CreateNewMap");
+  const std::string refusal = NameRefusal(name);
+  if (!refusal.empty()) {
+    Refuse("The map was not created: " + refusal, name, "MapManager::CreateNewMap");
     return false;
   }
   m_CurrentMap = new VelmoranScene();
@@ -245,6 +245,7 @@ bool MapManager::CreateNewMap(std::string name) {
   m_CurrentMap->m_FileName = stem + ".v_scene";
   AddScene(m_CurrentMap);
   Flows().CreateFlow(m_CurrentMap->m_FileName);
+  m_UnsavedScenes.insert(m_CurrentMap->m_FileName);
   m_MapCount = m_MapCount + 1;
   Log("New Map '" + stem + "' was created", false);
   return true;
@@ -259,8 +260,9 @@ bool MapManager::OpenMap(std::string sceneScript, std::string flowScript) {
     return false;
   }
   // The file name becomes the name of the scene's script and of its flow's.
-  if (!IsPlainName(scene->m_FileName)) {
-    Refuse("The map was not opened: its file name is no plain file name", scene->m_FileName, where);
+  const std::string refusal = NameRefusal(scene->m_FileName, kLongestSceneFileName);
+  if (!refusal.empty()) {
+    Refuse("The map was not opened: its file name cannot be stored: " + refusal, scene->m_FileName, where);
     return false;
   }
   std::unique_ptr<FlowSchema> flow(ReadFlowScript(flowScript));
@@ -287,9 +289,15 @@ bool MapManager::SaveMap(std::string sceneName, std::string packagePath) {
     Refuse("The VelmoranScene was not saved: no package was given", n, where);
     return false;
   }
-  if (!IsPlainName(n) || !IsPlainName(f)) {
-    Refuse("The VelmoranScene was not saved: the scene or the package is no plain file name", n + ", " + f, where);
-    return false;
+  // What is saved must read back: the entries are named after both.
+  for (const auto& [what, name, longest] : {std::make_tuple("scene", n, kLongestSceneFileName),
+                                            std::make_tuple("package", f, kLongestSceneFileName)}) {
+    const std::string refusal = NameRefusal(name, longest);
+    if (!refusal.empty()) {
+      Refuse(std::string("The VelmoranScene was not saved: the ") + what + " name cannot be stored: " + refusal,
+             n + ", " + f, where);
+      return false;
+    }
   }
   // The scripts written are those of the current map and its flow; another
   // scene's name would add files that were never written.
@@ -322,10 +330,8 @@ bool MapManager::SaveMap(std::string sceneName, std::string packagePath) {
     files.CopyTo(kPreviewTemplate, scenePreview);
     files.CopyTo(kPreviewTemplate, flowPreview);
 
-    const std::string package = staged.Package(f);
-    files.CopyTo(packagePath, package);
-    AddAll(package, {scene, flowScript, scenePreview, flowPreview, sceneDescriptor, flowDescriptor});
-    files.MoveTo(package, packagePath);
+    AddAll(packagePath, packagePath, {scene, flowScript, scenePreview, flowPreview, sceneDescriptor, flowDescriptor});
+    m_UnsavedScenes.erase(n);
     Log("The VelmoranScene was successfully saved: (Name: " + n + ", at 'MapManager::SaveMap')", true);
     return true;
   });

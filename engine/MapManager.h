@@ -9,6 +9,7 @@
 // leaves nothing in the staging folder.
 #include <cstdint>
 #include <map>
+#include <set>
 #include <string>
 
 class VelmoranWorld;
@@ -45,6 +46,9 @@ class MapManager {
   std::map<std::string, VelmoranScene*>::iterator m_SceneIterator;
   VelmoranWorld* m_World = nullptr;
   VelmoranScene* m_CurrentMap = nullptr;
+  // File names of the scenes created since the project was opened and not
+  // saved since: they live only in memory.
+  std::set<std::string> m_UnsavedScenes;
   std::uint8_t m_Unused = 0;
   std::int32_t m_MapCount = 0;
 

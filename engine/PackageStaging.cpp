@@ -27,11 +27,6 @@ std::string StagedFiles::File(const std::string& name) {
   return m_Files.back();
 }
 
-std::string StagedFiles::Package(const std::string& name) {
-  for (const char* companion : {".bak", ".tmp", ".part"}) File(name + companion);
-  return File(name);
-}
-
 ResourceInfo Descriptor(const std::string& fileName, const std::string& baseName, const std::string& extension,
                         const std::string& path, const std::string& parentPath, const std::string& packId,
                         const std::string& packPath) {

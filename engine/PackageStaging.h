@@ -1,9 +1,10 @@
 #pragma once
 // Every operation that changes a package stages its files in the staging
-// folder: the scripts and previews bound for the package are written there,
-// the package is copied there, the files are added to the copy, and the
-// finished copy is moved to its place. The package itself is replaced only by
-// a complete new one.
+// folder: the scripts and previews bound for the package are written there
+// and added to the package, which is rewritten in its own folder and
+// replaced only by a complete new one (FileUtility::WritePackage). Copying
+// the package to the staging folder and back would cost two more copies and,
+// across file systems, leave a half copy beside the package when cut short.
 #include <functional>
 #include <string>
 #include <vector>
@@ -27,9 +28,6 @@ class StagedFiles {
 
   // The staging folder + "/" + name.
   std::string File(const std::string& name);
-  // The same for a staged package, with the files that adding to it and
-  // copying it leave beside it (".bak", ".tmp", ".part").
-  std::string Package(const std::string& name);
 
  private:
   std::vector<std::string> m_Files;

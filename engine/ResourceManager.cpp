@@ -111,7 +111,14 @@ std::unique_ptr<ResourceInfo> Recorded(const std::string& folder, const std::str
 
 }  // namespace
 
-ResourceManager::ResourceManager() : m_Iterator(m_Resources.end()) { ResetTempFolder(); }
+ResourceManager::ResourceManager() : m_Iterator(m_Resources.end()) {
+  ResetTempFolder();
+  // A save that was killed leaves its unfinished package beside the package;
+  // the package itself is whole, old or new.
+  for (const std::string& left : RemoveUnfinishedWrites(kProjectsFolder)) {
+    Report("An unfinished save was removed: (Name: " + left + ", at 'ResourceManager::ResourceManager')", false);
+  }
+}
 
 void ResourceManager::ResetTempFolder() {
   FileUtility files;
@@ -199,9 +206,9 @@ wxArrayString& ResourceManager::ListProjects(wxArrayString& names) {
 bool ResourceManager::AddNewPackageFile(std::string name) {
   const std::string where = "ResourceManager::AddNewPackageFile";
   const std::string temp = ProjectFolder() + "/Temp/";
-  if (!IsPlainName(name)) {
-    Report("The package was not added: its name is no plain file name: (Name: " + name + ", at '" + where + "')",
-           true);
+  const std::string refusal = NameRefusal(name);
+  if (!refusal.empty()) {
+    Report("The package was not added: " + refusal + ": (Name: " + name + ", at '" + where + "')", true);
     return false;
   }
   if (!IsPlainName(CurrentProject()) || !fs::is_directory(NormalisePath(temp))) {
@@ -222,21 +229,14 @@ bool ResourceManager::AddNewPackageFile(std::string name) {
   }
   return GuardedOperation("The package was not added", name, where, [&] {
     StagedFiles staged;
-    const std::string package = staged.Package(name + ".vpk");
-    files.CopyTo(kEmptyPackageTemplate, package);
-    const ResourceInfo info = Descriptor(name + ".vpk", name, "vpk", temp + name + ".vpk", temp, name + ".vpk",
-                                         temp + name + ".vpk");
+    const std::string package = temp + name + ".vpk";
+    const ResourceInfo info = Descriptor(name + ".vpk", name, "vpk", package, temp, name + ".vpk", package);
     const std::string descriptor = staged.File(name + ".vpk.v_res");
     RequireWritten(WriteResourceScript(&info, kStagingFolder), "the package descriptor");
     const std::string preview = staged.File(name + ".vpk.v_res.v_prev");
     files.CopyTo(kPreviewTemplate, preview);
-    files.AddFilesToPackage(package, {descriptor, preview});
-    if (!files.Exists(package, false)) {
-      g_EngineRoot->m_LogManager->Log("Can`t add new package file: (zipfile at '../../Engine/Temp' not exists)",
-                                      true);
-      return false;
-    }
-    files.MoveTo(package, temp + name + ".vpk");
+    // The new package is the empty template with its descriptor and preview.
+    files.WritePackage(kEmptyPackageTemplate, package, {descriptor, preview});
     return true;
   });
 }
@@ -268,7 +268,14 @@ bool ResourceManager::RenamePackageFile(std::string folder, std::string oldName,
     return false;
   }
   const std::string newName = newBase + "." + FileUtility().GetExtension(oldName);
-  if (!IsPlainName(oldName) || !IsPlainName(newBase) || !InsideProject(folder, true) ||
+  const std::string refusal = NameRefusal(newBase);
+  if (!refusal.empty()) {
+    Report("The package was not renamed: " + refusal + ": (Name: " + Joined(folder, oldName) + " to " + newName +
+               ", at '" + where + "')",
+           true);
+    return false;
+  }
+  if (!IsPlainName(oldName) || !InsideProject(folder, true) ||
       Exists(Joined(folder, newName))) {
     Report("The package was not renamed: the new name must be a plain name that no file has: (Name: " +
                Joined(folder, oldName) + " to " + newName + ", at '" + where + "')",

@@ -244,14 +244,13 @@ WORKSPACE_FLOW_SCHEME(BasicWorkspaceNodeDelay, kDelay, false)
 #undef WORKSPACE_FLOW_SCHEME
 
 // The group's colour components keep their low 8 bits, as the toolkit's
-// colour bytes do. Its alpha is not applied: the fill shows opaque, as it
-// does on a device without alpha, where a group made with the default alpha
-// (0.5, truncated to 0) would otherwise vanish.
+// colour bytes do; the fourth is the fill's alpha, so a group tints what lies
+// under it (the defaults, alpha 0, leave only its outline).
 template <class Sink>
 void BasicWorkspaceNodeGroup::Render(Sink& s, const ViewTransform& v) {
   RenderHead(s, *this, v, true, false);
   auto byte = [](float value) { return static_cast<unsigned char>(static_cast<int>(value) & 0xFF); };
-  s.Brush(wxColour(byte(m_GroupColour[0]), byte(m_GroupColour[1]), byte(m_GroupColour[2])));
+  s.Brush(wxColour(byte(m_GroupColour[0]), byte(m_GroupColour[1]), byte(m_GroupColour[2]), byte(m_GroupColour[3])));
   RenderBody(s, *this, v, m_GroupSize.m_Width, m_GroupSize.m_Height);
 }
 

@@ -168,17 +168,21 @@ void wxWorkspaceView::PaintScene(wxDC& dc) {
 
   // Only what can show in the window is drawn; an item's extent covers all
   // it paints (captions, comments, labels and lines beyond its rectangle).
-  if (!m_TextBounds) m_TextBounds = std::make_unique<TextBounds>();
   const ViewTransform view = View();
   const wxRect window(0, 0, size.x, size.y);
   for (bool backLayer : {true, false}) {
     for (const ItemPtr& item : m_Items) {
       if (item->m_BackLayer != backLayer) continue;
-      if (!item->CachedScreenExtent(view, *m_TextBounds).Intersects(window)) continue;
+      if (!ScreenExtentOf(*item).Intersects(window)) continue;
       item->Draw(dc, view);
     }
   }
   DrawRubberBand(dc);
+}
+
+wxRect wxWorkspaceView::ScreenExtentOf(Item& item) {
+  if (!m_TextBounds) m_TextBounds = std::make_unique<TextBounds>();
+  return item.CachedScreenExtent(View(), *m_TextBounds);
 }
 
 void wxWorkspaceView::DrawBackgroundBitmap(wxDC& dc, const wxSize& size) {
@@ -246,6 +250,8 @@ void wxWorkspaceView::EndConnecting() {
 }
 
 void wxWorkspaceView::OnLeftDown(wxMouseEvent& event) {
+  // The canvas's keys (Delete among them) follow a click on it.
+  if (FindFocus() != this) SetFocus();
   if (m_DragState != Idle) {
     UpdateCursor();
     return;

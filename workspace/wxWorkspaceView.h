@@ -50,6 +50,9 @@ class wxWorkspaceView : public wxControl {
   void SelectInRect(const wxRect& graphBox);
 
   WorkspaceView::ViewTransform View() const { return WorkspaceView::ViewTransform{m_Zoom, m_OffsetX, m_OffsetY}; }
+  // Everything `item` paints in the current view (captions and labels beyond
+  // its rectangle included), in window pixels.
+  wxRect ScreenExtentOf(WorkspaceView::Item& item);
   // Draws the whole scene at the control's client size.
   void PaintScene(wxDC& dc);
   void UpdateCursor();

@@ -1,13 +1,12 @@
 #include "engine/flow/FlowManager.h"
 
-#include <Poco/Exception.h>
-
 #include <algorithm>
 #include <vector>
 
 #include "engine/ConfigurationManager.h"
 #include "engine/EngineRoot.h"
 #include "engine/FileUtility.h"
+#include "engine/PackageStaging.h"
 #include "engine/Report.h"
 #include "engine/ResourceManager.h"
 #include "engine/flow/FlowSchema.h"
@@ -97,32 +96,16 @@ bool FlowManager::SaveCurrentFlow() {
 
   const std::string staging = kStagingFolder;
   const std::string package = kProjectsFolder + project + "/Application/Application.vpk";
-  const std::string staged = staging + "/Application.vpk";
-  const std::string script = staging + "/" + flow->m_BaseName + "." + flow->m_Extension;
+  StagedFiles staged;
+  const std::string script = staged.File(flow->m_BaseName + "." + flow->m_Extension);
   if (!WriteFlowScript(flow, staging)) return false;
-  bool failed = true;
-  std::string failure;
   try {
-    files.CopyTo(package, staged);
-    files.AddFileToPackage(staged, script);
-    files.Remove(script);
-    files.Remove(staged + ".bak");
-    files.MoveTo(staged, package);
-    failed = false;
-  } catch (const Poco::Exception& error) {
-    failure = error.displayText();
+    // The package is rewritten in its own folder and replaced whole: a
+    // failure leaves it as it was.
+    files.WritePackage(package, package, {script});
   } catch (const std::exception& error) {
-    failure = error.what();
-  }
-  if (failed) {
-    // The project's package is replaced last, whole: it is as it was.
-    for (const std::string& left : {script, staged, staged + ".bak"}) {
-      try {
-        files.Remove(left);
-      } catch (const std::exception&) {
-      }
-    }
-    Report("The flow could not be saved: (" + failure + ", Name: " + flow->m_BaseName + where, false);
+    Report("The flow could not be saved: (" + std::string(error.what()) + ", Name: " + flow->m_BaseName + where,
+           true);
     return false;
   }
   return true;

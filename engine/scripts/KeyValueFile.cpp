@@ -1,10 +1,55 @@
 #include "engine/scripts/KeyValueFile.h"
 
+#include <cstdio>
+#include <exception>
+
 #include "engine/FileUtility.h"
 
+KeyValueFile::~KeyValueFile() { DropTemporary(); }
+
+void KeyValueFile::DropTemporary() {
+  if (m_Out.is_open()) m_Out.close();
+  if (!m_Temporary.empty()) std::remove(m_Temporary.c_str());
+  m_Temporary.clear();
+}
+
 void KeyValueFile::OpenForWrite(std::string path) {
-  m_Out.open(NormalisePath(path), std::ios::out | std::ios::trunc | std::ios::binary);
-  if (!m_Out.is_open()) m_Out.close();
+  DropTemporary();
+  m_Path = NormalisePath(path);
+  m_OpenFailure.clear();
+  try {
+    m_Temporary = CreateTemporaryBeside(m_Path);
+  } catch (const std::exception& failure) {
+    m_OpenFailure = failure.what();
+    return;
+  }
+  m_Out.open(m_Temporary, std::ios::out | std::ios::trunc | std::ios::binary);
+  if (!m_Out.is_open()) {
+    m_OpenFailure = "cannot open '" + m_Temporary + "' for writing";
+    DropTemporary();
+  }
+}
+
+bool KeyValueFile::Close(std::string& failure) {
+  if (!m_Out.is_open()) {
+    failure = m_OpenFailure.empty() ? "the file was not opened for writing" : m_OpenFailure;
+    return false;
+  }
+  m_Out.close();
+  if (m_Out.fail()) {
+    failure = "cannot write '" + m_Temporary + "'";
+    DropTemporary();
+    return false;
+  }
+  try {
+    FlushAndRename(m_Temporary, m_Path);
+  } catch (const std::exception& error) {
+    failure = error.what();
+    DropTemporary();
+    return false;
+  }
+  m_Temporary.clear();
+  return true;
 }
 
 void KeyValueFile::WriteValue(std::string key, std::string value) {

@@ -1,6 +1,8 @@
 // Saving a project and reading one entry of its package, with the package
 // grown by other entries, beside the same work done by Info-ZIP's zip and
-// unzip and beside a plain copy of the package. Run by hand:
+// unzip and beside a plain copy of the package. A save also reads every
+// entry of the package to check it and flushes the new package to disk
+// before it replaces the old one; zip and the copy do neither. Run by hand:
 //   build/tests/project_benchmark
 #include <benchmark/benchmark.h>
 #include <gtest/gtest.h>

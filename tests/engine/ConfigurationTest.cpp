@@ -4,8 +4,10 @@
 
 #include "engine/ConfigurationManager.h"
 #include "engine/EngineRoot.h"
+#include "engine/FileUtility.h"
 #include "engine/MapManager.h"
 #include "engine/scripts/KeyValueFile.h"
+#include "tests/support/ScriptedPrompt.h"
 #include "tests/support/TestRoot.h"
 
 namespace fs = std::filesystem;
@@ -128,12 +130,28 @@ TEST(Initiation, ReloadReadsTheFileFromItsStartAgain) {
   EXPECT_EQ(configuration.m_GraphicsRenderer, "Ogre1");
 }
 
-TEST(Initiation, AnUnwritableFileIsSkippedQuietly) {
+
+TEST(Initiation, SaveReplacesTheFileWholeAndLeavesNoTemporary) {
   TestRoot root;
-  fs::create_directories(root.Work() / "Engine.initiation");  // a folder in the file's place
+  root.WriteFile("Engine.initiation", "str_current_project=NULL\nstr_current_grphics_renderer=Ogre1\n" +
+                                          std::string(5000, '#'));
   ConfigurationManager configuration;
-  configuration.SaveInitiation();
-  EXPECT_TRUE(fs::is_directory(root.Work() / "Engine.initiation"));
+  ASSERT_TRUE(configuration.SaveInitiation());
+  EXPECT_EQ(root.ReadFile("Engine.initiation"), "str_current_project=NULL\nstr_current_grphics_renderer=Ogre1\n");
+  EXPECT_TRUE(EngineTemporaries(root.Work()).empty());
+}
+
+TEST(Initiation, AFileThatCannotBeWrittenIsReportedAndLeftAsItWas) {
+  TestRoot root;
+  EngineRoot* engine = root.StartEngine({}, nullptr);
+  fs::create_directories(root.Work() / "Engine.initiation/kept");  // a folder in the file's place
+  ScriptedPrompt prompt;
+  EXPECT_FALSE(engine->m_ConfigurationManager->SaveInitiation());
+  ASSERT_EQ(prompt.m_Messages.size(), 1u);
+  EXPECT_EQ(prompt.m_Messages[0].text.rfind("The configuration could not be saved: (Name: Engine.initiation, ", 0), 0u)
+      << prompt.m_Messages[0].text;
+  EXPECT_TRUE(fs::is_directory(root.Work() / "Engine.initiation/kept"));
+  EXPECT_TRUE(EngineTemporaries(root.Work()).empty());
 }
 
 TEST(KeyValueFile, LineTests) {

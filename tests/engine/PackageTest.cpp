@@ -2,7 +2,9 @@
 // and by Info-ZIP's tools, and the other way round.
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <filesystem>
+#include <functional>
 
 #include "engine/FileUtility.h"
 #include "tests/support/Commands.h"
@@ -243,4 +245,208 @@ TEST(Package, ListEntriesReadsOnlyPlainPackages) {
   root.WriteFile("Damaged.vpk", "not a zip archive");
   EXPECT_THROW(files.ListPackageEntries("Damaged.vpk"), std::exception);
   EXPECT_THROW(files.ListPackageEntries("Missing.vpk"), std::exception);
+}
+
+namespace {
+
+std::uint32_t Crc32(const std::string& bytes) {
+  std::uint32_t crc = 0xFFFFFFFFu;
+  for (const char c : bytes) {
+    crc ^= static_cast<unsigned char>(c);
+    for (int k = 0; k < 8; ++k) crc = (crc >> 1) ^ (0xEDB88320u & (0u - (crc & 1u)));
+  }
+  return ~crc;
+}
+
+void Put(std::string& out, std::uint32_t value, int bytes) {
+  for (int i = 0; i < bytes; ++i) out += static_cast<char>((value >> (8 * i)) & 0xFF);
+}
+
+// A zip archive of stored entries laid out by hand, for the layouts that no
+// tool writes.
+std::string StoredZip(const std::vector<std::pair<std::string, std::string>>& entries) {
+  std::string local;
+  std::string central;
+  for (const auto& [name, data] : entries) {
+    const auto offset = static_cast<std::uint32_t>(local.size());
+    const std::uint32_t crc = Crc32(data);
+    local += "PK\x03\x04";
+    Put(local, 10, 2), Put(local, 0, 2), Put(local, 0, 2), Put(local, 0, 4);
+    Put(local, crc, 4), Put(local, data.size(), 4), Put(local, data.size(), 4);
+    Put(local, name.size(), 2), Put(local, 0, 2);
+    local += name + data;
+    central += "PK\x01\x02";
+    Put(central, 20, 2), Put(central, 10, 2), Put(central, 0, 2), Put(central, 0, 2), Put(central, 0, 4);
+    Put(central, crc, 4), Put(central, data.size(), 4), Put(central, data.size(), 4);
+    Put(central, name.size(), 2), Put(central, 0, 2), Put(central, 0, 2), Put(central, 0, 2), Put(central, 0, 2);
+    Put(central, 0, 4), Put(central, offset, 4);
+    central += name;
+  }
+  std::string zip = local + central;
+  zip += "PK\x05\x06";
+  Put(zip, 0, 4), Put(zip, entries.size(), 2), Put(zip, entries.size(), 2);
+  Put(zip, central.size(), 4), Put(zip, local.size(), 4), Put(zip, 0, 2);
+  return zip;
+}
+
+// Changes the 32-bit field at `local` of the first local header and at
+// `central` of the first central header by `delta`, keeping both alike.
+std::string Patched(std::string zip, size_t local, size_t central, int delta) {
+  const size_t cd = zip.find(std::string("PK\x01\x02", 4));
+  for (const size_t at : {local, cd + central}) {
+    std::uint32_t value = 0;
+    for (int i = 3; i >= 0; --i) value = (value << 8) | static_cast<unsigned char>(zip[at + i]);
+    value += static_cast<std::uint32_t>(delta);
+    for (int i = 0; i < 4; ++i) zip[at + i] = static_cast<char>((value >> (8 * i)) & 0xFF);
+  }
+  return zip;
+}
+
+struct Damage {
+  const char* name;
+  std::function<std::string(const std::string& sound)> make;
+};
+
+// Damages of a sound package. Each one makes some entry read back otherwise
+// than it was written, or makes the layout ambiguous.
+const Damage kDamages[] = {
+    {"stray bytes in front", [](const std::string& z) { return "JUNK" + z; }},
+    {"stray bytes at the end", [](const std::string& z) { return z + "JUNK"; }},
+    {"a bad CRC", [](const std::string& z) { return Patched(z, 14, 16, 1); }},
+    {"a wrong size", [](const std::string& z) { return Patched(z, 22, 24, 1); }},
+    {"a truncated entry", [](const std::string& z) { return Patched(z, 18, 20, -1); }},
+    {"a truncated file", [](const std::string& z) { return z.substr(0, z.size() / 2); }},
+    {"a central directory that disagrees with the local headers",
+     [](const std::string& z) {
+       std::string damaged = z;
+       damaged[30] ^= 0x20;  // the first letter of the first local name only
+       return damaged;
+     }},
+    {"an empty entry name", [](const std::string&) { return StoredZip({{"a", "alpha"}, {"", "nameless"}}); }},
+    {"two entries of one name", [](const std::string&) { return StoredZip({{"a", "alpha"}, {"a", "other"}}); }},
+    {"an empty file", [](const std::string&) { return std::string(); }},
+};
+
+
+}  // namespace
+
+TEST(Package, ADamagedPackageIsNeverWritten) {
+  TestRoot root;
+  FileUtility files;
+  MakePackage(root, "Sound.vpk", {{"a.txt", "alpha"}, {"b.bin", Binary()}});
+  const std::string sound = root.ReadFile("Sound.vpk");
+  root.WriteFile("../../Engine/Temp/c.txt", "added");
+  for (const Damage& damage : kDamages) {
+    const std::string damaged = damage.make(sound);
+    root.WriteFile("P.vpk", damaged);
+    for (const bool inPlace : {true, false}) {
+      try {
+        if (inPlace) {
+          files.AddFileToPackage("P.vpk", "../../Engine/Temp/c.txt");
+        } else {
+          files.WritePackage("P.vpk", "New.vpk", {"../../Engine/Temp/c.txt"});
+        }
+        ADD_FAILURE() << damage.name << ": written";
+      } catch (const std::exception& refused) {
+        EXPECT_NE(std::string(refused.what()).find("'P.vpk'"), std::string::npos) << refused.what();
+      }
+      EXPECT_EQ(root.ReadFile("P.vpk"), damaged) << damage.name;
+      EXPECT_FALSE(fs::exists(root.Work() / "New.vpk")) << damage.name;
+      EXPECT_FALSE(fs::exists(root.Work() / "P.vpk.bak")) << damage.name;
+      EXPECT_TRUE(EngineTemporaries(root.Work()).empty()) << damage.name;
+    }
+  }
+  // The sound package itself is written.
+  root.WriteFile("P.vpk", sound);
+  files.AddFileToPackage("P.vpk", "../../Engine/Temp/c.txt");
+  EXPECT_EQ(files.ReadPackageEntry("P.vpk", "P.vpk.c.txt"), "added");
+}
+
+TEST(Package, AnyHeaderByteChangedEitherRefusesTheWriteOrKeepsEveryEntry) {
+  // Every byte of the first entry's two headers and of the end record changed
+  // in turn: a write that goes ahead has kept the names and bytes of every
+  // entry, and what unzip accepted before it accepts after.
+  TestRoot root;
+  FileUtility files;
+  const std::vector<std::pair<std::string, std::string>> content = {{"a.txt", kBlanks}, {"b.bin", Binary()}};
+  MakePackage(root, "Sound.vpk", content);
+  const std::string sound = root.ReadFile("Sound.vpk");
+  const size_t central = sound.find(std::string("PK\x01\x02", 4));
+  const size_t end = sound.find(std::string("PK\x05\x06", 4));
+  const size_t nameLength = std::string("Sound.vpk.a.txt").size();
+  std::vector<size_t> positions;
+  for (size_t at = 0; at < 30 + nameLength; ++at) positions.push_back(at);
+  for (size_t at = central; at < central + 46 + nameLength; ++at) positions.push_back(at);
+  for (size_t at = end; at < sound.size(); ++at) positions.push_back(at);
+  root.WriteFile("../../Engine/Temp/c.txt", "added");
+  const std::string package = ShellQuoted((root.Work() / "P.vpk").string());
+  ScriptedPrompt prompt;
+  int written = 0;
+  for (const size_t at : positions) {
+    std::string changed = sound;
+    changed[at] = static_cast<char>(changed[at] ^ (at % 2 ? 0x01 : 0x80));
+    root.WriteFile("P.vpk", changed);
+    try {
+      files.AddFileToPackage("P.vpk", "../../Engine/Temp/c.txt");
+    } catch (const std::exception&) {
+      ASSERT_EQ(root.ReadFile("P.vpk"), changed) << "byte " << at;
+      continue;
+    }
+    ++written;
+    ASSERT_EQ(files.ListPackageEntries("P.vpk"),
+              (std::vector<std::string>{"P.vpk.c.txt", "Sound.vpk.a.txt", "Sound.vpk.b.bin"}))
+        << "byte " << at;
+    for (const auto& [name, bytes] : content) {
+      ASSERT_EQ(files.ReadPackageEntry("P.vpk", "Sound.vpk." + name), bytes) << "byte " << at;
+    }
+    if (RunCommand("unzip -tq " + package + ".bak").code == 0) {
+      ASSERT_EQ(RunCommand("unzip -tq " + package).code, 0) << "byte " << at;
+    }
+  }
+  EXPECT_GT(written, 0);  // bytes that no reader relies on (times, attributes) change nothing
+  EXPECT_TRUE(prompt.m_Messages.empty());
+}
+
+TEST(Package, EntriesThatDoNotChangeAreCopiedAsTheyAre) {
+  TestRoot root;
+  FileUtility files;
+  root.WriteFile("made/Zip.vpk.fast.txt", std::string(20000, 'a') + kBlanks);
+  ASSERT_EQ(RunCommand("cd " + ShellQuoted((root.Work() / "made").string()) + " && zip -q -1 ../Zip.vpk Zip.vpk.fast.txt")
+                .code,
+            0);
+  // The method, compressed size and CRC of the entry, as unzip lists them.
+  auto listed = [&] {
+    std::string out = RunCommand("unzip -v " + ShellQuoted((root.Work() / "Zip.vpk").string())).output;
+    const size_t line = out.rfind('\n', out.find("Zip.vpk.fast.txt"));
+    return out.substr(line, out.find("Zip.vpk.fast.txt") - line);
+  };
+  const std::string before = listed();
+  ASSERT_NE(before.find("Defl:F"), std::string::npos) << before;  // zip's fastest level
+  root.WriteFile("../../Engine/Temp/new.txt", "added");
+  files.AddFileToPackage("Zip.vpk", "../../Engine/Temp/new.txt");
+  EXPECT_EQ(listed().substr(0, 60), before.substr(0, 60));  // not deflated again at the highest level
+  EXPECT_EQ(files.ReadPackageEntry("Zip.vpk", "Zip.vpk.fast.txt"), std::string(20000, 'a') + kBlanks);
+}
+
+TEST(Package, UnfinishedWritesAreTheEngineTemporariesOnly) {
+  TestRoot root;
+  const std::pair<const char*, bool> names[] = {
+      {"Application.vpk.vtemp-aB3xY9", true}, {"Engine.initiation.vtemp-000000", true},
+      {".vtemp-abcdef", false},               {"Application.vpk.vtemp-abc", false},
+      {"Application.vpk.vtemp-abc-de", false}, {"Application.vpk.part", false},
+      {"Application.vpk.bak", false},         {"notes.vtemp-abcdefg", false},
+  };
+  for (const auto& [name, temporary] : names) EXPECT_EQ(IsEngineTemporary(name), temporary) << name;
+
+  root.WriteFile("../../Projects/P/Application/Application.vpk.vtemp-aB3xY9", "half");
+  root.WriteFile("../../Projects/P/Application/Application.vpk", "whole");
+  root.WriteFile("../../Projects/P/SDK/Models/model.vtemp-abc", "mine");
+  root.WriteFile("../../Outside/Other.vpk.vtemp-aB3xY9", "not below the folder");
+  fs::create_directory_symlink(root.Root() / "Outside", root.Root() / "Projects/P/link");
+  const std::vector<std::string> removed = RemoveUnfinishedWrites("../../Projects/");
+  ASSERT_EQ(removed.size(), 1u);
+  EXPECT_FALSE(fs::exists(root.Root() / "Projects/P/Application/Application.vpk.vtemp-aB3xY9"));
+  EXPECT_EQ(root.ReadFile("../../Projects/P/Application/Application.vpk"), "whole");
+  EXPECT_TRUE(fs::exists(root.Root() / "Projects/P/SDK/Models/model.vtemp-abc"));
+  EXPECT_TRUE(fs::exists(root.Root() / "Outside/Other.vpk.vtemp-aB3xY9"));
 }

@@ -2,9 +2,16 @@
 // and the maps of a project, with the failures that must change nothing.
 #include <gtest/gtest.h>
 
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <random>
+#include <thread>
 
 #include "engine/ConfigurationManager.h"
 #include "engine/EngineRoot.h"
@@ -12,6 +19,7 @@
 #include "engine/LogManager.h"
 #include "engine/MapManager.h"
 #include "engine/ResourceInfo.h"
+#include "engine/ResourceManager.h"
 #include "engine/VelmoranWorld.h"
 #include "engine/flow/FlowManager.h"
 #include "engine/flow/FlowSchema.h"
@@ -534,4 +542,240 @@ TEST_F(ProjectMap, OpenReadsASavedMapWithItsFlow) {
     EXPECT_EQ(maps->m_CurrentMap, kept);
     EXPECT_EQ(maps->m_Scenes.size(), 1u);
   }
+}
+
+namespace {
+
+// Names a user types or a file holds, each either stored so that it reads
+// back the same or refused before anything is written.
+struct NameCase {
+  const char* label;
+  std::string name;
+  bool stored;
+};
+
+const NameCase kNames[] = {
+    {"plain", "Level1", true},
+    {"blanks", " My Game ", true},
+    {"punctuation", "a?b*c;d!e(f)", true},
+    {"xml characters", "<a&b>'\"", true},
+    {"dots", "a..b...c", true},
+    {"unicode", "\xC3\x9Cn\xC3\xAF \xE6\x97\xA5\xE6\x9C\xAC", true},
+    {"longest", std::string(kLongestName, 'a'), true},
+    {"hash", "Level#1", false},
+    {"colon", "a:b", false},
+    {"archive location", "zip:x", false},
+    {"percent", "100%41", false},
+    {"equals", "my=proj", false},
+    {"line end", "a\nb", false},
+    {"tab", "a\tb", false},
+    {"delete", "a\x7F", false},
+    {"final dot", "a..", false},
+    {"latin-1", "\xE9t\xE9", false},
+    {"cut utf-8", "a\xC3", false},
+    {"overlong utf-8", "\xC0\xAF", false},
+    {"surrogate", "\xED\xA0\x80", false},
+    {"too long", std::string(kLongestName + 1, 'a'), false},
+    {"300 characters", std::string(300, 'x'), false},
+    {"empty", "", false},
+    {"path", "a/b", false},
+};
+
+class Names : public Project, public testing::WithParamInterface<NameCase> {
+ protected:
+  void ExpectRefused(bool done) {
+    EXPECT_FALSE(done);
+    ASSERT_EQ(m_Prompt.m_Messages.size(), 1u);
+    EXPECT_NE(m_Prompt.m_Messages[0].text.find("the name"), std::string::npos) << m_Prompt.m_Messages[0].text;
+  }
+};
+
+std::string NameLabel(const testing::TestParamInfo<NameCase>& info) {
+  std::string name = info.param.label;
+  for (char& ch : name) {
+    if (!isalnum(static_cast<unsigned char>(ch))) ch = '_';
+  }
+  return name;
+}
+
+}  // namespace
+
+TEST_P(Names, AProjectNameRoundTripsOrIsRefused) {
+  const NameCase& c = GetParam();
+  const bool created = m_Maps->CreateNewProject(c.name);
+  if (!c.stored) {
+    ExpectRefused(created);
+    EXPECT_TRUE(fs::is_empty(m_Root.Root() / "Projects"));
+    ExpectStagingEmpty();
+    return;
+  }
+  ASSERT_TRUE(created);
+  ASSERT_TRUE(m_Maps->OpenProject(c.name));
+  ASSERT_TRUE(m_Maps->SaveProject());
+  ASSERT_TRUE(m_Engine->m_ConfigurationManager->SaveInitiation());
+  // The next run starts with it and reads its world.
+  EngineRoot* next = m_Root.StartEngine({}, nullptr);
+  EXPECT_EQ(next->m_ConfigurationManager->m_CurrentProject, c.name);
+  ASSERT_TRUE(next->m_MapManager->OpenProject(c.name));
+  EXPECT_EQ(next->m_MapManager->m_World->m_Title, c.name);
+  EXPECT_TRUE(m_Prompt.m_Messages.empty());
+}
+
+TEST_P(Names, ASceneNameRoundTripsOrIsRefused) {
+  const NameCase& c = GetParam();
+  ASSERT_TRUE(m_Maps->CreateNewProject("P"));
+  ASSERT_TRUE(m_Maps->OpenProject("P"));
+  const bool created = m_Maps->CreateNewMap(c.name);
+  if (!c.stored) {
+    ExpectRefused(created);
+    EXPECT_TRUE(m_Maps->m_Scenes.empty());
+    return;
+  }
+  ASSERT_TRUE(created);
+  const std::string file = m_Maps->m_CurrentMap->m_FileName;
+  const std::string package = "../../Projects/P/Temp/Maps.vpk";
+  m_Root.WriteFile(package, EmptyZipBytes());
+  m_Engine->m_ConfigurationManager->m_WorldSelection = file;
+  ASSERT_TRUE(m_Maps->SaveMap(file, package));
+  std::unique_ptr<VelmoranScene> scene(ReadSceneScript(FileUtility().ReadPackageEntry(package, "Maps.vpk." + file)));
+  ASSERT_TRUE(scene);
+  EXPECT_EQ(scene->m_BaseName, c.name);
+  EXPECT_EQ(scene->m_FileName, file);
+}
+
+TEST_P(Names, APackageNameRoundTripsOrIsRefused) {
+  const NameCase& c = GetParam();
+  ASSERT_TRUE(m_Maps->CreateNewProject("P"));
+  ASSERT_TRUE(m_Maps->OpenProject("P"));
+  const bool added = m_Engine->m_ResourceManager->AddNewPackageFile(c.name);
+  if (!c.stored) {
+    ExpectRefused(added);
+    EXPECT_TRUE(fs::is_empty(m_Root.Root() / "Projects/P/Temp"));
+    ExpectStagingEmpty();
+    return;
+  }
+  ASSERT_TRUE(added);
+  const std::string file = c.name + ".vpk";
+  std::unique_ptr<ResourceInfo> info(
+      ReadResourceInfo(FileUtility().ReadPackageEntry("../../Projects/P/Temp/" + file, file + "." + file + ".v_res")));
+  ASSERT_TRUE(info);
+  EXPECT_EQ(info->m_BaseName, c.name);
+  EXPECT_TRUE(m_Prompt.m_Messages.empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, Names, testing::ValuesIn(kNames), NameLabel);
+
+namespace {
+
+// The project "P" open, with a package "Maps.vpk" that holds its map; both
+// packages then damaged alike.
+class DamagedPackage : public ProjectMap, public testing::WithParamInterface<const char*> {
+ protected:
+  void SetUp() override {
+    ProjectMap::SetUp();
+    ASSERT_TRUE(m_Maps->SaveMap(m_Name, m_Package));
+    m_Prompt.m_Messages.clear();
+  }
+
+  // Runs the save and checks that it was refused, said so naming the
+  // package, and left everything as it was.
+  void ExpectRefused(const std::string& package, const std::function<bool()>& save) {
+    const std::string before = m_Root.ReadFile(package);
+    m_Prompt.m_Messages.clear();
+    EXPECT_FALSE(save());
+    ASSERT_EQ(m_Prompt.m_Messages.size(), 1u);
+    EXPECT_NE(m_Prompt.m_Messages[0].text.find("'" + package + "' is damaged"), std::string::npos)
+        << m_Prompt.m_Messages[0].text;
+    EXPECT_EQ(m_Root.ReadFile(package), before);
+    ExpectStagingEmpty();
+    EXPECT_TRUE(EngineTemporaries(fs::path(package).parent_path()).empty());
+  }
+};
+
+// A few of the damages the package tests cover in full, applied to the
+// packages the engine itself wrote.
+std::string Damaged(const std::string& damage, const std::string& sound) {
+  if (damage == "front") return "JUNK" + sound;
+  if (damage == "end") return sound + "JUNK";
+  std::string bytes = sound;
+  if (damage == "crc") {
+    // The first entry's CRC, alike in its local and its central header.
+    bytes[14] ^= 1;
+    bytes[bytes.find(std::string("PK\x01\x02", 4)) + 16] ^= 1;
+  }
+  if (damage == "truncated") bytes.resize(bytes.size() - 10);
+  return bytes;
+}
+
+}  // namespace
+
+TEST_P(DamagedPackage, RefusesEverySave) {
+  const std::string project = Package("P");
+  m_Root.WriteFile(project, Damaged(GetParam(), m_Root.ReadFile(project)));
+  m_Root.WriteFile(m_Package, Damaged(GetParam(), m_Root.ReadFile(m_Package)));
+  ExpectRefused(project, [this] { return m_Maps->SaveProject(); });
+  m_Flows->m_CurrentFlow = m_Flows->m_WorldFlow;
+  ExpectRefused(project, [this] { return m_Flows->SaveCurrentFlow(); });
+  m_Flows->m_CurrentFlow = m_Flows->GetFlowByName(m_Name);
+  ExpectRefused(m_Package, [this] { return m_Maps->SaveMap(m_Name, m_Package); });
+}
+
+INSTANTIATE_TEST_SUITE_P(Damages, DamagedPackage, testing::Values("front", "end", "crc", "truncated"));
+
+TEST_F(Project, ASaveKilledAtAnyPointLeavesTheOldPackageOrTheNewOne) {
+  ASSERT_TRUE(m_Maps->CreateNewProject("K"));
+  // Large enough that a save takes a while: incompressible bytes.
+  std::string filler(16 << 20, '\0');
+  std::mt19937 random(16);
+  for (char& byte : filler) byte = static_cast<char>(random());
+  m_Root.WriteFile("../../Engine/Temp/Filler.bin", filler);
+  FileUtility().AddFileToPackage(Package("K"), "../../Engine/Temp/Filler.bin");
+  FileUtility().Remove("../../Engine/Temp/Filler.bin");
+  FileUtility().Remove(Package("K") + ".bak");
+  ASSERT_TRUE(m_Maps->OpenProject("K"));
+  const std::vector<std::string> entries = FileUtility().ListPackageEntries(Package("K"));
+  const fs::path package = m_Root.Root() / "Projects/K/Application/Application.vpk";
+
+  const auto started = std::chrono::steady_clock::now();
+  ASSERT_TRUE(m_Maps->SaveProject());
+  const auto took = std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - started);
+  std::uniform_int_distribution<long> delay(0, took.count() * 6 / 5);
+  int killed = 0;
+  int halfWritten = 0;  // runs killed while the new package was being written
+  for (int run = 0; run < 8; ++run) {
+    const std::string old = m_Maps->m_World->m_Title;
+    const std::string fresh = "run " + std::to_string(run);
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      m_Maps->m_World->m_Title = fresh;
+      _exit(m_Maps->SaveProject() ? 0 : 1);
+    }
+    std::this_thread::sleep_for(std::chrono::microseconds(run == 0 ? 0 : delay(random)));
+    kill(child, SIGKILL);
+    int status = 0;
+    waitpid(child, &status, 0);
+    const bool finished = WIFEXITED(status) && WEXITSTATUS(status) == 0;
+    killed += finished ? 0 : 1;
+    halfWritten += EngineTemporaries(package.parent_path()).empty() ? 0 : 1;
+
+    const CommandResult test = RunCommand("unzip -tq " + ShellQuoted(package.string()));
+    ASSERT_EQ(test.code, 0) << "run " << run << ": " << test.output;
+    EXPECT_EQ(FileUtility().ListPackageEntries(Package("K")), entries) << "run " << run;
+    std::unique_ptr<VelmoranWorld> world(ReadWorldScript(Entry("K", "Application.vpk.Application.v_world")));
+    ASSERT_TRUE(world) << "run " << run;
+    if (finished) {
+      EXPECT_EQ(world->m_Title, fresh) << "run " << run;
+    } else {
+      EXPECT_TRUE(world->m_Title == old || world->m_Title == fresh) << "run " << run << ": " << world->m_Title;
+    }
+    m_Maps->m_World->m_Title = world->m_Title;
+  }
+  EXPECT_GT(killed, 0);
+  RecordProperty("killed", killed);
+  RecordProperty("killed_while_writing", halfWritten);
+  // The next start removes what the killed saves left beside the package.
+  m_Root.StartEngine({}, nullptr);
+  EXPECT_TRUE(EngineTemporaries(package.parent_path()).empty());
+  EXPECT_EQ(RunCommand("unzip -tq " + ShellQuoted(package.string())).code, 0);
 }

@@ -12,6 +12,7 @@
 #include "engine/EngineClock.h"
 #include "engine/EngineRoot.h"
 #include "engine/LogManager.h"
+#include "engine/MapManager.h"
 #include "engine/Platform.h"
 #include "engine/WideText.h"
 #include "engine/flow/FlowManager.h"
@@ -233,6 +234,52 @@ TEST_F(AxonTest, ViewCommandsBringClosedPanesBack) {
   EXPECT_TRUE(m_Axon->m_Manager.GetPane("inst_law_maker").IsShown());
 }
 
+TEST_F(AxonTest, APaneClosedWhileMaximizedLeavesEveryOtherPaneInItsPlace) {
+  struct Place {
+    std::string name;
+    bool shown;
+    int direction, layer, row, position;
+  };
+  auto places = [&] {
+    std::vector<Place> all;
+    wxAuiPaneInfoArray& panes = m_Axon->m_Manager.GetAllPanes();
+    for (size_t i = 0; i < panes.size(); ++i) {
+      const wxAuiPaneInfo& p = panes[i];
+      all.push_back({ToNarrow(p.name), p.IsShown(), p.dock_direction, p.dock_layer, p.dock_row, p.dock_pos});
+    }
+    return all;
+  };
+  const std::vector<Place> before = places();
+  for (int answer : {wxID_CANCEL, wxID_OK}) {
+    m_Axon->m_Manager.MaximizePane(m_Axon->m_Manager.GetPane("inst_law_maker"));
+    m_Axon->m_Manager.Update();
+    DialogScript dialogs;
+    dialogs.Press(answer);  // the flow editor's close question
+    wxAuiManagerEvent close(wxEVT_AUI_PANE_CLOSE);
+    close.SetManager(&m_Axon->m_Manager);
+    close.SetPane(&m_Axon->m_Manager.GetPane("inst_law_maker"));
+    m_Axon->ProcessWindowEvent(close);
+    ASSERT_EQ(dialogs.m_Seen.size(), 1u);
+    const std::vector<Place> after = places();
+    ASSERT_EQ(after.size(), before.size());
+    for (size_t i = 0; i < after.size(); ++i) {
+      SCOPED_TRACE(after[i].name);
+      EXPECT_EQ(after[i].shown, before[i].shown && after[i].name != "inst_law_maker");
+      EXPECT_EQ(after[i].direction, before[i].direction);
+      EXPECT_EQ(after[i].layer, before[i].layer);
+      EXPECT_EQ(after[i].row, before[i].row);
+    }
+    EXPECT_FALSE(m_Axon->m_Manager.GetPane("inst_law_maker").IsMaximized());
+    Command(kAxonShowLawMaker);
+    const std::vector<Place> shownAgain = places();
+    for (size_t i = 0; i < shownAgain.size(); ++i) {
+      EXPECT_EQ(shownAgain[i].shown, before[i].shown) << shownAgain[i].name;
+      EXPECT_EQ(shownAgain[i].direction, before[i].direction) << shownAgain[i].name;
+      EXPECT_EQ(shownAgain[i].position, before[i].position) << shownAgain[i].name;
+    }
+  }
+}
+
 TEST_F(AxonTest, ProjectsToolDoesNothing) {
   EXPECT_EQ(Logged([&] { Command(1); }), "");
 }
@@ -255,11 +302,20 @@ TEST_F(AxonTest, RunExecutableReportsWhetherThePlayerStarted) {
               "[ID: 17] The Game executable could not be executed: (Name: Game.bat, at 'Axon::RunExe')\n");
     ASSERT_EQ(dialogs.m_Seen.size(), 1u);
   }
-  m_Root.WriteFile("Game.bat", "#!/bin/sh\necho started > started.txt\n");
-  EXPECT_EQ(Logged([&] { Command(30); }),
-            "[ID: 18] The Game executable was successfully executed: (Name: QRV.exe, at 'Axon::RunExe')\n");
+  // The player reads the project to play from "Engine.initiation": the one
+  // open in the editor, though the editor has not been left yet.
+  Logged([&] {
+    ASSERT_TRUE(m_Engine->m_MapManager->CreateNewProject("Demo"));
+    ASSERT_TRUE(m_Engine->m_MapManager->OpenProject("Demo"));
+  });
+  m_Root.WriteFile("Game.bat", "#!/bin/sh\ncp Engine.initiation seen.txt\necho started > started.txt\n");
+  const std::string log = Logged([&] { Command(30); });
+  EXPECT_NE(log.find("The Game executable was successfully executed: (Name: QRV.exe, at 'Axon::RunExe')\n"),
+            std::string::npos)
+      << log;
   for (int i = 0; i < 100 && !fs::exists(m_Root.Work() / "started.txt"); ++i) PumpEvents(20);
   EXPECT_EQ(m_Root.ReadFile("started.txt"), "started\n");
+  EXPECT_NE(m_Root.ReadFile("seen.txt").find("str_current_project=Demo"), std::string::npos);
 }
 
 }  // namespace

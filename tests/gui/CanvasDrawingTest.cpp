@@ -233,20 +233,33 @@ TEST(CanvasDrawing, KeyLanesDrawTheirMarksAndNoMapAsNone) {
   EXPECT_NE(marked.find("stroke:#FFFF00"), std::string::npos);
 }
 
-TEST(CanvasDrawing, GroupFillIsOpaqueAndKeepsTheLowByte) {
-  std::unique_ptr<Node> group(g_Factory.CreateGroupNode(wxRect(10, 20, 250, 200), 0, 0, "Action,Debug:<Group.vfn>"));
-  group->m_GroupColour[0] = 300.0f;
-  group->m_GroupColour[1] = 0.0f;
-  group->m_GroupColour[2] = 0.0f;
-  group->m_GroupColour[3] = 0.5f;
-  wxBitmap bitmap(400, 300, 24);
-  {
-    wxMemoryDC dc(bitmap);
-    dc.SetBackground(*wxWHITE_BRUSH);
-    dc.Clear();
-    group->Draw(dc, ViewTransform{1.0f, 0, 0});
+TEST(CanvasDrawing, GroupFillBlendsWithItsAlphaAndKeepsTheLowBytes) {
+  struct Case {
+    float alpha;
+    wxColour seen;  // over white
+  };
+  // (300, 0, 0) is red 44 once cut to its low byte; alpha 384 is 128.
+  const Case cases[] = {{255.0f, {44, 0, 0}}, {384.0f, {149, 127, 127}}, {0.5f, {255, 255, 255}}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.alpha);
+    std::unique_ptr<Node> group(
+        g_Factory.CreateGroupNode(wxRect(10, 20, 250, 200), 0, 0, "Action,Debug:<Group.vfn>"));
+    group->m_GroupColour[0] = 300.0f;
+    group->m_GroupColour[1] = 0.0f;
+    group->m_GroupColour[2] = 0.0f;
+    group->m_GroupColour[3] = c.alpha;
+    wxBitmap bitmap(400, 300, 24);
+    {
+      wxMemoryDC dc(bitmap);
+      dc.SetBackground(*wxWHITE_BRUSH);
+      dc.Clear();
+      group->Draw(dc, ViewTransform{1.0f, 0, 0});
+    }
+    const wxColour seen = Pixel(bitmap, 100, 50);
+    EXPECT_NEAR(seen.Red(), c.seen.Red(), 2);
+    EXPECT_NEAR(seen.Green(), c.seen.Green(), 2);
+    EXPECT_NEAR(seen.Blue(), c.seen.Blue(), 2);
   }
-  EXPECT_EQ(Pixel(bitmap, 100, 50), wxColour(44, 0, 0));
 }
 
 namespace {
@@ -307,6 +320,7 @@ TEST_F(PaintTest, BackLayerItemsAreDrawnFirstAndOffscreenItemsDoNotMatter) {
   group->m_BackLayer = true;
   group->m_GroupColour[0] = group->m_GroupColour[1] = 0.0f;
   group->m_GroupColour[2] = 255.0f;
+  group->m_GroupColour[3] = 255.0f;
   m_Canvas->AddItem(node);
   m_Canvas->AddItem(group);
   m_Canvas->m_OffsetX = 50;

@@ -19,6 +19,7 @@
 #include "tests/support/DialogScript.h"
 #include "tests/support/EditorFixture.h"
 #include "tests/support/FlowBuilder.h"
+#include "tests/support/RealInput.h"
 #include "workspace/FlowNodes.h"
 #include "workspace/wxWorkspaceView.h"
 
@@ -155,16 +156,14 @@ TEST_F(LawMakerTest, MenusAndTools) {
       {"&Edit", {{2, "Delete"}}},
       {"&View", {{4, "Flow Nodes"}, {3, "Proportions"}, {5, "Processor"}}},
   };
-  wxMenuBar* bar = m_LawMaker->GetMenuBar();
-  ASSERT_EQ(bar->GetMenuCount(), menus.size());
-  EXPECT_EQ(bar->GetBackgroundColour(), wxColour(56, 56, 56));
-  EXPECT_EQ(bar->GetForegroundColour(), wxColour(255, 255, 255));
+  ASSERT_EQ(m_LawMaker->GetMenuCount(), menus.size());
   ASSERT_NE(m_LawMaker->GetMenuButton(2), nullptr);
   EXPECT_EQ(m_LawMaker->GetMenuButton(2)->GetBackgroundColour(), wxColour(56, 56, 56));
   EXPECT_EQ(m_LawMaker->GetMenuButton(2)->GetForegroundColour(), wxColour(255, 255, 255));
   for (size_t m = 0; m < menus.size(); ++m) {
-    EXPECT_EQ(ToNarrow(bar->GetMenuLabel(m)), menus[m].first);
-    const wxMenuItemList& items = bar->GetMenu(m)->GetMenuItems();
+    EXPECT_EQ(ToNarrow(m_LawMaker->GetMenuTitle(m)), menus[m].first);
+    EXPECT_FALSE(m_LawMaker->GetMenu(m)->IsAttached());
+    const wxMenuItemList& items = m_LawMaker->GetMenu(m)->GetMenuItems();
     ASSERT_EQ(items.size(), menus[m].second.size());
     size_t i = 0;
     for (const wxMenuItem* item : items) {
@@ -240,7 +239,7 @@ TEST_F(LawMakerTest, PaletteHoldsTheFoldersAndKinds) {
   EXPECT_EQ(palette.GetChildrenCount(palette.m_RootItem, true), 17u);
 }
 
-TEST_F(LawMakerTest, DoubleClicksInsertTheirKindAtTheTopLeftGraphPoint) {
+TEST_F(LawMakerTest, DoubleClicksInsertTheirKindWhollyVisibleAtTheTopLeftCorner) {
   OpenDemoProject();
   Flow()->m_CurrentId = 7;
   Canvas().m_OffsetX = -300;
@@ -295,13 +294,17 @@ TEST_F(LawMakerTest, DoubleClicksInsertTheirKindAtTheTopLeftGraphPoint) {
     ASSERT_NE(record, nullptr);
     EXPECT_EQ(node->m_UID.substr(0, node->m_UID.find('.')), std::to_string(id++));
     EXPECT_EQ(ToNarrow(node->m_Caption), c.caption ? std::string(c.caption) : record->m_UID);
-    EXPECT_EQ(node->m_Rect, wxRect(wxPoint(600, -300), c.size));
+    // Everything the node draws, its caption bar above it included, starts
+    // at the canvas's top-left corner.
+    EXPECT_EQ(node->m_Rect.GetSize(), c.size);
+    const wxRect extent = Canvas().ScreenExtentOf(*node);
+    EXPECT_TRUE(extent.x >= 0 && extent.x <= 1 && extent.y >= 0 && extent.y <= 1) << extent.x << "," << extent.y;
     EXPECT_EQ(node->m_Inputs.size(), c.inputs);
     EXPECT_EQ(node->m_Outputs.size(), c.outputs);
     EXPECT_EQ(record->m_Class, c.nodeClass);
     EXPECT_EQ(record->m_Type, c.kind);
-    EXPECT_EQ(record->m_PosX, 600);
-    EXPECT_EQ(record->m_PosY, -300);
+    EXPECT_EQ(record->m_PosX, node->m_Rect.x);
+    EXPECT_EQ(record->m_PosY, node->m_Rect.y);
     EXPECT_EQ(node->m_Comment, record->m_Comment);
   }
   EXPECT_EQ(Flow()->m_CurrentId, id);
@@ -350,6 +353,7 @@ TEST_F(LawMakerTest, WithoutAFlowNothingIsDoneAndTheLogSaysSo) {
   });
   EXPECT_TRUE(Canvas().m_Items.empty());
   EXPECT_NE(log.find("The node was not inserted: no flow is open"), std::string::npos) << log;
+  EXPECT_NE(ToNarrow(m_LawMaker->GetStatusBar()->GetStatusText()).find("No flow is open"), std::string::npos);
   EXPECT_NE(log.find("The canvas was not rebuilt: no flow is open"), std::string::npos) << log;
   EXPECT_NE(log.find("The flowschema was not saved: no flow is open"), std::string::npos) << log;
   EXPECT_EQ(log.find("successfully saved"), std::string::npos) << log;
@@ -452,6 +456,71 @@ TEST_F(LawMakerTest, CableDrawnWithTheMouseBecomesAConnectorAndDeleteRemovesIt) 
   EXPECT_EQ(Canvas().m_Items.size(), 1u);
 }
 
+// The menu strip as a user works it: a real click on the menu's button, then
+// the item picked in the popup with the keyboard. A toolkit assertion on the
+// way fails the test.
+TEST_F(LawMakerTest, MenuStripItemsPickedByRealClicksReachTheFrame) {
+  OpenDemoProject();
+  m_Axon->Maximize();
+  m_Axon->m_Manager.MaximizePane(m_Axon->m_Manager.GetPane("inst_law_maker"));
+  m_Axon->m_Manager.Update();
+  PumpEvents(200);
+  WorkspaceView::Node* node = Inserted("Delay.vfn");
+  ASSERT_NE(node, nullptr);
+  const std::string uid = node->m_UID;
+  Click(node);
+  ASSERT_TRUE(node->m_Selected);
+
+  PickFromMenuStrip(*m_LawMaker, 1, 0);  // Edit, Delete
+  EXPECT_EQ(Flow()->FindNode(uid), nullptr);
+  EXPECT_EQ(Canvas().FindItemByUID(uid), nullptr);
+
+  Inserted("OnEXE.vfn");
+  const std::string log = Logged([&] { PickFromMenuStrip(*m_LawMaker, 0, 0); });  // File, Save Flow
+  EXPECT_NE(log.find("The flowschema was successfully saved"), std::string::npos) << log;
+  EXPECT_FALSE(m_LawMaker->HasUnsavedFlowChanges());
+
+  ASSERT_FALSE(m_LawMaker->m_Manager.GetPane("mProcessor").IsShown());
+  PickFromMenuStrip(*m_LawMaker, 2, 2);  // View, Processor
+  EXPECT_TRUE(m_LawMaker->m_Manager.GetPane("mProcessor").IsShown());
+}
+
+TEST_F(LawMakerTest, ARealClickOnANodeLetsTheDeleteKeyRemoveIt) {
+  OpenDemoProject();
+  m_Axon->Maximize();
+  m_Axon->m_Manager.MaximizePane(m_Axon->m_Manager.GetPane("inst_law_maker"));
+  m_Axon->m_Manager.Update();
+  PumpEvents(200);
+  m_LawMaker->m_FlowNodesCombo->SetFocus();  // where the keys went before
+  WorkspaceView::Node* node = Inserted("Delay.vfn");
+  const std::string uid = node->m_UID;
+  Canvas().Refresh();
+  PumpEvents(100);
+  const wxPoint centre = Canvas().View().ToScreen(node->m_Rect.GetPosition() + wxPoint(75, 45));
+  RealClick(&Canvas(), centre);
+  EXPECT_EQ(wxWindow::FindFocus(), &Canvas());
+  ASSERT_TRUE(node->m_Selected);
+  RealKey(WXK_DELETE);
+  EXPECT_EQ(Canvas().FindItemByUID(uid), nullptr);
+  EXPECT_EQ(Flow()->FindNode(uid), nullptr);
+}
+
+TEST_F(LawMakerTest, DockedInANarrowColumnTheCanvasKeepsItsShare) {
+  m_Axon->SetSize(640, 480);
+  wxWindow* palette = m_LawMaker->m_NodePalette->GetParent();
+  m_LawMaker->SetSize(900, 400);
+  PumpEvents(50);
+  const int paletteWidth = palette->GetSize().x;
+  for (int width : {180, 400, 900}) {
+    m_LawMaker->SetSize(width, 400);
+    PumpEvents(50);
+    const int canvas = Canvas().GetSize().x;
+    EXPECT_GE(canvas + 16, std::min(320, width * 2 / 3)) << width;
+  }
+  // With room again, the palette has its width back.
+  EXPECT_EQ(palette->GetSize().x, paletteWidth);
+}
+
 TEST_F(LawMakerTest, SavedFlowComesBackFromThePackageWithPositionsAndView) {
   OpenDemoProject();
   Canvas().m_Zoom = 1.0f;
@@ -464,10 +533,12 @@ TEST_F(LawMakerTest, SavedFlowComesBackFromThePackageWithPositionsAndView) {
   ASSERT_EQ(Cables().size(), 1u);
   // Move the variable, then pan and zoom.
   Click(variable);
+  const wxPoint placed = variable->m_Rect.GetPosition();
+  const wxRect exePlaced = exe->m_Rect;
   const wxPoint grab = Canvas().View().ToScreen(wxPoint(variable->m_Rect.x + 30, variable->m_Rect.y + 30));
   Drag(grab, grab + wxPoint(50, 40));
   const wxPoint moved = variable->m_Rect.GetPosition();
-  EXPECT_EQ(moved, wxPoint(400 + 50, 0 + 40));
+  EXPECT_EQ(moved, placed + wxPoint(50, 40));
   Drag(wxPoint(600, 400), wxPoint(630, 380), true);  // Control on empty space pans
   EXPECT_EQ(Canvas().m_OffsetX, 30);
   EXPECT_EQ(Canvas().m_OffsetY, -20);
@@ -497,7 +568,7 @@ TEST_F(LawMakerTest, SavedFlowComesBackFromThePackageWithPositionsAndView) {
   ASSERT_NE(Canvas().FindItemByUID(variableUid), nullptr);
   EXPECT_EQ(Canvas().FindItemByUID(variableUid)->m_Rect, wxRect(moved, wxSize(72, 72)));
   ASSERT_NE(Canvas().FindItemByUID(exeUid), nullptr);
-  EXPECT_EQ(Canvas().FindItemByUID(exeUid)->m_Rect, wxRect(0, 0, 150, 50));
+  EXPECT_EQ(Canvas().FindItemByUID(exeUid)->m_Rect, exePlaced);
   EXPECT_NE(Canvas().FindItemByUID(cableUid), nullptr);
   EXPECT_EQ(Flow()->m_CurrentId, 3);
 }

@@ -113,6 +113,8 @@ TEST_F(ProjectCommands, SaveProjectReportsOnlyWhatHappened) {
 
 TEST_F(ProjectCommands, NewSceneNeedsAProject) {
   EXPECT_EQ(Logged([&] { Command(kAxonNewScene); }), "[ID: 17] Current Project is NULL;\n");
+  EXPECT_NE(ToNarrow(m_Axon->GetStatusBar()->GetStatusText()).find("No project is open"), std::string::npos)
+      << "the refusal is shown where the user looks";
   NewProject("Demo");
   {
     DialogScript dialogs;
@@ -128,6 +130,57 @@ TEST_F(ProjectCommands, NewSceneNeedsAProject) {
   const wxTreeItemId child = m_Axon->m_WorldTree->GetFirstChild(m_Axon->m_WorldTree->m_RootItem, cookie);
   ASSERT_TRUE(child.IsOk());
   EXPECT_EQ(ToNarrow(m_Axon->m_WorldTree->GetItemText(child)), m_Engine->m_MapManager->m_CurrentMap->m_FileName);
+}
+
+TEST_F(ProjectCommands, AProjectThatCannotBeOpenedLeavesTheOpenOneAndItsTitle) {
+  NewProject("Alpha");
+  NewProject("Beta");
+  m_Root.WriteFile("../../Projects/Alpha/Application/Application.vpk", "not a package");
+  DialogScript dialogs;
+  dialogs.Choose(0).Press(wxID_OK).Press(wxID_OK);  // Alpha, then the reports of the failure
+  const std::string log = Logged([&] { Command(kAxonOpenProject); });
+  EXPECT_NE(log.find("could not be opened"), std::string::npos) << log;
+  EXPECT_EQ(dialogs.Pending(), 0u);
+  EXPECT_EQ(Project(), "Beta");
+  EXPECT_EQ(Title(), "Axon ( Project: Beta )");
+}
+
+TEST_F(ProjectCommands, ASceneCreatedAndNotSavedIsNamedBySaveProjectAndTheExitQuestion) {
+  NewProject("Demo");
+  {
+    DialogScript dialogs;
+    dialogs.EnterText("Level");
+    Logged([&] { Command(kAxonNewScene); });
+  }
+  MapManager& maps = *m_Engine->m_MapManager;
+  const std::string scene = maps.m_CurrentMap->m_FileName;
+  auto exitQuestion = [&] {
+    DialogScript dialogs;
+    dialogs.Press(wxID_CANCEL);
+    Logged([&] { Command(kAxonExit); });
+    return dialogs.m_Seen.empty() ? std::string() : dialogs.m_Seen[0].message;
+  };
+  {
+    DialogScript dialogs;
+    dialogs.Press(wxID_OK);
+    const std::string log = Logged([&] { Command(kAxonSaveProject); });
+    EXPECT_NE(log.find("Project 'Demo' was saved"), std::string::npos) << log;
+    ASSERT_EQ(dialogs.m_Seen.size(), 1u);
+    EXPECT_NE(dialogs.m_Seen[0].message.find("the scene '" + scene + "'"), std::string::npos)
+        << dialogs.m_Seen[0].message;
+  }
+  EXPECT_NE(exitQuestion().find(scene), std::string::npos);
+
+  Logged([&] { ASSERT_TRUE(m_Engine->m_ResourceManager->AddNewPackageFile("Levels")); });
+  m_Axon->SetCurrentSelection(scene);
+  m_Engine->m_ResourceManager->m_PackageFiles.Clear();
+  m_Engine->m_ResourceManager->ScanPackageFiles("../../Projects/Demo");
+  {
+    DialogScript dialogs;
+    dialogs.Press(wxID_OK);
+    Logged([&] { ASSERT_TRUE(maps.SaveMap(scene, ToNarrow(m_Engine->m_ResourceManager->m_PackageFiles[0]))); });
+  }
+  EXPECT_EQ(exitQuestion(), "Exit from 'Velmoran Game Engine 2- Editor'?");
 }
 
 TEST_F(ProjectCommands, SaveSceneNeedsAProjectAndASceneSelection) {
@@ -158,6 +211,7 @@ TEST_F(ProjectCommands, SceneSaverSavesTheSelectedSceneIntoAPackageOfTheProject)
   EXPECT_TRUE(saver.IsShown());
   EXPECT_EQ(saver.m_PackageChoice->GetCount(), 0u);
   EXPECT_FALSE(saver.m_CreateButton->IsEnabled());
+  EXPECT_TRUE(saver.m_PackageHint->IsShown()) << "the form says why Create is not available";
   wxCommandEvent cancel(wxEVT_BUTTON, kSceneSaverCancel);
   saver.ProcessWindowEvent(cancel);
   PumpEvents(300);
@@ -170,6 +224,7 @@ TEST_F(ProjectCommands, SceneSaverSavesTheSelectedSceneIntoAPackageOfTheProject)
   EXPECT_EQ(ToNarrow(saver.m_PackageChoice->GetStringSelection()), package);
   EXPECT_EQ(ToNarrow(saver.m_NameText->GetValue()), scene);
   EXPECT_TRUE(saver.m_CreateButton->IsEnabled());
+  EXPECT_FALSE(saver.m_PackageHint->IsShown());
   EXPECT_FALSE(saver.m_NameText->IsEnabled());
   for (int round = 0; round < 2; ++round) {  // a second save replaces the entries
     Command(kAxonSaveScene);

@@ -7,10 +7,19 @@
 #include <sstream>
 
 #include "engine/EngineRoot.h"
+#include "engine/FileUtility.h"
 
 namespace fs = std::filesystem;
 
 std::string EmptyZipBytes() { return std::string("PK\x05\x06", 4) + std::string(18, '\0'); }
+
+std::vector<std::string> EngineTemporaries(const fs::path& folder) {
+  std::vector<std::string> found;
+  for (const auto& entry : fs::directory_iterator(folder)) {
+    if (IsEngineTemporary(entry.path().filename().string())) found.push_back(entry.path().string());
+  }
+  return found;
+}
 
 TestRoot::TestRoot() {
   std::string pattern = (fs::temp_directory_path() / "velmoran-test-XXXXXX").string();

@@ -33,3 +33,6 @@ class TestRoot {
 
 // The bytes of an empty zip archive (the template of every new package).
 std::string EmptyZipBytes();
+
+// The engine temporaries (unfinished writes) directly inside the folder.
+std::vector<std::string> EngineTemporaries(const std::filesystem::path& folder);

@@ -1,0 +1,64 @@
+#pragma once
+// Input that goes the way a user's does: real pointer moves, clicks and key
+// presses through the X server (XTest), so focus, popups and the menu strip in
+// front of a handler are part of what a test shows.
+#include <wx/app.h>
+#include <wx/menu.h>
+#include <wx/timer.h>
+#include <wx/uiaction.h>
+#include <wx/window.h>
+
+#include "editor/ToolFrame.h"
+#include "tests/support/GuiUtil.h"
+
+// Moves the pointer to `at` in `window`'s client coordinates and clicks.
+inline void RealClick(wxWindow* window, wxPoint at, int button = wxMOUSE_BTN_LEFT) {
+  wxUIActionSimulator input;
+  input.MouseMove(window->ClientToScreen(at));
+  PumpEvents(60);
+  input.MouseClick(button);
+  PumpEvents(120);
+}
+
+inline void RealClickCentre(wxWindow* window) {
+  const wxSize size = window->GetClientSize();
+  RealClick(window, wxPoint(size.x / 2, size.y / 2));
+}
+
+// Presses one key, with the given modifiers, into whatever has the focus.
+inline void RealKey(int key, int modifiers = wxMOD_NONE) {
+  wxUIActionSimulator input;
+  input.Char(key, modifiers);
+  PumpEvents(120);
+}
+
+// Clicks the strip button of menu `menu` of a tool frame, then picks item
+// `item` of the popup with the keyboard, as a user does. The keys are sent
+// once the popup runs (its own event loop), from a timer started by the
+// click itself.
+inline void PickFromMenuStrip(Torvane_Labs::ToolFrame& frame, size_t menu, size_t item) {
+  wxWindow* button = frame.GetMenuButton(menu);
+  wxMenu* popup = frame.GetMenu(menu);
+  if (!button || !popup) return;
+  // The keyboard passes over separators and disabled items.
+  int downs = 1;
+  for (size_t i = 0; i < item && i < popup->GetMenuItemCount(); ++i) {
+    const wxMenuItem* entry = popup->FindItemByPosition(i);
+    if (!entry->IsSeparator() && entry->IsEnabled()) ++downs;
+  }
+  wxTimer keys;
+  keys.Bind(wxEVT_TIMER, [downs](wxTimerEvent&) {
+    wxUIActionSimulator input;
+    for (int i = 0; i < downs; ++i) input.Char(WXK_DOWN);
+    input.Char(WXK_RETURN);
+  });
+  auto arm = [&keys](wxCommandEvent& event) {
+    keys.StartOnce(250);
+    event.Skip();
+  };
+  // Bound last, so it runs before the strip's own handler opens the popup.
+  button->Bind(wxEVT_BUTTON, arm);
+  RealClickCentre(button);
+  PumpEvents(400);
+  button->Unbind(wxEVT_BUTTON, arm);
+}
