@@ -128,20 +128,20 @@ class FlowRun {
  public:
   static void Activate(FlowNode* node, std::uint16_t input) {
     WorkScope work;
-    const std::size_t base = Stack().size();
+    const Leave leave(Stack().size());
     Begin(node, input);
-    Run(base);
+    Run(leave.base);
   }
 
   static void Fire(FlowNode* node, std::uint16_t port) {
     WorkScope work;
     if (work.Cut() || !node->m_Enabled) return;
-    const std::size_t base = Stack().size();
+    const Leave leave(Stack().size());
     Frame frame;
     frame.node = node;
     frame.ports[frame.count++] = port;
     Stack().push_back(frame);
-    Run(base);
+    Run(leave.base);
   }
 
  private:
@@ -161,6 +161,24 @@ class FlowRun {
     static std::vector<Frame> stack;
     return stack;
   }
+
+  // Ends every activation above `base`, giving back the inputs they hold.
+  static void Drop(std::size_t base) {
+    std::vector<Frame>& stack = Stack();
+    for (std::size_t i = base; i < stack.size(); ++i) {
+      if (stack[i].guarded) stack[i].node->LeaveInput(stack[i].input);
+    }
+    stack.resize(base);
+  }
+
+  // A run leaves the list as it found it, also when a command throws.
+  struct Leave {
+    explicit Leave(std::size_t at) : base(at) {}
+    ~Leave() {
+      if (Stack().size() > base) Drop(base);
+    }
+    std::size_t base;
+  };
 
   static void CutTick(TickWork& work) {
     work.cut = true;
@@ -243,11 +261,7 @@ class FlowRun {
     std::vector<Frame>& stack = Stack();
     while (stack.size() > base) {
       if (g_Work->cut) {
-        // The rest of the tick is cut: every activation in progress ends here.
-        for (std::size_t i = base; i < stack.size(); ++i) {
-          if (stack[i].guarded) stack[i].node->LeaveInput(stack[i].input);
-        }
-        stack.resize(base);
+        Drop(base);  // the rest of the tick is cut: every activation in progress ends here
         return;
       }
       Frame& frame = stack.back();

@@ -16,7 +16,7 @@
 // What a script may hold. Scripts arrive inside packages from anywhere, so
 // the readers refuse, before making any record, what no writer of this
 // engine would ever make: the limits are far above the largest real script
-// (a flow of 10,000 nodes is about 8 MB, its values a few bytes each; the
+// (a flow of 10,000 nodes is about 12 MB, its values a few bytes each; the
 // writers nest three levels deep). The writers keep to the same limits, so
 // that whatever is written can be read back.
 constexpr std::size_t kScriptSizeLimit = 64u * 1024u * 1024u;  // bytes of one script
