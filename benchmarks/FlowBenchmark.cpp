@@ -68,6 +68,14 @@ void BM_TickIdleDelays(benchmark::State& state) { Tick(state, false); }
 BENCHMARK(BM_TickBusy)->Arg(1000)->Arg(10000)->Arg(30000)->Arg(100000)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_TickIdleDelays)->Arg(1000)->Arg(100000)->Unit(benchmark::kMicrosecond);
 
+// The engine keeps its flows for good; the benchmark reads many and lets
+// each go again.
+void Discard(FlowSchema* flow) {
+  for (const auto& [uid, node] : flow->m_Nodes) delete node;
+  for (const auto& [uid, connector] : flow->m_Connectors) delete connector;
+  delete flow;
+}
+
 // A chain of ChainSlot nodes behind an "OnUpdate.vfn" node, each node reached
 // from the one before by `feeds` connectors. With one connector a tick runs
 // every node once, however long the chain; with two, each node runs twice
@@ -88,24 +96,20 @@ FlowSchema* MakeChain(int nodes, int feeds) {
 }
 
 void ChainTick(benchmark::State& state, int feeds) {
-  FlowManager manager;
-  manager.AddFlow(MakeChain(static_cast<int>(state.range(0)), feeds));
-  manager.m_Running = 1;
-  for (auto _ : state) manager.Update(1.0);
+  FlowSchema* chain = MakeChain(static_cast<int>(state.range(0)), feeds);
+  {
+    FlowManager manager;
+    manager.AddFlow(chain);
+    manager.m_Running = 1;
+    for (auto _ : state) manager.Update(1.0);
+  }
+  Discard(chain);  // half a million nodes for every run of the benchmark would add up
 }
 
 void BM_TickChain(benchmark::State& state) { ChainTick(state, 1); }
 void BM_TickFanOutChain(benchmark::State& state) { ChainTick(state, 2); }
 BENCHMARK(BM_TickChain)->Arg(500000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_TickFanOutChain)->Arg(24)->Unit(benchmark::kMillisecond);
-
-// The engine keeps its flows for good; the benchmark reads many and lets
-// each go again.
-void Discard(FlowSchema* flow) {
-  for (const auto& [uid, node] : flow->m_Nodes) delete node;
-  for (const auto& [uid, connector] : flow->m_Connectors) delete connector;
-  delete flow;
-}
 
 std::string ScriptFolder() {
   const auto folder = std::filesystem::temp_directory_path() / "velmoran-flow-benchmark";
