@@ -76,6 +76,41 @@ void Discard(FlowSchema* flow) {
   delete flow;
 }
 
+// A chain of ChainSlot nodes behind an "OnUpdate.vfn" node, each node reached
+// from the one before by `feeds` connectors. With one connector a tick runs
+// every node once, however long the chain; with two, each node runs twice
+// as often as the one before, so a tick of a 24-node chain would run 2^24
+// activations and stops at the tick's work budget.
+FlowSchema* MakeChain(int nodes, int feeds) {
+  auto* flow = new FlowSchema("Chain.v_scene");
+  FlowBuilder build(*flow);
+  FlowNode* previous = build.Node("u", "OnUpdate.vfn");
+  for (int i = 0; i < nodes; ++i) {
+    const std::string id = std::to_string(i);
+    FlowNode* node = build.Node("n" + id, "ChainSlot.vfn");
+    for (int feed = 0; feed < feeds; ++feed) build.Connect("c" + id + "." + std::to_string(feed), previous, 0, node, 0);
+    previous = node;
+  }
+  flow->Link();
+  return flow;
+}
+
+void ChainTick(benchmark::State& state, int feeds) {
+  FlowSchema* chain = MakeChain(static_cast<int>(state.range(0)), feeds);
+  {
+    FlowManager manager;
+    manager.AddFlow(chain);
+    manager.m_Running = 1;
+    for (auto _ : state) manager.Update(1.0);
+  }
+  Discard(chain);  // half a million nodes for every run of the benchmark would add up
+}
+
+void BM_TickChain(benchmark::State& state) { ChainTick(state, 1); }
+void BM_TickFanOutChain(benchmark::State& state) { ChainTick(state, 2); }
+BENCHMARK(BM_TickChain)->Arg(500000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_TickFanOutChain)->Arg(24)->Unit(benchmark::kMillisecond);
+
 std::string ScriptFolder() {
   const auto folder = std::filesystem::temp_directory_path() / "velmoran-flow-benchmark";
   std::filesystem::create_directories(folder);

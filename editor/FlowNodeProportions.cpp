@@ -7,8 +7,10 @@
 
 #include "editor/LawMaker.h"
 #include "engine/EngineRoot.h"
+#include "engine/Report.h"
 #include "engine/WideText.h"
 #include "engine/flow/FlowSchema.h"
+#include "engine/scripts/XmlScript.h"
 #include "workspace/wxWorkspaceView.h"
 
 namespace Torvane_Labs {
@@ -76,11 +78,24 @@ void AppendSpinFloat(wxPropertyGrid* grid, const char* name, float value, double
 // The readers leave the field alone when the page has no such row.
 // A text row the user left as it was keeps the record's own bytes: bytes that
 // are no UTF-8 are shown one character per byte, and would not come back as
-// they were.
-void ReadText(wxPropertyGrid* grid, const char* name, std::string& field) {
+// they were. A new text that the flow script could not carry (a pasted
+// control character, a text of megabytes) is refused here, where the user
+// typed it, rather than when the flow is saved: the field and the row keep
+// the text they had.
+void ReadText(wxPropertyGrid* grid, const char* name, std::string& field, const FlowNode& node) {
   if (!grid->GetPropertyByName(name)) return;
   const wxString shown = grid->GetPropertyValueAsString(name);
-  if (shown != ToWide(field)) field = ToNarrow(shown);
+  if (shown == ToWide(field)) return;
+  const std::string text = ToNarrow(shown);
+  const std::string fault = ScriptTextFault(text);
+  if (fault.empty()) {
+    field = text;
+    return;
+  }
+  grid->SetPropertyValue(name, ToWide(field));
+  Report(std::string("The text was not taken: '") + name + "' " + fault + ": (Node: " + node.m_UID +
+             ", at 'FlowNodeProportions')",
+         true);
 }
 void ReadInt(wxPropertyGrid* grid, const char* name, float& field) {
   if (grid->GetPropertyByName(name)) field = static_cast<float>(grid->GetPropertyValueAsInt(name));
@@ -144,7 +159,7 @@ void Apply(wxPropertyGrid* grid, FlowNode* node, PageKind kind) {
     ReadInt(grid, "Height:", node->float_value_2);
     const char* colours[] = {"r:", "g:", "b:", "a:"};
     for (int i = 0; i < 4; ++i) ReadFloat(grid, colours[i], *Floats(node, 2 + i));
-    ReadText(grid, "Comment:", node->m_Comment);
+    ReadText(grid, "Comment:", node->m_Comment, *node);
     if (item) {
       item->m_Comment = node->m_Comment;
       item->m_GroupSize.m_Width = node->float_value_1;
@@ -153,14 +168,14 @@ void Apply(wxPropertyGrid* grid, FlowNode* node, PageKind kind) {
     }
     return;
   }
-  ReadText(grid, "Comment:", node->m_Comment);
+  ReadText(grid, "Comment:", node->m_Comment, *node);
   if (item) item->m_Comment = node->m_Comment;
   if (kind == PageKind::Function) {
     ReadInt(grid, "Type:", node->float_value_1);
     if (item) item->m_Text2 = _ft2str(node->float_value_1);
   } else if (kind == PageKind::Variable) {
     std::string* texts[] = {&node->str_value_1, &node->str_value_2, &node->str_value_3};
-    for (int i = 0; i < 3; ++i) ReadText(grid, kTextNames[i], *texts[i]);
+    for (int i = 0; i < 3; ++i) ReadText(grid, kTextNames[i], *texts[i], *node);
     bool* bools[] = {&node->bool_value_1, &node->bool_value_2, &node->bool_value_3};
     for (int i = 0; i < 3; ++i) ReadBool(grid, kBoolNames[i], *bools[i]);
     for (int i = 0; i < 6; ++i) ReadFloat(grid, kFloatNames[i], *Floats(node, i));

@@ -111,24 +111,6 @@ bool FlowManager::SaveCurrentFlow() {
   return true;
 }
 
-void FlowManager::Update(double) {
-  if (m_Running != 1 || m_Blocked != 0) return;
-  for (const auto& [name, flow] : m_Flows) {
-    if (m_Running != 1) break;  // a flow ended the simulation
-    if (!flow->m_Enabled) continue;
-    flow->UpdateNodes();
-    flow->RaiseEvent("OnUpdate.vfn");
-  }
-}
-
-void FlowManager::DispatchEvent(std::string eventName) {
-  if (m_Running != 1 || m_Blocked != 0) return;
-  for (const auto& [name, flow] : m_Flows) {
-    if (m_Running != 1) break;
-    if (flow->m_Enabled) flow->RaiseEvent(eventName);
-  }
-}
-
 std::string CreateFlowConnector(std::string inNodeUid, unsigned short inPort, std::string outNodeUid,
                                 unsigned short outPort) {
   FlowManager* manager = g_EngineRoot ? g_EngineRoot->m_FlowManager : nullptr;

@@ -2,11 +2,19 @@
 // The flows in memory, kept by name; the current flow (the one LawMaker shows
 // and edits) and the current project's world flow; and the interpreter's two
 // entry points.
+#include <cstddef>
 #include <cstdint>
 #include <map>
 #include <string>
 
 class FlowSchema;
+
+// The most node activations that one tick (or one raised event) runs, all
+// flows together. A flow may legally multiply its work (a node reached by
+// two connectors runs twice, so a chain of such nodes doubles it at every
+// step): at the budget the rest of that tick is cut, one log line names the
+// flow, and the next tick starts afresh. Real flows stay far below it.
+constexpr std::size_t kFlowWorkBudget = 1000000;
 
 class FlowManager {
  public:
@@ -36,6 +44,8 @@ class FlowManager {
   // saved with its scene). True only when the package was written.
   bool SaveCurrentFlow();
 
+  // The interpreter's entry points (FlowInterpreter.cpp), each within one
+  // work budget of kFlowWorkBudget activations.
   // One tick (the step is not used): in every enabled flow, in name order,
   // the Delay nodes and then the event "OnUpdate.vfn".
   void Update(double step);

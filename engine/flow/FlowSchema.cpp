@@ -39,19 +39,16 @@ void FlowNode::ClearLinks() {
   m_CycleReported = false;
 }
 
-const std::vector<FlowNode::Route>& FlowNode::Routes() {
-  if (m_RoutesStale) {
-    // Every connector leaving this node, with the linked node its in-side
-    // names: the pairs that the firing rules accept, in connector UID order.
-    m_Routes.clear();
-    for (const auto& [uid, connector] : m_OutgoingConnectors) {
-      const auto linked = m_LinkedNodes.find(connector->m_InNodeUID);
-      if (linked == m_LinkedNodes.end()) continue;
-      m_Routes.push_back({linked->second, connector->m_OutPortId, connector->m_InPortId});
-    }
-    m_RoutesStale = false;
+void FlowNode::RebuildRoutes() {
+  // Every connector leaving this node, with the linked node its in-side
+  // names: the pairs that the firing rules accept, in connector UID order.
+  m_Routes.clear();
+  for (const auto& [uid, connector] : m_OutgoingConnectors) {
+    const auto linked = m_LinkedNodes.find(connector->m_InNodeUID);
+    if (linked == m_LinkedNodes.end()) continue;
+    m_Routes.push_back({linked->second, connector->m_OutPortId, connector->m_InPortId});
   }
-  return m_Routes;
+  m_RoutesStale = false;
 }
 
 FlowSchema::FlowSchema(std::string baseName) : m_BaseName(std::move(baseName)), m_UID(NewUidText()) {}
@@ -89,6 +86,7 @@ void FlowSchema::Link() {
     out->AddOutgoingConnector(connector);
   }
   m_IndexStale = true;
+  m_BudgetReported = false;
 }
 
 void FlowSchema::RefreshIndex() {

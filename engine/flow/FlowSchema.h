@@ -79,12 +79,24 @@ class FlowNode {
     std::uint16_t outPort;
     std::uint16_t inPort;
   };
-  const std::vector<Route>& Routes();
+  const std::vector<Route>& Routes() {
+    if (m_RoutesStale) RebuildRoutes();
+    return m_Routes;
+  }
+  void RebuildRoutes();
+
+  friend class FlowRun;  // the interpreter's work list (FlowInterpreter.cpp)
+
+  // The input ports through which an activation of this node is running:
+  // entering the node again through one of them would repeat itself without
+  // end (a node's reaction depends only on its kind and the input port).
+  bool EnterInput(std::uint16_t port);  // false when that input is running already
+  void LeaveInput(std::uint16_t port);
 
   std::vector<Route> m_Routes;
   bool m_RoutesStale = true;
-  bool m_Activating = false;     // inside Activate: a second entry is a cycle
-  bool m_CycleReported = false;  // the cut cycle was logged (until the next link pass)
+  bool m_CycleReported = false;      // the cut cycle was logged (until the next link pass)
+  std::uint32_t m_ActiveInputs = 0;  // ports 0 to 31, one bit each; the rare higher ones below
 
  public:
   bool bool_value_1 = true;
@@ -98,6 +110,9 @@ class FlowNode {
   // Filled by the link pass only; never stored.
   std::map<std::string, FlowNode*> m_LinkedNodes;
   std::map<std::string, FlowConnector*> m_OutgoingConnectors;
+
+ private:
+  std::vector<std::uint16_t> m_ActiveHighInputs;  // input ports from 32 on that are running
 };
 
 class FlowSchema {
@@ -136,9 +151,13 @@ class FlowSchema {
   std::string m_Comment = "NULL";
 
  private:
+  friend class FlowRun;
+
   // The nodes a tick or an event can start from, in UID order, so that a tick
   // costs time in the nodes it touches rather than in the size of the flow.
   void RefreshIndex();
+
+  bool m_BudgetReported = false;  // a tick cut short in this flow was logged (until the next link pass)
 
   std::vector<FlowNode*> m_DelayNodes;
   std::vector<FlowNode*> m_OnExeNodes;

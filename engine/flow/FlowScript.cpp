@@ -64,8 +64,8 @@ std::uint16_t TextToShort(const std::string& text) { return static_cast<std::uin
 // "file_base_name", or before a group's UID) are passed over.
 class FlowScriptReader {
  public:
-  FlowSchema* Read(Document* document) {
-    VisitElements(document, [this](const std::string& name, const std::string& value) {
+  FlowSchema* Read(const ScriptElements& elements) {
+    VisitElements(elements, [this](const std::string& name, const std::string& value) {
       const auto key = Keys().find(name);
       if (key != Keys().end()) Apply(key->second, value);
     });
@@ -277,9 +277,9 @@ bool WriteFlowScript(FlowSchema* flow, std::string folder) {
 }
 
 FlowSchema* ReadFlowScript(std::string text) {
-  AutoPtr<Document> document = ParseScript(text, "flow script", "ReadFlowScript");
-  if (!document) return nullptr;
-  FlowSchema* flow = FlowScriptReader().Read(document);
+  const auto elements = ParseScript(text, "flow script", "ReadFlowScript");
+  if (!elements) return nullptr;
+  FlowSchema* flow = FlowScriptReader().Read(*elements);
   std::string failure;
   if (!flow) {
     failure = "it names no flow";

@@ -1,7 +1,9 @@
 #include "engine/scripts/ResourceScript.h"
 
+#include <filesystem>
 #include <fstream>
 #include <memory>
+#include <system_error>
 
 #include "engine/FileUtility.h"
 #include "engine/Report.h"
@@ -60,17 +62,27 @@ bool WriteResourceScript(const ResourceInfo* info, std::string directory) {
 
 ResourceInfo* LoadResourceScript(std::string fileName, std::string directory) {
   std::string text;
-  std::ifstream in(NormalisePath(directory + fileName), std::ios::binary);
+  const std::string path = NormalisePath(directory + fileName);
+  // A file too large to be a script is not read into memory at all.
+  std::error_code error;
+  const auto size = std::filesystem::file_size(path, error);
+  if (!error && size > kScriptSizeLimit) {
+    Report("The resource script could not be read: (it is larger than " + std::to_string(kScriptSizeLimit) +
+               " bytes, at 'LoadResourceScript')",
+           false);
+    return nullptr;
+  }
+  std::ifstream in(path, std::ios::binary);
   std::string line;
   while (std::getline(in, line)) text += line + "\n";
   return ReadResourceInfo(text);
 }
 
 ResourceInfo* ReadResourceInfo(std::string text) {
-  AutoPtr<Document> document = ParseScript(text, "resource script", "ReadResourceInfo");
-  if (!document) return nullptr;
+  const auto elements = ParseScript(text, "resource script", "ReadResourceInfo");
+  if (!elements) return nullptr;
   std::unique_ptr<ResourceInfo> info;
-  VisitElements(document, [&](const std::string& name, const std::string& value) {
+  VisitElements(*elements, [&](const std::string& name, const std::string& value) {
     if (name == kResourceKeys[0].key) info = std::make_unique<ResourceInfo>();
     if (!info) return;  // no descriptor begun yet
     for (const ResourceKey& key : kResourceKeys) {

@@ -35,10 +35,10 @@ bool WriteWorldScript(VelmoranWorld* world, std::string folder) {
 }
 
 VelmoranWorld* ReadWorldScript(std::string text) {
-  AutoPtr<Document> document = ParseScript(text, "world script", "ReadWorldScript");
-  if (!document) return nullptr;
+  const auto elements = ParseScript(text, "world script", "ReadWorldScript");
+  if (!elements) return nullptr;
   std::unique_ptr<VelmoranWorld> world;
-  VisitElements(document, [&](const std::string& key, const std::string& value) {
+  VisitElements(*elements, [&](const std::string& key, const std::string& value) {
     if (key == "str_velmoran_world_title") {
       world = std::make_unique<VelmoranWorld>();
       world->m_Title = value;
@@ -79,10 +79,10 @@ bool WriteSceneScript(VelmoranScene* scene, std::string folder) {
 }
 
 VelmoranScene* ReadSceneScript(std::string text) {
-  AutoPtr<Document> document = ParseScript(text, "scene script", "ReadSceneScript");
-  if (!document) return nullptr;
+  const auto elements = ParseScript(text, "scene script", "ReadSceneScript");
+  if (!elements) return nullptr;
   std::unique_ptr<VelmoranScene> scene;
-  VisitElements(document, [&](const std::string& key, const std::string& value) {
+  VisitElements(*elements, [&](const std::string& key, const std::string& value) {
     if (key == "str_base_name") {
       scene = std::make_unique<VelmoranScene>();
       scene->m_BaseName = value;

@@ -363,4 +363,126 @@ TEST_F(FlowInterpreterTest, ACycleIsCutAtTheNodeItReturnsToAndReportedOnce) {
   EXPECT_EQ(Logged(), (Lines{"after"}));
 }
 
+
+// A node that feeds one of its own inputs: re-entering it through another
+// input ends by itself and runs; only re-entering an activation through the
+// input it came in by is cut.
+struct SelfFeedCase {
+  const char* name;
+  const char* kind;
+  std::uint16_t output, input;  // the connector back into the node
+  Lines fired;
+};
+
+class SelfFeedingNodes : public FlowInterpreterTest, public testing::WithParamInterface<SelfFeedCase> {};
+
+TEST_P(SelfFeedingNodes, FireAsTheirKindSays) {
+  const SelfFeedCase& c = GetParam();
+  FlowNode* node = m_Build.Node("n", c.kind);
+  for (std::uint16_t port = 0; port < 4; ++port) {
+    const std::string id = std::to_string(port);
+    m_Build.Connect("c" + id, node, port, m_Build.Probe("o" + id), 0);
+  }
+  // Its UID sorts right after the probe's connector of the same output.
+  m_Build.Connect("c" + std::to_string(c.output) + "s", node, c.output, node, c.input);
+  m_Flow.Link();
+  node->Activate(0);
+  EXPECT_EQ(Logged(), c.fired);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Loops, SelfFeedingNodes,
+    testing::Values(
+        SelfFeedCase{"SwitchOutput0ToInput1", "Switch.vfn", 0, 1, {"o0", "o1"}},
+        SelfFeedCase{"SwitchOutput1ToInput0", "Switch.vfn", 1, 0, {"o0"}},
+        SelfFeedCase{"SwitchOutput0ToInput0", "Switch.vfn", 0, 0,
+                     {"o0", "A cycle in the flow was cut: (Node: n, at 'FlowNode::Activate')"}},
+        SelfFeedCase{"TipTopOutput1ToInput1", "TipTop.vfn", 1, 1, {"o1", "o0", "o0"}},
+        SelfFeedCase{"TipTopOutput0ToInput1", "TipTop.vfn", 0, 1,
+                     {"o1", "o0", "o0", "A cycle in the flow was cut: (Node: n, at 'FlowNode::Activate')"}}),
+    [](const testing::TestParamInfo<SelfFeedCase>& info) { return std::string(info.param.name); });
+
+// Chains of ChainSlot nodes: `feeds` connectors from each node to the next,
+// started by an "OnUpdate.vfn" node whose first connector goes to a probe.
+class FlowChains : public FlowInterpreterTest {
+ protected:
+  void TearDown() override {
+    // The engine keeps its records for good; a test of half a million lets
+    // them go.
+    for (const auto& [uid, node] : m_Flow.m_Nodes) delete node;
+    for (const auto& [uid, connector] : m_Flow.m_Connectors) delete connector;
+    FlowInterpreterTest::TearDown();
+  }
+
+  FlowNode* Chain(int nodes, int feeds) {
+    FlowNode* previous = m_Build.Node("a.update", "OnUpdate.vfn");
+    m_Build.Connect("a.0", previous, 0, m_Build.Probe("tick"), 0);
+    for (int i = 0; i < nodes; ++i) {
+      const std::string id = std::to_string(i);
+      FlowNode* node = m_Build.Node("n" + id, "ChainSlot.vfn");
+      for (int feed = 0; feed < feeds; ++feed) m_Build.Connect("c" + id + "." + std::to_string(feed), previous, 0, node, 0);
+      previous = node;
+    }
+    m_Flow.Link();
+    m_Manager->AddFlow(&m_Flow);
+    m_Manager->m_Running = 1;
+    return previous;
+  }
+};
+
+TEST_F(FlowChains, HalfAMillionNodesRunInOneTick) {
+  FlowNode* last = Chain(500000, 1);
+  m_Build.Connect("z", last, 0, m_Build.Probe("end"), 0);
+  m_Flow.Link();
+  m_Manager->Update(1.0);
+  EXPECT_EQ(Logged(), (Lines{"tick", "end"}));
+}
+
+TEST_F(FlowChains, WorkThatDoublesAtEveryNodeStopsAtTheBudgetOfTheTick) {
+  Chain(24, 2);  // 2^24 activations in full
+  FlowSchema* later = m_Manager->CreateFlow("B");
+  FlowBuilder inLater(*later);
+  inLater.Connect("c", inLater.Node("u", "OnUpdate.vfn"), 0, inLater.Probe("later flow"), 0);
+  later->Link();
+  const std::string cut = "The rest of the tick was cut: its flows reached the budget of 1000000 node activations: "
+                          "(Flow: A, at 'FlowNode::Activate')";
+
+  m_Manager->Update(1.0);
+  EXPECT_EQ(Logged(), (Lines{"tick", cut}));  // the flows after it wait for the next tick
+
+  // The next tick starts afresh (no activation of the cut one is still held);
+  // the cut is told once until the flows are linked again.
+  m_Manager->Update(1.0);
+  EXPECT_EQ(Logged(), (Lines{"tick"}));
+  m_Manager->LinkAll();
+  m_Manager->Update(1.0);
+  EXPECT_EQ(Logged(), (Lines{"tick", cut}));
+
+  // Without the doubling, both flows run whole.
+  m_Flow.RemoveConnector("c0.1");
+  for (int i = 1; i < 24; ++i) m_Flow.RemoveConnector("c" + std::to_string(i) + ".1");
+  m_Manager->LinkAll();
+  m_Manager->Update(1.0);
+  EXPECT_EQ(Logged(), (Lines{"tick", "later flow"}));
+}
+
+TEST_F(FlowInterpreterTest, ACycleRunningOnEveryTickIsCutEachTimeAndToldOnce) {
+  FlowNode* update = m_Build.Node("a", "OnUpdate.vfn");
+  FlowNode* first = m_Build.Node("b", "ChainSlot.vfn");
+  FlowNode* second = m_Build.Node("c", "ChainSlot.vfn");
+  m_Build.Connect("c1", update, 0, first, 0);
+  m_Build.Connect("c2", first, 0, second, 0);
+  m_Build.Connect("c3", second, 0, first, 0);  // back to the first
+  m_Build.Connect("c4", second, 0, m_Build.Probe("after"), 0);
+  m_Flow.Link();
+  m_Manager->AddFlow(&m_Flow);
+  m_Manager->m_Running = 1;
+  m_Manager->Update(1.0);
+  EXPECT_EQ(Logged(), (Lines{"A cycle in the flow was cut: (Node: b, at 'FlowNode::Activate')", "after"}));
+  for (int tick = 0; tick < 3; ++tick) {
+    m_Manager->Update(1.0);
+    EXPECT_EQ(Logged(), (Lines{"after"}));
+  }
+}
+
 }  // namespace

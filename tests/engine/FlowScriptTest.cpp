@@ -196,7 +196,7 @@ TEST_P(UnreadableScripts, AreReportedAndGiveNoFlow) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, UnreadableScripts,
-    testing::Values(BadScript{"Empty", "", "No element found"}, BadScript{"Malformed", "<a><b></a>", "Tag mismatch"},
+    testing::Values(BadScript{"Empty", "", "no element found"}, BadScript{"Malformed", "<a><b></a>", "mismatched tag"},
                     BadScript{"NoBaseName", "<r><Script_Proportions/></r>", "it names no flow"},
                     BadScript{"ParentFolder", Script("", "../../../outside"), "no plain file name"},
                     BadScript{"Folder", Script("", "sub/name"), "no plain file name"},

@@ -15,6 +15,7 @@
 #include "engine/WideText.h"
 #include "engine/flow/FlowManager.h"
 #include "engine/flow/FlowSchema.h"
+#include "engine/scripts/XmlScript.h"
 #include "tests/support/DialogScript.h"
 #include "tests/support/EditorFixture.h"
 #include "tests/support/FlowBuilder.h"
@@ -786,6 +787,36 @@ TEST_F(NodePageTest, VariableWritesBackEveryFieldAndKeepsBytes) {
   Change("Comment:", wxString());
   EXPECT_EQ(node->m_Comment, "");
   EXPECT_EQ(Canvas().FindItemByUID(node->m_UID)->m_Comment, "");
+}
+
+TEST_F(NodePageTest, TextsThatNoScriptCanCarryAreRefusedWhereTheyAreTyped) {
+  FlowNode* node = Shown("Variable.vfn");
+  struct Case {
+    const char* row;
+    wxString typed;
+    const char* fault;
+  };
+  const Case cases[] = {
+      {"str_value_1:", wxString::FromUTF8("bell\x07"), "holds a control character that a script cannot carry (byte 5)"},
+      {"Comment:", wxString(kScriptValueLimit + 1, 'x'), "is longer than 1048576 bytes"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.row);
+    DialogScript dialogs;
+    dialogs.Press(wxID_OK);
+    Change(c.row, c.typed);
+    EXPECT_EQ(node->str_value_1, "NULL");
+    EXPECT_EQ(node->m_Comment, "NULL");
+    EXPECT_EQ(ToNarrow(Page().GetPropertyValueAsString(c.row)), "NULL");  // the row shows what was kept
+    ASSERT_EQ(dialogs.m_Seen.size(), 1u);
+    EXPECT_EQ(dialogs.m_Seen[0].caption, "Message");
+    EXPECT_EQ(dialogs.m_Seen[0].message, std::string("The text was not taken: '") + c.row + "' " + c.fault +
+                                             ": (Node: " + node->m_UID + ", at 'FlowNodeProportions')");
+  }
+  // The next text that a script can carry is taken, and the flow saves.
+  Change("str_value_1:", wxString::FromUTF8("Gr\xc3\xbc\xc3\x9f" "e\tand more"));
+  EXPECT_EQ(node->str_value_1, "Gr\xc3\xbc\xc3\x9f" "e\tand more");
+  EXPECT_TRUE(m_Engine->m_FlowManager->SaveCurrentFlow());
 }
 
 TEST_F(NodePageTest, ChangesGoByTheSelectionAndRelinkTheFlows) {

@@ -1,0 +1,250 @@
+// Scripts come from packages that anyone may have made: whatever the text,
+// a reader gives a record or one report and no record, never a crash or a
+// freeze; and a writer writes every byte of a script or leaves the old file.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <optional>
+
+#include "engine/ResourceInfo.h"
+#include "engine/VelmoranWorld.h"
+#include "engine/flow/FlowScript.h"
+#include "engine/scripts/ResourceScript.h"
+#include "engine/scripts/WorldScript.h"
+#include "engine/scripts/XmlScript.h"
+#include "tests/engine/FlowFixture.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+using Lines = std::vector<std::string>;
+
+// A reader, the key that begins its record and a text key of that record
+// (not the first: a record's name may have rules of its own).
+struct Reader {
+  const char* name;
+  const char* what;  // as its reports name it
+  const char* begin;
+  const char* key;
+  std::function<std::optional<std::string>(const std::string&)> read;  // the key's value, or nothing
+};
+
+const Reader kReaders[] = {
+    {"World", "world script", "str_velmoran_world_title", "str_velmoran_world_uid",
+     [](const std::string& text) -> std::optional<std::string> {
+       std::unique_ptr<VelmoranWorld> world(ReadWorldScript(text));
+       if (!world) return std::nullopt;
+       return world->m_UID;
+     }},
+    {"Scene", "scene script", "str_base_name", "str_velmoran_scene_comment",
+     [](const std::string& text) -> std::optional<std::string> {
+       std::unique_ptr<VelmoranScene> scene(ReadSceneScript(text));
+       if (!scene) return std::nullopt;
+       return scene->m_Comment;
+     }},
+    {"Resource", "resource script", "str_resource_info_file_name", "str_resource_info_commentary",
+     [](const std::string& text) -> std::optional<std::string> {
+       std::unique_ptr<ResourceInfo> info(ReadResourceInfo(text));
+       if (!info) return std::nullopt;
+       return info->m_Commentary;
+     }},
+    {"Flow", "flow script", "file_base_name", "flow_comment",
+     [](const std::string& text) -> std::optional<std::string> {
+       std::unique_ptr<FlowSchema> flow(ReadFlowScript(text));
+       if (!flow) return std::nullopt;
+       return flow->m_Comment;
+     }},
+};
+
+std::string Repeat(const std::string& text, std::size_t times) {
+  std::string all;
+  all.reserve(text.size() * times);
+  for (std::size_t i = 0; i < times; ++i) all += text;
+  return all;
+}
+
+// A script of the reader's record, its key's element given whole and put
+// inside `wrappers` more levels of nesting.
+std::string Script(const Reader& reader, const std::string& keyElement, std::size_t wrappers = 0) {
+  return Repeat("<w>", wrappers) + "<r><p><" + reader.begin + ">B</" + reader.begin + ">" + keyElement + "</p></r>" +
+         Repeat("</w>", wrappers);
+}
+
+std::string Key(const Reader& reader, const std::string& value) {
+  return std::string("<") + reader.key + ">" + value + "</" + reader.key + ">";
+}
+
+struct Hostile {
+  const char* name;
+  std::function<std::string(const Reader&)> text;
+  std::optional<std::string> value;  // what the key reads as, or nothing for a refusal
+  const char* reason;                // in the refusal's report
+};
+
+const Hostile kHostile[] = {
+    {"OwnTextOfAKey", [](const Reader& r) { return Script(r, Key(r, "ab<i>cd</i>ef")); }, "abef", ""},
+    // The script's root and "p" are two levels: the key sits at the limit.
+    {"NestedToTheLimit", [](const Reader& r) { return Script(r, Key(r, "v"), kScriptDepthLimit - 3); }, "v", ""},
+    {"NestedTooDeep", [](const Reader& r) { return Script(r, Key(r, "v"), 200000); }, std::nullopt,
+     "it is nested deeper than 1000 elements"},
+    {"ValueOfTheLimit", [](const Reader& r) { return Script(r, Key(r, std::string(kScriptValueLimit, 'x'))); },
+     std::string(kScriptValueLimit, 'x'), ""},
+    {"ValueTooLong", [](const Reader& r) { return Script(r, Key(r, std::string(kScriptValueLimit + 1, 'x'))); },
+     std::nullopt, "a value is longer than 1048576 bytes"},
+    {"ValueInPiecesTooLong",
+     [](const Reader& r) { return Script(r, Key(r, Repeat("&amp;", kScriptValueLimit + 1))); }, std::nullopt,
+     "a value is longer than 1048576 bytes"},
+    {"AttributeTooLong",
+     [](const Reader& r) { return Script(r, "<a v=\"" + std::string(kScriptValueLimit + 1, 'x') + "\"/>"); },
+     std::nullopt, "a value is longer than 1048576 bytes"},
+    {"ScriptTooLarge",
+     [](const Reader& r) { return Script(r, Key(r, "v") + "<!--" + std::string(kScriptSizeLimit, ' ') + "-->"); },
+     std::nullopt, "it is larger than 67108864 bytes"},
+    {"NotUtf8", [](const Reader& r) { return Script(r, Key(r, "\xc3\xa9\xff")); }, std::nullopt,
+     "not well-formed (invalid token)"},
+    {"ControlCharacter", [](const Reader& r) { return Script(r, Key(r, "a&#1;b")); }, std::nullopt,
+     "reference to invalid character number"},
+    {"CutShort", [](const Reader& r) { return Script(r, Key(r, "value")).substr(0, 40); }, std::nullopt,
+     "(line 1, column"},
+    {"DeclaresEntities",
+     [](const Reader& r) {
+       return "<!DOCTYPE r [<!ENTITY a \"aaaaaaaa\"><!ENTITY b \"&a;&a;&a;&a;&a;&a;&a;&a;\">]>" +
+              Script(r, Key(r, "&b;"));
+     },
+     std::nullopt, "it declares entities"},
+};
+
+class ScriptFiles : public FlowFixture {};
+
+class HostileScripts : public FlowFixture, public testing::WithParamInterface<std::tuple<Reader, Hostile>> {};
+
+TEST_P(HostileScripts, AreReadAsTheyStandOrRefusedWithOneReport) {
+  const Reader& reader = std::get<0>(GetParam());
+  const Hostile& hostile = std::get<1>(GetParam());
+  const std::optional<std::string> value = reader.read(hostile.text(reader));
+  const Lines lines = Logged();
+  if (hostile.value) {
+    ASSERT_TRUE(value) << (lines.empty() ? "" : lines[0]);
+    EXPECT_EQ(*value, *hostile.value);
+    EXPECT_EQ(lines, Lines{});
+    return;
+  }
+  EXPECT_FALSE(value);
+  ASSERT_EQ(lines.size(), 1u);
+  EXPECT_EQ(lines[0].rfind(std::string("The ") + reader.what + " could not be read: (", 0), 0u) << lines[0];
+  EXPECT_NE(lines[0].find(hostile.reason), std::string::npos) << lines[0];
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryReader, HostileScripts, testing::Combine(testing::ValuesIn(kReaders),
+                                                                       testing::ValuesIn(kHostile)),
+                         [](const testing::TestParamInfo<std::tuple<Reader, Hostile>>& info) {
+                           return std::string(std::get<0>(info.param).name) + "_" + std::get<1>(info.param).name;
+                         });
+
+TEST_F(ScriptFiles, AResourceScriptFileTooLargeIsNotReadAtAll) {
+  const fs::path file = m_Root.Root() / "Engine/Temp/Huge.v_res";
+  m_Root.WriteFile("../../Engine/Temp/Huge.v_res", "<r>");
+  fs::resize_file(file, kScriptSizeLimit + 1);
+  EXPECT_EQ(LoadResourceScript("Huge.v_res", "../../Engine/Temp/"), nullptr);
+  EXPECT_EQ(Logged(), (Lines{"The resource script could not be read: (it is larger than 67108864 bytes, at "
+                             "'LoadResourceScript')"}));
+}
+
+// Texts as a record may hold them: each is written whole, or refused with the
+// old file left as it was.
+struct Text {
+  const char* name;
+  std::string text;
+  const char* fault;  // empty: written
+};
+
+const Text kTexts[] = {
+    {"Utf8", "Gr\xc3\xbc\xc3\x9f" "e \xe2\x82\xac \xf0\x9d\x84\x9e", ""},
+    {"TabsAndLines", "a\tb\nc", ""},
+    {"DeleteAndC1", "\x7f \xc2\x85", ""},
+    {"OfTheLimit", std::string(kScriptValueLimit, 'x'), ""},
+    {"InvalidByte", "\xc3\xa9\xff", "is not valid UTF-8 (byte 3)"},
+    {"StrayContinuation", "a\x80", "is not valid UTF-8 (byte 2)"},
+    {"Overlong", "\xc0\xaf", "is not valid UTF-8 (byte 1)"},
+    {"Surrogate", "\xed\xa0\x80", "is not valid UTF-8 (byte 1)"},
+    {"BeyondUnicode", "\xf4\x90\x80\x80", "is not valid UTF-8 (byte 1)"},
+    {"CutSequence", "ab\xe2\x82", "is not valid UTF-8 (byte 3)"},
+    {"ControlCharacter", "a\x01" "b", "holds a control character that a script cannot carry (byte 2)"},
+    {"NoCharacter", "\xef\xbf\xbe", "holds a control character that a script cannot carry (byte 1)"},
+    {"TooLong", std::string(kScriptValueLimit + 1, 'x'), "is longer than 1048576 bytes"},
+};
+
+class ScriptTexts : public FlowFixture, public testing::WithParamInterface<Text> {};
+
+TEST_P(ScriptTexts, AreWrittenWholeOrNotAtAll) {
+  const Text& c = GetParam();
+  const std::string path = "../../Engine/Temp/F.v_scene.v_flow";
+  m_Root.WriteFile(path, "the old script");
+  FlowSchema flow("F.v_scene");
+  FlowNode* node = FlowBuilder(flow).Variable("7.n");
+  node->str_value_2 = c.text;
+  const bool written = WriteFlowScript(&flow, "../../Engine/Temp");
+  const Lines lines = Logged();
+  EXPECT_FALSE(fs::exists(m_Root.Root() / "Engine/Temp/F.v_scene.v_flow.partial"));
+  if (std::string(c.fault).empty()) {
+    ASSERT_TRUE(written) << (lines.empty() ? "" : lines[0]);
+    std::unique_ptr<FlowSchema> back(ReadFlowScript(m_Root.ReadFile(path)));
+    ASSERT_TRUE(back);
+    ASSERT_TRUE(back->FindNode("7.n"));
+    EXPECT_EQ(back->FindNode("7.n")->str_value_2, c.text);
+    return;
+  }
+  EXPECT_FALSE(written);
+  EXPECT_EQ(m_Root.ReadFile(path), "the old script");
+  EXPECT_EQ(lines, (Lines{"The script was not written: the value of 'str_value_2' in '7.n' " + std::string(c.fault) +
+                          ": (File: ../../Engine/Temp\\F.v_scene.v_flow, at 'WriteFlowScript')"}));
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, ScriptTexts, testing::ValuesIn(kTexts),
+                         [](const testing::TestParamInfo<Text>& info) { return std::string(info.param.name); });
+
+TEST_F(ScriptFiles, EveryWriterKeepsTheOldFileWhenAValueCannotBeWritten) {
+  const std::string bad = "Caf\xe9";
+  VelmoranWorld world;
+  world.m_Title = bad;
+  VelmoranScene scene;
+  scene.m_FileName = "S.v_scene";
+  scene.m_Comment = bad;
+  ResourceInfo info;
+  info.m_FileName = "R.vpk";
+  info.m_Path = bad;
+  FlowSchema flow("F.v_world");
+  flow.m_Comment = bad;
+  struct Writer {
+    const char* file;
+    std::function<bool()> write;
+    const char* value;
+  };
+  const Writer writers[] = {
+      {"Application.v_world", [&] { return WriteWorldScript(&world, "../../Engine/Temp"); },
+       "the value of 'str_velmoran_world_title'"},
+      {"S.v_scene", [&] { return WriteSceneScript(&scene, "../../Engine/Temp"); },
+       "the value of 'str_velmoran_scene_comment' in 'NULL'"},
+      {"R.vpk.v_res", [&] { return WriteResourceScript(&info, "../../Engine/Temp"); },
+       "the value of 'str_resource_info_patch' in 'R.vpk'"},
+      {"F.v_world.v_flow", [&] { return WriteFlowScript(&flow, "../../Engine/Temp"); },
+       "the value of 'flow_comment' in 'F.v_world'"},
+  };
+  for (const Writer& writer : writers) {
+    SCOPED_TRACE(writer.file);
+    const std::string path = std::string("../../Engine/Temp/") + writer.file;
+    m_Root.WriteFile(path, "old");
+    EXPECT_FALSE(writer.write());
+    EXPECT_EQ(m_Root.ReadFile(path), "old");
+    const Lines lines = Logged();
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_EQ(lines[0].rfind(std::string("The script was not written: ") + writer.value + " is not valid UTF-8", 0),
+              0u)
+        << lines[0];
+  }
+}
+
+}  // namespace
