@@ -153,26 +153,15 @@ void Fill(wxPropertyGrid* grid, FlowNode* node, PageKind kind) {
 }
 
 void Apply(wxPropertyGrid* grid, FlowNode* node, PageKind kind) {
-  WorkspaceView::Item* item = CanvasItemOf(node);
   if (kind == PageKind::Group) {
     ReadInt(grid, "Width:", node->float_value_1);
     ReadInt(grid, "Height:", node->float_value_2);
     const char* colours[] = {"r:", "g:", "b:", "a:"};
     for (int i = 0; i < 4; ++i) ReadFloat(grid, colours[i], *Floats(node, 2 + i));
-    ReadText(grid, "Comment:", node->m_Comment, *node);
-    if (item) {
-      item->m_Comment = node->m_Comment;
-      item->m_GroupSize.m_Width = node->float_value_1;
-      item->m_GroupSize.m_Height = node->float_value_2;
-      for (int i = 0; i < 4; ++i) item->m_GroupColour[i] = *Floats(node, 2 + i);
-    }
-    return;
   }
   ReadText(grid, "Comment:", node->m_Comment, *node);
-  if (item) item->m_Comment = node->m_Comment;
   if (kind == PageKind::Function) {
     ReadInt(grid, "Type:", node->float_value_1);
-    if (item) item->m_Text2 = _ft2str(node->float_value_1);
   } else if (kind == PageKind::Variable) {
     std::string* texts[] = {&node->str_value_1, &node->str_value_2, &node->str_value_3};
     for (int i = 0; i < 3; ++i) ReadText(grid, kTextNames[i], *texts[i], *node);
@@ -183,6 +172,7 @@ void Apply(wxPropertyGrid* grid, FlowNode* node, PageKind kind) {
       node->m_Class = static_cast<std::uint16_t>(grid->GetPropertyValueAsInt("Type:") & 0xFFFF);
     }
   }
+  if (WorkspaceView::Item* item = CanvasItemOf(node)) CopyFlowRecordToItem(*node, *item);
 }
 
 }  // namespace

@@ -1,7 +1,7 @@
 #include "editor/LawMaker.h"
 
 #include <cmath>
-#include <sstream>
+#include <vector>
 #include <wx/aui/auibar.h>
 #include <wx/combobox.h>
 #include <wx/menu.h>
@@ -18,6 +18,7 @@
 #include "engine/WideText.h"
 #include "engine/flow/FlowManager.h"
 #include "engine/flow/FlowSchema.h"
+#include "engine/flow/FlowScript.h"
 #include "workspace/WorkspaceFactory.h"
 #include "workspace/WorkspaceHost.h"
 #include "workspace/wxWorkspaceView.h"
@@ -61,18 +62,6 @@ const CanvasKind* FindCanvasKind(const std::string& type) {
     if (type == kind.type) return &kind;
   }
   return nullptr;
-}
-
-// The item fields a kind takes from its record's values.
-void SetKindFields(WorkspaceView::Item* item, const std::string& type, const float values[6]) {
-  if (type == "Group.vfn") {
-    item->m_BackLayer = true;
-    item->m_GroupSize.m_Width = values[0];
-    item->m_GroupSize.m_Height = values[1];
-    for (int i = 0; i < 4; ++i) item->m_GroupColour[i] = values[2 + i];
-  } else if (type == "Function.vfn") {
-    item->m_Text2 = _ft2str(values[0]);
-  }
 }
 
 FlowManager* Flows() { return g_EngineRoot->m_FlowManager; }
@@ -265,11 +254,7 @@ void LawMaker::RebuildCanvas() {
   m_WorkspaceView->m_OffsetX = flow->m_ViewX;
   m_WorkspaceView->m_OffsetY = flow->m_ViewY;
   m_WorkspaceView->m_Zoom = flow->m_Zoom;
-  for (const auto& [uid, node] : flow->m_Nodes) {
-    CreateCanvasNode(node->m_Type, node->float_value_1, node->float_value_2, node->float_value_3, node->float_value_4,
-                     node->float_value_5, node->float_value_6, node->m_PosX, node->m_PosY, node->m_UID,
-                     node->m_Comment);
-  }
+  for (const auto& [uid, node] : flow->m_Nodes) CreateCanvasNode(*node);
   for (const auto& [uid, connector] : flow->m_Connectors) {
     auto* target = dynamic_cast<WorkspaceView::Node*>(m_WorkspaceView->FindItemByUID(connector->m_InNodeUID));
     auto* source = dynamic_cast<WorkspaceView::Node*>(m_WorkspaceView->FindItemByUID(connector->m_OutNodeUID));
@@ -286,17 +271,34 @@ void LawMaker::RebuildCanvas() {
   MarkShown(flow);
 }
 
-WorkspaceView::Node* LawMaker::CreateCanvasNode(std::string type, float f1, float f2, float f3, float f4, float f5,
-                                                float f6, int x, int y, std::string uid, std::string comment) {
-  const CanvasKind* kind = FindCanvasKind(type);
+void CopyFlowRecordToItem(const FlowNode& record, WorkspaceView::Item& item) {
+  item.m_UID = record.m_UID;
+  item.m_Comment = record.m_Comment;
+  if (record.m_Type == "Group.vfn") {
+    item.m_BackLayer = true;
+    item.m_GroupSize.m_Width = record.float_value_1;
+    item.m_GroupSize.m_Height = record.float_value_2;
+    const float colour[4] = {record.float_value_3, record.float_value_4, record.float_value_5, record.float_value_6};
+    for (int i = 0; i < 4; ++i) item.m_GroupColour[i] = colour[i];
+  } else if (record.m_Type == "Function.vfn") {
+    item.m_Text2 = _ft2str(record.float_value_1);
+  }
+}
+
+WorkspaceView::Node* LawMaker::MakeCanvasNode(const FlowNode& record, wxSize size) {
+  const CanvasKind* kind = FindCanvasKind(record.m_Type);
   if (!kind) return nullptr;
-  const wxString caption = kind->caption ? wxString(kind->caption) : ToWide(uid);
-  WorkspaceView::Node* node =
-      (m_Factory->*(kind->create))(wxRect(wxPoint(x, y), kind->stored), kind->inputs, kind->outputs, caption);
-  node->m_UID = uid;
-  node->m_Comment = comment;
-  const float values[6] = {f1, f2, f3, f4, f5, f6};
-  SetKindFields(node, type, values);
+  const wxString caption = kind->caption ? wxString(kind->caption) : ToWide(record.m_UID);
+  WorkspaceView::Node* node = (m_Factory->*(kind->create))(wxRect(wxPoint(record.m_PosX, record.m_PosY), size),
+                                                           kind->inputs, kind->outputs, caption);
+  CopyFlowRecordToItem(record, *node);
+  return node;
+}
+
+WorkspaceView::Node* LawMaker::CreateCanvasNode(const FlowNode& record) {
+  const CanvasKind* kind = FindCanvasKind(record.m_Type);
+  if (!kind) return nullptr;
+  WorkspaceView::Node* node = MakeCanvasNode(record, kind->stored);
   m_WorkspaceView->AddItem(node);
   m_WorkspaceView->Refresh(true);
   return node;
@@ -316,14 +318,7 @@ void LawMaker::InsertNewNode(std::string kindName) {
   const int y = static_cast<int>(-m_WorkspaceView->m_OffsetY / m_WorkspaceView->m_Zoom);
   auto* record = new FlowNode(flow->m_CurrentId, kind->inputs, kind->outputs, kind->nodeClass, kindName, x, y);
   ++flow->m_CurrentId;
-  const wxString caption = kind->caption ? wxString(kind->caption) : ToWide(record->m_UID);
-  WorkspaceView::Node* node =
-      (m_Factory->*(kind->create))(wxRect(wxPoint(x, y), kind->inserted), kind->inputs, kind->outputs, caption);
-  node->m_UID = record->m_UID;
-  node->m_Comment = record->m_Comment;
-  const float values[6] = {record->float_value_1, record->float_value_2, record->float_value_3,
-                           record->float_value_4, record->float_value_5, record->float_value_6};
-  SetKindFields(node, kindName, values);
+  WorkspaceView::Node* node = MakeCanvasNode(*record, kind->inserted);
   // The caption bar stands above the node's rectangle: move the node until
   // everything it draws starts inside the canvas.
   const wxRect extent = m_WorkspaceView->ScreenExtentOf(*node);
@@ -344,6 +339,15 @@ void LawMaker::OnSaveFlowSchema() {
     RefuseWithoutFlow("The flowschema was not saved: no flow is open: (at 'LawMaker::OnSaveFlowSchema')");
     return;
   }
+  TakeCanvasLayout(flow);
+  // The flow manager reports why a flow was not saved.
+  if (!flows->SaveCurrentFlow()) return;
+  MarkShown(flow);
+  Log("The flowschema was successfully saved: (Name: " + flow->m_BaseName + "." + flow->m_Extension +
+      ", at 'LawMaker::OnSaveFlowSchema')");
+}
+
+void LawMaker::TakeCanvasLayout(FlowSchema* flow) {
   flow->m_ViewX = m_WorkspaceView->m_OffsetX;
   flow->m_ViewY = m_WorkspaceView->m_OffsetY;
   flow->m_Zoom = m_WorkspaceView->m_Zoom;
@@ -353,35 +357,25 @@ void LawMaker::OnSaveFlowSchema() {
       node->m_PosY = item->m_Rect.y;
     }
   }
-  // The flow manager reports why a flow was not saved.
-  if (!flows->SaveCurrentFlow()) return;
-  MarkShown(flow);
-  Log("The flowschema was successfully saved: (Name: " + flow->m_BaseName + "." + flow->m_Extension +
-      ", at 'LawMaker::OnSaveFlowSchema')");
 }
 
 std::string LawMaker::FlowFingerprint(FlowSchema* flow) {
-  // Everything a save writes, with the positions and view the canvas shows.
-  std::ostringstream text;
-  text.precision(9);
-  text << flow->m_BaseName << '|' << flow->m_CurrentId << '|' << m_WorkspaceView->m_OffsetX << '|'
-       << m_WorkspaceView->m_OffsetY << '|' << m_WorkspaceView->m_Zoom << '|' << flow->m_Enabled << '\n';
-  for (const auto& [uid, node] : flow->m_Nodes) {
-    wxPoint position(node->m_PosX, node->m_PosY);
-    if (WorkspaceView::Item* item = m_WorkspaceView->FindItemByUID(uid)) position = item->m_Rect.GetPosition();
-    text << uid << '|' << node->m_Type << '|' << node->m_Class << '|' << position.x << '|' << position.y << '|'
-         << node->float_value_1 << '|' << node->float_value_2 << '|' << node->float_value_3 << '|'
-         << node->float_value_4 << '|' << node->float_value_5 << '|' << node->float_value_6 << '|'
-         << node->bool_value_1 << node->bool_value_2 << node->bool_value_3 << node->m_Enabled << '|'
-         << node->str_value_1.size() << ':' << node->str_value_1 << node->str_value_2.size() << ':'
-         << node->str_value_2 << node->str_value_3.size() << ':' << node->str_value_3 << node->m_Comment.size()
-         << ':' << node->m_Comment << '\n';
+  // The text a save would write, with the positions and view the canvas
+  // shows; the records keep their own until a save takes the canvas's.
+  const int viewX = flow->m_ViewX, viewY = flow->m_ViewY;
+  const float zoom = flow->m_Zoom;
+  std::vector<std::pair<FlowNode*, wxPoint>> positions;
+  for (const auto& [uid, node] : flow->m_Nodes) positions.emplace_back(node, wxPoint(node->m_PosX, node->m_PosY));
+  TakeCanvasLayout(flow);
+  const std::string text = FlowScriptText(flow);
+  flow->m_ViewX = viewX;
+  flow->m_ViewY = viewY;
+  flow->m_Zoom = zoom;
+  for (const auto& [node, position] : positions) {
+    node->m_PosX = position.x;
+    node->m_PosY = position.y;
   }
-  for (const auto& [uid, connector] : flow->m_Connectors) {
-    text << uid << '|' << connector->m_OutNodeUID << '|' << connector->m_OutPortId << '|' << connector->m_InNodeUID
-         << '|' << connector->m_InPortId << '|' << connector->m_Active << '\n';
-  }
-  return text.str();
+  return text;
 }
 
 void LawMaker::MarkShown(FlowSchema* flow) { m_SavedFingerprints[flow] = FlowFingerprint(flow); }

@@ -16,6 +16,7 @@ class FlowSchema;
 
 namespace WorkspaceView {
 class BasicWorkspaceFactory;
+class Item;
 class Node;
 }  // namespace WorkspaceView
 
@@ -51,8 +52,9 @@ class LawMaker : public ToolFrame {
   // Makes the flow of that name the current flow, shown on the canvas.
   void OpenFlow(std::string name);
   void RebuildCanvas();
-  WorkspaceView::Node* CreateCanvasNode(std::string type, float f1, float f2, float f3, float f4, float f5, float f6,
-                                        int x, int y, std::string uid, std::string comment);
+  // The record's item on the canvas, at the record's position; null for a
+  // kind the canvas does not show.
+  WorkspaceView::Node* CreateCanvasNode(const FlowNode& record);
   void InsertNewNode(std::string kind);
   void OnSaveFlowSchema();
   void ShowNodeProportions(std::string uid);
@@ -94,6 +96,10 @@ class LawMaker : public ToolFrame {
   void SkipSize(wxSizeEvent& event) { event.Skip(); }
   void SkipErase(wxEraseEvent& event) { event.Skip(); }
   // The current flow as it would be saved now.
+  // A new item for the record, of the given size, not yet on the canvas.
+  WorkspaceView::Node* MakeCanvasNode(const FlowNode& record, wxSize size);
+  // Gives the records the positions and the view the canvas shows.
+  void TakeCanvasLayout(FlowSchema* flow);
   std::string FlowFingerprint(FlowSchema* flow);
   void MarkShown(FlowSchema* flow);
   // The log line, and the reason in the status line where the user looks.
@@ -122,5 +128,8 @@ enum LawMakerId {
 void FlowNodeProportions(wxPropertyGrid* grid, FlowNode* node, bool apply);
 // The text of a Function node's command code.
 std::string _ft2str(float code);
+// Copies what the canvas shows of a flow record onto its item: the UID, the
+// comment and the fields of the record's kind.
+void CopyFlowRecordToItem(const FlowNode& record, WorkspaceView::Item& item);
 
 }  // namespace Torvane_Labs

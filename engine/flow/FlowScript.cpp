@@ -3,6 +3,7 @@
 #include <Poco/DOM/AutoPtr.h>
 #include <Poco/DOM/NodeAppender.h>
 
+#include <functional>
 #include <unordered_map>
 
 #include "engine/Conversions.h"
@@ -265,16 +266,24 @@ void WriteFlowConnectors(Element* root, Document* document, FlowSchema* flow) {
   }
 }
 
-bool WriteFlowScript(FlowSchema* flow, std::string folder) {
-  return WriteScriptFile(
-      kRootElement,
-      [flow](Element* root, Document* document) {
-        WriteFlowProportions(root, document, flow);
-        WriteFlowNodes(root, document, flow);
-        WriteFlowConnectors(root, document, flow);
-      },
-      folder, flow->m_BaseName + "." + flow->m_Extension, "WriteFlowScript");
+namespace {
+
+std::function<void(Element*, Document*)> FlowElements(FlowSchema* flow) {
+  return [flow](Element* root, Document* document) {
+    WriteFlowProportions(root, document, flow);
+    WriteFlowNodes(root, document, flow);
+    WriteFlowConnectors(root, document, flow);
+  };
 }
+
+}  // namespace
+
+bool WriteFlowScript(FlowSchema* flow, std::string folder) {
+  return WriteScriptFile(kRootElement, FlowElements(flow), folder, flow->m_BaseName + "." + flow->m_Extension,
+                         "WriteFlowScript");
+}
+
+std::string FlowScriptText(FlowSchema* flow) { return ScriptText(kRootElement, FlowElements(flow)); }
 
 FlowSchema* ReadFlowScript(std::string text) {
   const auto elements = ParseScript(text, "flow script", "ReadFlowScript");

@@ -15,6 +15,8 @@ class FlowConnector;
 // False, with a report, when the file name is not a single plain name or the
 // file cannot be written.
 bool WriteFlowScript(FlowSchema* flow, std::string folder);
+// The text WriteFlowScript writes for the flow as it is now.
+std::string FlowScriptText(FlowSchema* flow);
 
 // A new flow with the script's nodes and connectors, not yet linked. Null,
 // with a report, when the text is empty or no flow script, or when its base

@@ -127,29 +127,22 @@ bool ReplaceFile(const std::string& path, const std::string& bytes) {
 
 }  // namespace
 
-bool WriteScriptFile(const std::string& rootName, const std::function<void(Element*, Document*)>& fill,
-                     const std::string& folder, const std::string& fileName, const std::string& where) {
-  if (!IsPlainName(fileName)) {
-    Report("The script was not written: its name is no plain file name: (Name: " + fileName + ", at '" + where +
-               "')",
-           false);
-    return false;
-  }
-  const std::string path = folder + "\\" + fileName;
+namespace {
+
+AutoPtr<Document> MakeScriptDocument(const std::string& rootName,
+                                     const std::function<void(Element*, Document*)>& fill) {
   AutoPtr<Document> document = new Document;
   AutoPtr<Element> root = document->createElement(rootName);
   document->appendChild(root);
   fill(root, document);
-  // The DOM writer stops at the first byte it cannot convert and tells no
-  // one: every value is checked first, and the result must end with the
-  // root's end tag.
-  const std::string faulty = FirstFaultyValue(document);
-  if (!faulty.empty()) {
-    Report("The script was not written: " + faulty + ": (File: " + path + ", at '" + where + "')", false);
-    return false;
-  }
+  return document;
+}
+
+// The document as the DOM writer writes it; `whole` tells whether it got as
+// far as the root's end tag.
+std::string DocumentText(Document* document, const std::string& rootName, bool& whole) {
   std::ostringstream text;
-  bool whole = false;
+  whole = false;
   try {
     Poco::XML::DOMWriter writer;
     writer.setNewLine("\n");
@@ -161,12 +154,43 @@ bool WriteScriptFile(const std::string& rootName, const std::function<void(Eleme
             written.compare(written.size() - end.size(), end.size(), end) == 0;
   } catch (const Poco::Exception&) {
   }
+  return text.str();
+}
+
+}  // namespace
+
+std::string ScriptText(const std::string& rootName, const std::function<void(Element*, Document*)>& fill) {
+  AutoPtr<Document> document = MakeScriptDocument(rootName, fill);
+  bool whole = false;
+  return DocumentText(document, rootName, whole);
+}
+
+bool WriteScriptFile(const std::string& rootName, const std::function<void(Element*, Document*)>& fill,
+                     const std::string& folder, const std::string& fileName, const std::string& where) {
+  if (!IsPlainName(fileName)) {
+    Report("The script was not written: its name is no plain file name: (Name: " + fileName + ", at '" + where +
+               "')",
+           false);
+    return false;
+  }
+  const std::string path = folder + "\\" + fileName;
+  AutoPtr<Document> document = MakeScriptDocument(rootName, fill);
+  // The DOM writer stops at the first byte it cannot convert and tells no
+  // one: every value is checked first, and the result must end with the
+  // root's end tag.
+  const std::string faulty = FirstFaultyValue(document);
+  if (!faulty.empty()) {
+    Report("The script was not written: " + faulty + ": (File: " + path + ", at '" + where + "')", false);
+    return false;
+  }
+  bool whole = false;
+  const std::string text = DocumentText(document, rootName, whole);
   std::string failure;
   if (!whole) {
     failure = "it could not be made whole: ";
-  } else if (text.str().size() > kScriptSizeLimit) {
+  } else if (text.size() > kScriptSizeLimit) {
     failure = "it would be larger than " + std::to_string(kScriptSizeLimit) + " bytes: ";
-  } else if (ReplaceFile(path, text.str())) {
+  } else if (ReplaceFile(path, text)) {
     return true;
   }
   Report("The script could not be written: " + failure + "(File: " + path + ", at '" + where + "')", false);

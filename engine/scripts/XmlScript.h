@@ -42,6 +42,10 @@ bool WriteScriptFile(const std::string& rootName,
                      const std::function<void(Poco::XML::Element*, Poco::XML::Document*)>& fill,
                      const std::string& folder, const std::string& fileName, const std::string& where);
 
+// The text WriteScriptFile would write for the same root and elements.
+std::string ScriptText(const std::string& rootName,
+                       const std::function<void(Poco::XML::Element*, Poco::XML::Document*)>& fill);
+
 // The elements of a parsed script in document order, each with its own text
 // (the text directly inside it, not that of the elements nested in it).
 class ScriptElements {
