@@ -190,6 +190,63 @@ void BM_MoveSelection(benchmark::State& state) {
 }
 BENCHMARK(BM_MoveSelection)->Unit(benchmark::kMillisecond);
 
+// A few nodes dragged over a 1,000-node flow shown whole with details, each
+// motion followed by the window's own repaint: what the user waits for
+// between two frames of a drag.
+void BM_MoveFewAndRepaint(benchmark::State& state) {
+  wxWorkspaceView& canvas = *Canvas();
+  BuildFlow(canvas, 1000);
+  Centre(canvas, Columns(1000), 0.15f);
+  canvas.Refresh();
+  canvas.Update();
+  std::vector<Item*> nodes;
+  for (const auto& item : canvas.m_Items) {
+    if (item->m_Kind == 2) nodes.push_back(item.get());
+  }
+  // Three neighbours in the middle of the flow.
+  const int middle = static_cast<int>(nodes.size()) / 2;
+  for (int i = middle; i < middle + 3; ++i) nodes[i]->m_Selected = true;
+  const ViewTransform view = canvas.View();
+  wxMouseEvent down(wxEVT_LEFT_DOWN);
+  down.m_x = view.ScreenX(nodes[middle]->m_Rect.x + 30);
+  down.m_y = view.ScreenY(nodes[middle]->m_Rect.y + 50);
+  down.SetControlDown(true);
+  down.SetEventObject(&canvas);
+  canvas.ProcessWindowEvent(down);
+  canvas.Update();
+  int step = 0;
+  for (auto _ : state) {
+    wxMouseEvent move(wxEVT_MOTION);
+    move.m_x = down.m_x + (++step % 2 ? 4 : -4);
+    move.m_y = down.m_y + (step % 3);
+    move.SetEventObject(&canvas);
+    canvas.ProcessWindowEvent(move);
+    canvas.Update();
+  }
+  wxMouseEvent up(wxEVT_LEFT_UP);
+  up.SetEventObject(&canvas);
+  canvas.ProcessWindowEvent(up);
+  canvas.Update();
+  for (Item* node : nodes) node->m_Selected = false;
+  state.SetLabel("3 of 1000 nodes moved, zoom 0.15, window repaint");
+}
+BENCHMARK(BM_MoveFewAndRepaint)->Unit(benchmark::kMillisecond);
+
+// The window's own repaint of the whole flow (what a pan or a zoom step
+// costs), beside the memory-bitmap paints above.
+void BM_WindowRepaint(benchmark::State& state) {
+  wxWorkspaceView& canvas = *Canvas();
+  const int count = static_cast<int>(state.range(0));
+  BuildFlow(canvas, count);
+  Centre(canvas, Columns(count), count == 1000 ? 0.15f : 0.014f);
+  for (auto _ : state) {
+    canvas.Refresh();
+    canvas.Update();
+  }
+  state.SetLabel(wxString::Format("%d nodes, zoom %g", count, canvas.m_Zoom).ToStdString());
+}
+BENCHMARK(BM_WindowRepaint)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
+
 }  // namespace
 
 int main(int argc, char** argv) {
