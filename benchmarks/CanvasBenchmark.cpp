@@ -9,6 +9,8 @@
 #include <wx/dcmemory.h>
 #include <wx/frame.h>
 #include <wx/init.h>
+#include <wx/time.h>
+#include <wx/utils.h>
 
 #include "workspace/FlowNodes.h"
 #include "workspace/ItemPainter.h"
@@ -34,6 +36,10 @@ wxWorkspaceView* Canvas() {
     auto* view = new wxWorkspaceView(&g_Factory, frame, wxID_ANY, wxPoint(0, 0), wxSize(kWidth, kHeight), 0);
     view->SetSize(0, 0, kWidth, kHeight);
     frame->Show();
+    // Until the window is on the screen, it has nothing to repaint.
+    for (int i = 0; i < 100 && !view->IsShownOnScreen(); ++i) wxYield();
+    const wxLongLong until = wxGetLocalTimeMillis() + 300;
+    while (wxGetLocalTimeMillis() < until) wxYield();
     return view;
   }();
   return canvas;
