@@ -8,6 +8,7 @@
 #include "engine/AnimationTechnologyManager.h"
 #include "engine/WideText.h"
 #include "workspace/ItemPainter.h"
+#include "workspace/SceneIndex.h"
 #include "workspace/WorkspaceHost.h"
 
 using namespace WorkspaceView;
@@ -90,11 +91,15 @@ void wxWorkspaceView::DeleteSelected() {
   }
   m_Items = std::move(kept);
   removed.clear();
-  Refresh(true);
+  ItemsRemoved();
+  RepaintAll();
   Update();
 }
 
-void wxWorkspaceView::ClearItems() { m_Items.clear(); }
+void wxWorkspaceView::ClearItems() {
+  m_Items.clear();
+  ItemsRemoved();
+}
 
 void wxWorkspaceView::DeselectAll() {
   for (const ItemPtr& item : m_Items) item->m_Selected = false;
@@ -155,10 +160,15 @@ void wxWorkspaceView::SelectInRect(const wxRect& graphBox) {
 
 void wxWorkspaceView::OnPaint(wxPaintEvent&) {
   wxAutoBufferedPaintDC dc(this);
-  PaintScene(dc);
+  PaintScene(dc, GetUpdateRegion());
 }
 
 void wxWorkspaceView::PaintScene(wxDC& dc) {
+  const wxSize size = GetClientSize();
+  PaintScene(dc, wxRegion(0, 0, size.x, size.y));
+}
+
+void wxWorkspaceView::PaintScene(wxDC& dc, const wxRegion& damaged) {
   const wxSize size = GetClientSize();
   dc.SetPen(*wxTRANSPARENT_PEN);
   dc.SetBrush(wxBrush(m_BackgroundColour));
@@ -166,19 +176,73 @@ void wxWorkspaceView::PaintScene(wxDC& dc) {
   DrawBackgroundBitmap(dc, size);
   DrawGrid(dc, size);
 
-  // Only what can show in the window is drawn; an item's extent covers all
-  // it paints (captions, comments, labels and lines beyond its rectangle).
-  if (!m_TextBounds) m_TextBounds = std::make_unique<TextBounds>();
-  const ViewTransform view = View();
-  const wxRect window(0, 0, size.x, size.y);
-  for (bool backLayer : {true, false}) {
-    for (const ItemPtr& item : m_Items) {
-      if (item->m_BackLayer != backLayer) continue;
-      if (!item->CachedScreenExtent(view, *m_TextBounds).Intersects(window)) continue;
-      item->Draw(dc, view);
+  // Only what can show in the damaged part of the window is drawn; an
+  // item's extent covers all it paints (captions, comments, labels and
+  // lines beyond its rectangle).
+  const wxRect area = damaged.GetBox().Intersect(wxRect(0, 0, size.x, size.y));
+  if (!area.IsEmpty()) {
+    const ViewTransform view = View();
+    TextBounds& texts = Texts();
+    for (Item* item : Index().Find(m_Items, view, area, texts)) {
+      if (item->m_BackLayer) DrawIfDamaged(*item, dc, view, damaged, area);
+    }
+    for (Item* item : Index().Find(m_Items, view, area, texts)) {
+      if (!item->m_BackLayer) DrawIfDamaged(*item, dc, view, damaged, area);
     }
   }
   DrawRubberBand(dc);
+}
+
+void wxWorkspaceView::DrawIfDamaged(Item& item, wxDC& dc, const ViewTransform& view, const wxRegion& damaged,
+                                    const wxRect& area) {
+  const wxRect extent = item.CachedScreenExtent(view, Texts());
+  if (!extent.Intersects(area) || damaged.Contains(extent) == wxOutRegion) return;
+  item.Draw(dc, view);
+}
+
+TextBounds& wxWorkspaceView::Texts() {
+  if (!m_TextBounds) m_TextBounds = std::make_unique<TextBounds>();
+  return *m_TextBounds;
+}
+
+SceneIndex& wxWorkspaceView::Index() {
+  if (!m_Index) m_Index = std::make_unique<SceneIndex>();
+  return *m_Index;
+}
+
+void wxWorkspaceView::ItemsRemoved() {
+  if (m_Index) m_Index->Reset();
+}
+
+void wxWorkspaceView::Refresh(bool eraseBackground, const wxRect* rect) {
+  // Hosts refresh the whole canvas after changing its items (moving,
+  // editing, adding or removing them): the next paint looks at every item
+  // again. The canvas's own repaints say what they change.
+  if (!rect && !m_RepaintOnly) ItemsRemoved();
+  wxControl::Refresh(eraseBackground, rect);
+}
+
+void wxWorkspaceView::RepaintAll() {
+  m_RepaintOnly = true;
+  Refresh(true);
+  m_RepaintOnly = false;
+}
+
+wxRect wxWorkspaceView::ScreenExtentOf(Item& item) { return item.CachedScreenExtent(View(), Texts()); }
+
+void wxWorkspaceView::RepaintAreas(const std::vector<wxRect>& areas) {
+  // One rectangle around them all: cairo shades a few pixels of a drawing
+  // clipped to a region of several rectangles differently from the same
+  // drawing whole, where a rectangle keeps them.
+  const wxSize size = GetClientSize();
+  const wxRect window(0, 0, size.x, size.y);
+  wxRect box;
+  for (const wxRect& area : areas) {
+    const wxRect part = area.Intersect(window);
+    if (part.IsEmpty()) continue;
+    box = box.IsEmpty() ? part : box.Union(part);
+  }
+  if (!box.IsEmpty()) RefreshRect(box, false);
 }
 
 void wxWorkspaceView::DrawBackgroundBitmap(wxDC& dc, const wxSize& size) {
@@ -223,7 +287,7 @@ void wxWorkspaceView::DrawRubberBand(wxDC& dc) {
   dc.SetLogicalFunction(wxCOPY);
 }
 
-void wxWorkspaceView::OnSize(wxSizeEvent&) { Refresh(true); }
+void wxWorkspaceView::OnSize(wxSizeEvent&) { RepaintAll(); }
 void wxWorkspaceView::OnMouseWheel(wxMouseEvent&) {}
 void wxWorkspaceView::OnCaptureLost(wxMouseCaptureLostEvent&) {}
 void wxWorkspaceView::OnEraseBackground(wxEraseEvent&) {}
@@ -287,7 +351,7 @@ void wxWorkspaceView::OnLeftDown(wxMouseEvent& event) {
     m_RubberBand = hitBox;
     m_DragState = RubberBand;
   }
-  Refresh(true);
+  RepaintAll();
   UpdateCursor();
 }
 
@@ -299,9 +363,10 @@ wxPoint wxWorkspaceView::PointerMovement() {
   return m_MouseDelta;
 }
 
-void wxWorkspaceView::DragTimeline() {
+bool wxWorkspaceView::DragTimeline() {
   AnimationTechnologyRecord* record = CurrentTechnology();
-  if (!record) return;
+  if (!record) return false;
+  bool changed = false;
   const InputState& input = CurrentInputState();
   // The global queries are asked only for a selected timeline item: they
   // have no effect, and each costs a round trip to the display.
@@ -315,20 +380,24 @@ void wxWorkspaceView::DragTimeline() {
       item->m_TimePosition += 3 * PointerMovement().x;
       record->m_CurrentTime = item->m_TimePosition;
       record->UpdateCurves();
+      changed = true;
     }
     if (record->m_CurrentTime < record->m_StartTime - 2) {
       record->m_CurrentTime = record->m_StartTime;
       item->m_TimePosition = static_cast<int>(record->m_CurrentTime);
       record->UpdateCurves();
+      changed = true;
     }
     if (record->m_CurrentTime > record->m_EndTime + 2) {
       record->m_CurrentTime = record->m_EndTime;
       item->m_TimePosition = static_cast<int>(record->m_CurrentTime);
       record->UpdateCurves();
+      changed = true;
     }
     if (selected && item->m_UID == "Line2End" && !record->m_Reversed && dragging()) {
       const int dx = PointerMovement().x;
       item->m_TimePosition += 3 * dx;
+      changed = true;
       if (item->m_TimePosition > record->m_StartTime) {
         item->m_TimePosition += 3 * dx;
         item->m_TimeEnd += 3 * dx;
@@ -337,18 +406,38 @@ void wxWorkspaceView::DragTimeline() {
       }
     }
   }
+  return changed;
+}
+
+wxRect wxWorkspaceView::RubberBandArea() const {
+  const ViewTransform view = View();
+  const wxPoint at = view.ToScreen(m_RubberBand.GetPosition());
+  wxRect band(at, wxSize(static_cast<int>(m_RubberBand.width * m_Zoom), static_cast<int>(m_RubberBand.height * m_Zoom)));
+  if (band.width < 0) {
+    band.x += band.width;
+    band.width = -band.width;
+  }
+  if (band.height < 0) {
+    band.y += band.height;
+    band.height = -band.height;
+  }
+  return band.Inflate(4);  // the dashed pen's width around the outline
 }
 
 void wxWorkspaceView::OnMotion(wxMouseEvent& event) {
-  DragTimeline();
+  if (DragTimeline()) {
+    // The timeline items moved, and their ends changed on every item.
+    ItemsRemoved();
+    RepaintAll();
+  }
   const int x = event.GetX(), y = event.GetY();
   switch (m_DragState) {
     case Panning:
       if (event.ControlDown()) {
         m_OffsetX = m_PressOffset.x + (x - m_PressPosition.x);
         m_OffsetY = m_PressOffset.y + (y - m_PressPosition.y);
-        Refresh(true);
       }
+      RepaintAll();
       break;
     case Zooming:
       if (event.ControlDown()) {
@@ -360,53 +449,75 @@ void wxWorkspaceView::OnMotion(wxMouseEvent& event) {
         const int gy = static_cast<int>((m_PressPosition.y - m_PressOffset.y) / m_PressZoom);
         m_OffsetX = m_PressOffset.x + static_cast<int>(gx * (1 - f) * m_PressZoom);
         m_OffsetY = m_PressOffset.y + static_cast<int>(gy * (1 - f) * m_PressZoom);
-        Refresh(true);
       }
+      RepaintAll();
       break;
     case RubberBand: {
+      const wxRect before = RubberBandArea();
       const wxPoint g = GraphPoint(event);
       const int e = static_cast<int>(1 / m_Zoom);
       m_RubberBand.width = g.x + e - m_RubberBand.x;
       m_RubberBand.height = g.y + e - m_RubberBand.y;
+      RepaintAreas({before, RubberBandArea()});
       break;
     }
     case Connecting:
       if (m_NewCable && Holds(m_NewCable.get())) {
+        const wxRect before = ScreenExtentOf(*m_NewCable);
         m_NewCable->SetDragPoint(GraphPoint(event));
+        Index().Moved(m_NewCable.get());
+        RepaintAreas({before, ScreenExtentOf(*m_NewCable)});
       } else {
         EndConnecting();
         UpdateCursor();
+        RepaintAll();
       }
       break;
-    case Moving: {
-      const wxPoint d(static_cast<int>((x - m_PressPosition.x) / m_Zoom),
-                      static_cast<int>((y - m_PressPosition.y) / m_Zoom));
-      std::vector<Item*> moved;
-      for (const ItemPtr& item : m_Items) {
-        if (!item->m_Selected) continue;
-        // An item selected after the press has no start: it stays put.
-        auto start = m_StartRects.find(item.get());
-        if (start == m_StartRects.end()) continue;
-        moved.push_back(item.get());
-        if (!item->m_Locked) item->m_Rect.SetPosition(start->second.GetPosition() + d);
-      }
-      if (!moved.empty()) {
-        // Cables react only when one of their ends moved; asking the others
-        // would change nothing, so a large selection stays cheap.
-        const std::unordered_set<const Item*> movedSet(moved.begin(), moved.end());
-        for (const ItemPtr& item : m_Items) {
-          if (auto* cable = dynamic_cast<Cable*>(item.get())) {
-            if (!movedSet.count(cable->m_Source) && !movedSet.count(cable->m_Target)) continue;
-          }
-          item->OnNodesMoved(moved);
-        }
-      }
+    case Moving:
+      MoveSelection(wxPoint(static_cast<int>((x - m_PressPosition.x) / m_Zoom),
+                            static_cast<int>((y - m_PressPosition.y) / m_Zoom)));
       break;
-    }
     case Idle:
       break;
   }
-  Refresh(true);
+}
+
+void wxWorkspaceView::MoveSelection(const wxPoint& by) {
+  std::vector<Item*> moved;
+  std::vector<wxPoint> starts;
+  for (const ItemPtr& item : m_Items) {
+    if (!item->m_Selected) continue;
+    // An item selected after the press has no start: it stays put.
+    auto start = m_StartRects.find(item.get());
+    if (start == m_StartRects.end()) continue;
+    moved.push_back(item.get());
+    starts.push_back(start->second.GetPosition());
+  }
+  if (moved.empty()) return;
+  // Cables react only when one of their ends moved; asking the others would
+  // change nothing, so a large selection stays cheap.
+  const std::unordered_set<const Item*> movedSet(moved.begin(), moved.end());
+  std::vector<Item*> told, changed = moved;
+  for (const ItemPtr& item : m_Items) {
+    if (auto* cable = dynamic_cast<Cable*>(item.get())) {
+      if (!movedSet.count(cable->m_Source) && !movedSet.count(cable->m_Target)) continue;
+      if (!movedSet.count(cable)) changed.push_back(cable);
+    }
+    told.push_back(item.get());
+  }
+  // The window is repainted where the moving items were and where they are.
+  std::vector<wxRect> areas;
+  areas.reserve(2 * changed.size());
+  for (Item* item : changed) areas.push_back(ScreenExtentOf(*item));
+  for (size_t i = 0; i < moved.size(); ++i) {
+    if (!moved[i]->m_Locked) moved[i]->m_Rect.SetPosition(starts[i] + by);
+  }
+  for (Item* item : told) item->OnNodesMoved(moved);
+  for (Item* item : changed) {
+    Index().Moved(item);
+    areas.push_back(ScreenExtentOf(*item));
+  }
+  RepaintAreas(areas);
 }
 
 void wxWorkspaceView::OnLeftUp(wxMouseEvent& event) {
@@ -425,6 +536,7 @@ void wxWorkspaceView::OnLeftUp(wxMouseEvent& event) {
       }
     } else {
       m_Items.erase(std::find_if(m_Items.begin(), m_Items.end(), [cable](const ItemPtr& i) { return i.get() == cable; }));
+      ItemsRemoved();
     }
   }
   m_NewCable.reset();
@@ -432,7 +544,7 @@ void wxWorkspaceView::OnLeftUp(wxMouseEvent& event) {
   if (m_DragState == Zooming && HasCapture()) ReleaseMouse();
   m_DragState = Idle;
   UpdateCursor();
-  Refresh(true);
+  RepaintAll();
 }
 
 void wxWorkspaceView::OnRightDown(wxMouseEvent& event) {
@@ -446,7 +558,8 @@ void wxWorkspaceView::OnRightDown(wxMouseEvent& event) {
         auto* cable = dynamic_cast<Cable*>(m_Items[i].get());
         if (cable && (cable->m_Source == hit.m_Node || cable->m_Target == hit.m_Node)) {
           m_Items.erase(m_Items.begin() + static_cast<std::ptrdiff_t>(i));
-          Refresh(true);
+          ItemsRemoved();
+          RepaintAll();
         } else {
           ++i;
         }

@@ -10,10 +10,12 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <memory>
 #include <wx/dcmemory.h>
 #include <wx/frame.h>
 #include <wx/image.h>
+#include <wx/region.h>
 
 #include "tests/support/GuiUtil.h"
 #include "tests/support/TestRoot.h"
@@ -229,5 +231,229 @@ TEST_F(CanvasPixels, ReferenceSceneAtThreeZooms) {
     wxImage reference;
     ASSERT_TRUE(reference.LoadFile(file.string(), wxBITMAP_TYPE_PNG)) << file;
     EXPECT_EQ(Differences(painted, reference), "") << view.name;
+  }
+}
+
+namespace {
+
+// The canvas with every repaint it asks for recorded.
+class RecordingCanvas : public wxWorkspaceView {
+ public:
+  using wxWorkspaceView::wxWorkspaceView;
+  void Refresh(bool erase = true, const wxRect* rect = nullptr) override {
+    if (rect) {
+      m_Damage.Union(*rect);
+    } else {
+      m_Whole = true;
+    }
+    wxWorkspaceView::Refresh(erase, rect);
+  }
+  void Forget() {
+    m_Damage.Clear();
+    m_Whole = false;
+  }
+  wxRegion m_Damage;
+  bool m_Whole = false;
+};
+
+class CanvasRepaint : public testing::Test {
+ protected:
+  void SetUp() override {
+    m_Frame = new wxFrame(nullptr, wxID_ANY, "repaint");
+    m_Frame->SetClientSize(kWidth, kHeight);
+    m_Canvas = new RecordingCanvas(&g_Factory, m_Frame, wxID_ANY, wxPoint(0, 0), wxSize(kWidth, kHeight), 0);
+    m_Canvas->SetSize(0, 0, kWidth, kHeight);
+    m_Frame->Show();
+    PumpEvents(20);
+    BuildScene(*m_Canvas);
+  }
+  void TearDown() override {
+    m_Frame->Destroy();
+    PumpEvents(10);
+  }
+
+  void Show(float zoom, int offsetX, int offsetY) {
+    m_Canvas->m_Zoom = zoom;
+    m_Canvas->m_OffsetX = offsetX;
+    m_Canvas->m_OffsetY = offsetY;
+    m_Canvas->Refresh();
+  }
+
+  // The canvas's own paint, of the whole window or over `before` where the
+  // region says.
+  wxImage Paint(const wxImage* before = nullptr, const wxRegion* damaged = nullptr) {
+    const wxSize size = m_Canvas->GetClientSize();
+    wxBitmap bitmap = before ? wxBitmap(*before) : wxBitmap(size.x, size.y, 24);
+    {
+      wxMemoryDC dc(bitmap);
+      if (damaged) {
+        dc.SetDeviceClippingRegion(*damaged);
+        m_Canvas->PaintScene(dc, *damaged);
+      } else {
+        m_Canvas->PaintScene(dc);
+      }
+    }
+    return bitmap.ConvertToImage();
+  }
+
+  // The plain way: the background of an empty canvas with the same view,
+  // then every item drawn, back layer first, nothing left out.
+  wxImage PaintEveryItem() {
+    wxWorkspaceView empty(&g_Factory, m_Frame, wxID_ANY, wxPoint(0, 0), wxSize(kWidth, kHeight), 0);
+    empty.SetSize(0, 0, kWidth, kHeight);
+    const wxSize size = m_Canvas->GetClientSize();
+    empty.SetClientSize(size);
+    empty.m_Zoom = m_Canvas->m_Zoom;
+    empty.m_OffsetX = m_Canvas->m_OffsetX;
+    empty.m_OffsetY = m_Canvas->m_OffsetY;
+    empty.m_BackgroundBitmap = m_Canvas->m_BackgroundBitmap;
+    wxBitmap bitmap(size.x, size.y, 24);
+    {
+      wxMemoryDC dc(bitmap);
+      empty.PaintScene(dc);
+      for (bool backLayer : {true, false}) {
+        for (const auto& item : m_Canvas->m_Items) {
+          if (item->m_BackLayer == backLayer) item->Draw(dc, m_Canvas->View());
+        }
+      }
+    }
+    return bitmap.ConvertToImage();
+  }
+
+  void Send(wxEventType type, int x, int y, bool control = false) {
+    wxMouseEvent event(type);
+    event.m_x = x;
+    event.m_y = y;
+    event.SetControlDown(control);
+    event.SetEventObject(m_Canvas);
+    m_Canvas->ProcessWindowEvent(event);
+  }
+
+  Node* NodeCalled(const wxString& caption) {
+    for (const auto& item : m_Canvas->m_Items) {
+      auto* node = dynamic_cast<Node*>(item.get());
+      if (node && node->m_Caption == caption) return node;
+    }
+    return nullptr;
+  }
+
+  wxFrame* m_Frame = nullptr;
+  RecordingCanvas* m_Canvas = nullptr;
+};
+
+// What a repaint of `damaged` over the old picture got wrong against a whole
+// new picture. Cairo may shade a glyph cut by the edge of a clipped area a
+// few levels differently (it leaves out glyphs that its own reckoning puts
+// outside the clip), so such pixels, and only such, may differ slightly.
+std::string RepaintDifferences(const wxImage& repainted, const wxImage& whole, const wxRegion& damaged) {
+  int strong = 0, weak = 0;
+  const int w = whole.GetWidth(), h = whole.GetHeight();
+  auto onEdge = [&](int x, int y) {
+    if (damaged.Contains(x, y) != wxInRegion) return false;
+    for (int dy = -1; dy <= 1; ++dy) {
+      for (int dx = -1; dx <= 1; ++dx) {
+        if (damaged.Contains(x + dx, y + dy) != wxInRegion) return true;
+      }
+    }
+    return false;
+  };
+  for (int y = 0; y < h; ++y) {
+    for (int x = 0; x < w; ++x) {
+      const unsigned char* p = repainted.GetData() + 3 * (y * w + x);
+      const unsigned char* q = whole.GetData() + 3 * (y * w + x);
+      int most = 0;
+      for (int c = 0; c < 3; ++c) most = std::max(most, std::abs(p[c] - q[c]));
+      if (most == 0) continue;
+      if (most > 8) {
+        ++strong;
+      } else if (!onEdge(x, y)) {
+        ++weak;
+      }
+    }
+  }
+  if (!strong && !weak) return "";
+  return std::to_string(strong) + " pixels wrong, " + std::to_string(weak) + " pixels off inside the repainted area";
+}
+
+long long Area(const wxRegion& region) {
+  long long area = 0;
+  for (wxRegionIterator i(region); i; ++i) area += static_cast<long long>(i.GetW()) * i.GetH();
+  return area;
+}
+
+}  // namespace
+
+// After a host changes items and refreshes, the canvas paints what drawing
+// every item would.
+TEST_F(CanvasRepaint, HostChangesShowAfterRefresh) {
+  const struct {
+    const char* change;
+    std::function<void(wxWorkspaceView&)> apply;
+  } changes[] = {
+      {"a node moved into view", [](wxWorkspaceView& c) { c.m_Items[0]->m_Rect.SetPosition(wxPoint(200, 20)); }},
+      {"a comment made longer",
+       [](wxWorkspaceView& c) { c.m_Items[3]->m_Comment = "a comment much longer than the one it had"; }},
+      {"a node appended to the list",
+       [](wxWorkspaceView& c) {
+         c.m_Items.emplace_back(g_Factory.CreateTipTopNode(wxRect(380, 60, 150, 90), 2, 4, "appended"));
+       }},
+      {"the selection deleted", [](wxWorkspaceView& c) { c.DeleteSelected(); }},
+      {"everything cleared, one node added",
+       [](wxWorkspaceView& c) {
+         c.ClearItems();
+         c.AddItem(g_Factory.CreateSwitchNode(wxRect(100, 100, 150, 90), 2, 3, "alone"));
+       }},
+  };
+  Show(1.0f, 60, 130);
+  for (const auto& change : changes) {
+    Paint();  // the canvas has seen the scene before the change
+    change.apply(*m_Canvas);
+    m_Canvas->Refresh();
+    EXPECT_EQ(Differences(Paint(), PaintEveryItem()), "") << change.change;
+  }
+}
+
+// A gesture repaints only what it changed, and that is enough: the old
+// picture with the damaged part painted again is the new picture.
+TEST_F(CanvasRepaint, GesturesRepaintWhatTheyChange) {
+  Show(0.15f, 120, 90);
+  const ViewTransform view = m_Canvas->View();
+  Node* delay = NodeCalled("Action,Process:<Delay.vfn>");
+  Node* tipTop = NodeCalled("Action,Process:<TipTop.vfn>");
+  ASSERT_TRUE(delay && tipTop);
+  auto onDelay = [&] { return wxPoint(view.ScreenX(delay->m_Rect.x + 60), view.ScreenY(delay->m_Rect.y + 60)); };
+  auto onPort = [&] {
+    const wxRect port = tipTop->PortScreenRect(tipTop->m_Outputs[1], view);
+    return wxPoint(port.x + 1, port.y + 1);
+  };
+  auto emptySpace = [&] { return view.ToScreen(wxPoint(3200, 2700)); };
+  const struct {
+    const char* gesture;
+    std::function<wxPoint()> press;
+    bool control;
+    DragState state;
+    std::vector<wxPoint> moves;  // from the press
+  } gestures[] = {
+      {"moving two nodes", onDelay, true, Moving, {wxPoint(3, 2), wxPoint(40, 25)}},
+      {"dragging a new cable", onPort, false, Connecting, {wxPoint(30, 10), wxPoint(-60, 80)}},
+      {"a rubber band", emptySpace, false, RubberBand, {wxPoint(45, 30), wxPoint(25, 90)}},
+  };
+  m_Canvas->DeselectAll();
+  tipTop->m_Selected = true;  // moved along with the node pressed on
+  for (const auto& g : gestures) {
+    const wxPoint press = g.press();
+    Send(wxEVT_LEFT_DOWN, press.x, press.y, g.control);
+    ASSERT_EQ(m_Canvas->m_DragState, g.state) << g.gesture;
+    for (const wxPoint& by : g.moves) {
+      const wxImage before = Paint();
+      m_Canvas->Forget();
+      Send(wxEVT_MOTION, press.x + by.x, press.y + by.y, g.control);
+      EXPECT_FALSE(m_Canvas->m_Whole) << g.gesture;
+      EXPECT_GT(Area(m_Canvas->m_Damage), 0) << g.gesture;
+      EXPECT_LT(Area(m_Canvas->m_Damage), kWidth * kHeight / 8) << g.gesture;
+      EXPECT_EQ(RepaintDifferences(Paint(&before, &m_Canvas->m_Damage), Paint(), m_Canvas->m_Damage), "")
+          << g.gesture;
+    }
+    Send(wxEVT_LEFT_UP, press.x + g.moves.back().x, press.y + g.moves.back().y, g.control);
   }
 }
