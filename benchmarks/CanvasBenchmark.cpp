@@ -196,6 +196,24 @@ void BM_MoveSelection(benchmark::State& state) {
 }
 BENCHMARK(BM_MoveSelection)->Unit(benchmark::kMillisecond);
 
+// Frames of a zoom gesture over a 10,000-node flow, at about zoom 1 (a few
+// dozen nodes in view): every frame has a zoom of its own.
+void BM_ZoomFrames(benchmark::State& state) {
+  wxWorkspaceView& canvas = *Canvas();
+  BuildFlow(canvas, 10000);
+  Centre(canvas, Columns(10000), 1.0f);
+  wxBitmap bitmap(kWidth, kHeight);
+  wxMemoryDC dc(bitmap);
+  canvas.PaintScene(dc);
+  int frame = 0;
+  for (auto _ : state) {
+    canvas.m_Zoom = 1.0f + 0.01f * static_cast<float>(++frame % 20);
+    canvas.PaintScene(dc);
+  }
+  state.SetLabel("10000 nodes, zoom 1 to 1.2");
+}
+BENCHMARK(BM_ZoomFrames)->Unit(benchmark::kMillisecond);
+
 // A few nodes dragged over a 1,000-node flow shown whole with details, each
 // motion followed by the window's own repaint: what the user waits for
 // between two frames of a drag.

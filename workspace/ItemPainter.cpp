@@ -40,6 +40,13 @@ void g_object_unref(void* object);
 
 namespace WorkspaceView {
 
+const wxString& FixedLabel(const char* label) {
+  static std::unordered_map<const char*, wxString> converted;
+  auto found = converted.find(label);
+  if (found == converted.end()) found = converted.emplace(label, wxString(label)).first;
+  return found->second;
+}
+
 TextBounds::TextBounds() : m_Font(NodeFont()) {}
 TextBounds::~TextBounds() = default;
 

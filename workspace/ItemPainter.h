@@ -17,6 +17,9 @@
 
 namespace WorkspaceView {
 
+// The toolkit's text of a fixed label (a string literal), converted once.
+const wxString& FixedLabel(const char* label);
+
 // Upper bounds of text sizes without laying the text out: every character is
 // counted at the widest advance of the nodes' font among the printable ASCII
 // characters (twice the line height outside ASCII), measured once per point

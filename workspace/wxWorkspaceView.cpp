@@ -498,12 +498,15 @@ void wxWorkspaceView::MoveSelection(const wxPoint& by) {
   // change nothing, so a large selection stays cheap.
   const std::unordered_set<const Item*> movedSet(moved.begin(), moved.end());
   std::vector<Item*> told, changed = moved;
+  std::vector<Cable*> cables;
   for (const ItemPtr& item : m_Items) {
     if (auto* cable = dynamic_cast<Cable*>(item.get())) {
       if (!movedSet.count(cable->m_Source) && !movedSet.count(cable->m_Target)) continue;
       if (!movedSet.count(cable)) changed.push_back(cable);
+      cables.push_back(cable);
+    } else {
+      told.push_back(item.get());
     }
-    told.push_back(item.get());
   }
   // The window is repainted where the moving items were and where they are.
   std::vector<wxRect> areas;
@@ -513,6 +516,13 @@ void wxWorkspaceView::MoveSelection(const wxPoint& by) {
     if (!moved[i]->m_Locked) moved[i]->m_Rect.SetPosition(starts[i] + by);
   }
   for (Item* item : told) item->OnNodesMoved(moved);
+  // A cable looks for its own ends in the list: it is given just those.
+  for (Cable* cable : cables) {
+    std::vector<Item*> ends;
+    if (movedSet.count(cable->m_Source)) ends.push_back(cable->m_Source);
+    if (movedSet.count(cable->m_Target)) ends.push_back(cable->m_Target);
+    cable->OnNodesMoved(ends);
+  }
   for (Item* item : changed) {
     Index().Moved(item);
     areas.push_back(ScreenExtentOf(*item));
