@@ -91,14 +91,14 @@ void wxWorkspaceView::DeleteSelected() {
   }
   m_Items = std::move(kept);
   removed.clear();
-  ItemsRemoved();
+  ItemsChanged();
   RepaintAll();
   Update();
 }
 
 void wxWorkspaceView::ClearItems() {
   m_Items.clear();
-  ItemsRemoved();
+  ItemsChanged();
 }
 
 void wxWorkspaceView::DeselectAll() {
@@ -183,11 +183,11 @@ void wxWorkspaceView::PaintScene(wxDC& dc, const wxRegion& damaged) {
   if (!area.IsEmpty()) {
     const ViewTransform view = View();
     TextBounds& texts = Texts();
-    for (Item* item : Index().Find(m_Items, view, area, texts)) {
-      if (item->m_BackLayer) DrawIfDamaged(*item, dc, view, damaged, area);
-    }
-    for (Item* item : Index().Find(m_Items, view, area, texts)) {
-      if (!item->m_BackLayer) DrawIfDamaged(*item, dc, view, damaged, area);
+    const std::vector<Item*>& found = Index().Find(m_Items, view, area, texts);
+    for (bool backLayer : {true, false}) {
+      for (Item* item : found) {
+        if (item->m_BackLayer == backLayer) DrawIfDamaged(*item, dc, view, damaged, area);
+      }
     }
   }
   DrawRubberBand(dc);
@@ -210,7 +210,7 @@ SceneIndex& wxWorkspaceView::Index() {
   return *m_Index;
 }
 
-void wxWorkspaceView::ItemsRemoved() {
+void wxWorkspaceView::ItemsChanged() {
   if (m_Index) m_Index->Reset();
 }
 
@@ -218,7 +218,7 @@ void wxWorkspaceView::Refresh(bool eraseBackground, const wxRect* rect) {
   // Hosts refresh the whole canvas after changing its items (moving,
   // editing, adding or removing them): the next paint looks at every item
   // again. The canvas's own repaints say what they change.
-  if (!rect && !m_RepaintOnly) ItemsRemoved();
+  if (!rect && !m_RepaintOnly) ItemsChanged();
   wxControl::Refresh(eraseBackground, rect);
 }
 
@@ -427,7 +427,7 @@ wxRect wxWorkspaceView::RubberBandArea() const {
 void wxWorkspaceView::OnMotion(wxMouseEvent& event) {
   if (DragTimeline()) {
     // The timeline items moved, and their ends changed on every item.
-    ItemsRemoved();
+    ItemsChanged();
     RepaintAll();
   }
   const int x = event.GetX(), y = event.GetY();
@@ -436,8 +436,8 @@ void wxWorkspaceView::OnMotion(wxMouseEvent& event) {
       if (event.ControlDown()) {
         m_OffsetX = m_PressOffset.x + (x - m_PressPosition.x);
         m_OffsetY = m_PressOffset.y + (y - m_PressPosition.y);
+        RepaintAll();
       }
-      RepaintAll();
       break;
     case Zooming:
       if (event.ControlDown()) {
@@ -449,8 +449,8 @@ void wxWorkspaceView::OnMotion(wxMouseEvent& event) {
         const int gy = static_cast<int>((m_PressPosition.y - m_PressOffset.y) / m_PressZoom);
         m_OffsetX = m_PressOffset.x + static_cast<int>(gx * (1 - f) * m_PressZoom);
         m_OffsetY = m_PressOffset.y + static_cast<int>(gy * (1 - f) * m_PressZoom);
+        RepaintAll();
       }
-      RepaintAll();
       break;
     case RubberBand: {
       const wxRect before = RubberBandArea();
@@ -546,7 +546,7 @@ void wxWorkspaceView::OnLeftUp(wxMouseEvent& event) {
       }
     } else {
       m_Items.erase(std::find_if(m_Items.begin(), m_Items.end(), [cable](const ItemPtr& i) { return i.get() == cable; }));
-      ItemsRemoved();
+      ItemsChanged();
     }
   }
   m_NewCable.reset();
@@ -568,7 +568,7 @@ void wxWorkspaceView::OnRightDown(wxMouseEvent& event) {
         auto* cable = dynamic_cast<Cable*>(m_Items[i].get());
         if (cable && (cable->m_Source == hit.m_Node || cable->m_Target == hit.m_Node)) {
           m_Items.erase(m_Items.begin() + static_cast<std::ptrdiff_t>(i));
-          ItemsRemoved();
+          ItemsChanged();
           RepaintAll();
         } else {
           ++i;

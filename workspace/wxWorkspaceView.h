@@ -108,8 +108,9 @@ class wxWorkspaceView : public wxControl {
                      const wxRegion& damaged, const wxRect& area);
   WorkspaceView::TextBounds& Texts();
   WorkspaceView::SceneIndex& Index();
-  // Items left the list, or changed unseen: the next paint files every item.
-  void ItemsRemoved();
+  // Items left the list, or changed in ways the canvas did not follow: the
+  // next paint files every item again.
+  void ItemsChanged();
   // Repaints the whole window for a change of the view or the selection.
   void RepaintAll();
   // Repaints the parts of the window given (screen rectangles).
