@@ -22,6 +22,7 @@ cairo_surface_t* cairo_get_target(cairo_t* cr);
 cairo_font_options_t* cairo_font_options_create(void);
 void cairo_font_options_destroy(cairo_font_options_t* options);
 void cairo_surface_get_font_options(cairo_surface_t* surface, cairo_font_options_t* options);
+void cairo_get_font_options(cairo_t* cr, cairo_font_options_t* options);
 unsigned long cairo_font_options_hash(const cairo_font_options_t* options);
 void cairo_set_source_rgba(cairo_t* cr, double red, double green, double blue, double alpha);
 void cairo_move_to(cairo_t* cr, double x, double y);
@@ -90,7 +91,6 @@ int TextBounds::Slack(int points) { return MetricsFor(points).lineHeight / 2 + 2
 
 // ---- text layouts
 
-
 namespace {
 
 // Enough for the texts of a large flow at a few zooms; past it, everything is
@@ -135,13 +135,16 @@ void TextLayouts::Clear() {
 
 void TextLayouts::Follow(void* cairo) {
   // What a layout depends on besides its font and text: the scale and turn
-  // of the context (not its translation) and the target's font options.
+  // of the context (not its translation) and the font options of the
+  // context and of its target.
   cairo_t* cr = static_cast<cairo_t*>(cairo);
   cairo_matrix_t matrix;
   cairo_get_matrix(cr, &matrix);
   cairo_font_options_t* options = cairo_font_options_create();
   cairo_surface_get_font_options(cairo_get_target(cr), options);
-  const Target target{matrix.xx, matrix.yx, matrix.xy, matrix.yy, cairo_font_options_hash(options)};
+  const unsigned long surfaceOptions = cairo_font_options_hash(options);
+  cairo_get_font_options(cr, options);
+  const Target target{matrix.xx, matrix.yx, matrix.xy, matrix.yy, surfaceOptions, cairo_font_options_hash(options)};
   cairo_font_options_destroy(options);
   if (m_Context && target == m_Target) return;
   if (m_Context) {

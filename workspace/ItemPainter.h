@@ -70,9 +70,10 @@ class TextLayouts {
 
   struct Target {
     double xx = 0, yx = 0, xy = 0, yy = 0;
-    unsigned long fontOptions = 0;
+    unsigned long surfaceOptions = 0, contextOptions = 0;
     bool operator==(const Target& o) const {
-      return xx == o.xx && yx == o.yx && xy == o.xy && yy == o.yy && fontOptions == o.fontOptions;
+      return xx == o.xx && yx == o.yx && xy == o.xy && yy == o.yy && surfaceOptions == o.surfaceOptions &&
+             contextOptions == o.contextOptions;
     }
   };
   void* m_Context = nullptr;  // the pango context the layouts belong to

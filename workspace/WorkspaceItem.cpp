@@ -52,8 +52,8 @@ void Item::Remember(ExtentMemo& memo) const {
 }
 
 bool Item::StillHolds(const ExtentMemo& memo) const {
-  return memo.rect.GetSize() == m_Rect.GetSize() && memo.timePosition == m_TimePosition && memo.timeStart == m_TimeStart &&
-         memo.timeEnd == m_TimeEnd && memo.groupWidth == m_GroupSize.m_Width &&
+  return memo.rect.GetSize() == m_Rect.GetSize() && memo.timePosition == m_TimePosition &&
+         memo.timeStart == m_TimeStart && memo.timeEnd == m_TimeEnd && memo.groupWidth == m_GroupSize.m_Width &&
          memo.groupHeight == m_GroupSize.m_Height && memo.comment == m_Comment && memo.text2 == m_Text2 &&
          memo.text == m_Text;
 }
