@@ -500,7 +500,8 @@ void wxWorkspaceView::MoveSelection(const wxPoint& by) {
   std::vector<Item*> told, changed = moved;
   std::vector<Cable*> cables;
   for (const ItemPtr& item : m_Items) {
-    if (auto* cable = dynamic_cast<Cable*>(item.get())) {
+    // Only cables are of kind 1: the nodes need no cast.
+    if (auto* cable = item->m_Kind == 1 ? dynamic_cast<Cable*>(item.get()) : nullptr) {
       if (!movedSet.count(cable->m_Source) && !movedSet.count(cable->m_Target)) continue;
       if (!movedSet.count(cable)) changed.push_back(cable);
       cables.push_back(cable);
@@ -517,8 +518,9 @@ void wxWorkspaceView::MoveSelection(const wxPoint& by) {
   }
   for (Item* item : told) item->OnNodesMoved(moved);
   // A cable looks for its own ends in the list: it is given just those.
+  std::vector<Item*> ends;
   for (Cable* cable : cables) {
-    std::vector<Item*> ends;
+    ends.clear();
     if (movedSet.count(cable->m_Source)) ends.push_back(cable->m_Source);
     if (movedSet.count(cable->m_Target)) ends.push_back(cable->m_Target);
     cable->OnNodesMoved(ends);
