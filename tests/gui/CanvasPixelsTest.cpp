@@ -390,7 +390,16 @@ TEST_F(CanvasRepaint, HostChangesShowAfterRefresh) {
     const char* change;
     std::function<void(wxWorkspaceView&)> apply;
   } changes[] = {
-      {"a node moved into view", [](wxWorkspaceView& c) { c.m_Items[0]->m_Rect.SetPosition(wxPoint(200, 20)); }},
+      {"a node moved into view",
+       [](wxWorkspaceView& c) {
+         for (const auto& item : c.m_Items) {
+           if (item->m_Kind == 2 && item->m_Rect.x >= 1200) {  // the block, out of view
+             item->m_Rect.SetPosition(wxPoint(380, 40));
+             break;
+           }
+         }
+       }},
+      {"a node moved", [](wxWorkspaceView& c) { c.m_Items[0]->m_Rect.SetPosition(wxPoint(200, 20)); }},
       {"a comment made longer",
        [](wxWorkspaceView& c) { c.m_Items[3]->m_Comment = "a comment much longer than the one it had"; }},
       {"a node appended to the list",
