@@ -231,9 +231,6 @@ void wxWorkspaceView::RepaintAll() {
 wxRect wxWorkspaceView::ScreenExtentOf(Item& item) { return item.CachedScreenExtent(View(), Texts()); }
 
 void wxWorkspaceView::RepaintAreas(const std::vector<wxRect>& areas) {
-  // One rectangle around them all: cairo shades a few pixels of a drawing
-  // clipped to a region of several rectangles differently from the same
-  // drawing whole, where a rectangle keeps them.
   const wxSize size = GetClientSize();
   const wxRect window(0, 0, size.x, size.y);
   wxRect box;
@@ -242,7 +239,25 @@ void wxWorkspaceView::RepaintAreas(const std::vector<wxRect>& areas) {
     if (part.IsEmpty()) continue;
     box = box.IsEmpty() ? part : box.Union(part);
   }
-  if (!box.IsEmpty()) RefreshRect(box, false);
+  if (box.IsEmpty()) return;
+  // One rectangle that cuts through no item: cairo shades a drawing that the
+  // clip cuts (small texts, curves) a few levels off the same drawing whole,
+  // and a clip of several rectangles shades some pixels off too. So the box
+  // grows over every item it cuts, until it cuts none.
+  const ViewTransform view = View();
+  for (int round = 0; round < 8; ++round) {
+    wxRect grown = box;
+    for (Item* item : Index().Find(m_Items, view, box, Texts())) {
+      const wxRect extent = item->CachedScreenExtent(view, Texts()).Intersect(window);
+      if (extent.Intersects(box)) grown.Union(extent);
+    }
+    if (grown == box) {
+      RefreshRect(box, false);
+      return;
+    }
+    box = grown;
+  }
+  RepaintAll();
 }
 
 void wxWorkspaceView::DrawBackgroundBitmap(wxDC& dc, const wxSize& size) {

@@ -341,40 +341,6 @@ class CanvasRepaint : public testing::Test {
   RecordingCanvas* m_Canvas = nullptr;
 };
 
-// What a repaint of `damaged` over the old picture got wrong against a whole
-// new picture. Cairo may shade a glyph cut by the edge of a clipped area a
-// few levels differently (it leaves out glyphs that its own reckoning puts
-// outside the clip), so such pixels, and only such, may differ slightly.
-std::string RepaintDifferences(const wxImage& repainted, const wxImage& whole, const wxRegion& damaged) {
-  int strong = 0, weak = 0;
-  const int w = whole.GetWidth(), h = whole.GetHeight();
-  auto onEdge = [&](int x, int y) {
-    if (damaged.Contains(x, y) != wxInRegion) return false;
-    for (int dy = -1; dy <= 1; ++dy) {
-      for (int dx = -1; dx <= 1; ++dx) {
-        if (damaged.Contains(x + dx, y + dy) != wxInRegion) return true;
-      }
-    }
-    return false;
-  };
-  for (int y = 0; y < h; ++y) {
-    for (int x = 0; x < w; ++x) {
-      const unsigned char* p = repainted.GetData() + 3 * (y * w + x);
-      const unsigned char* q = whole.GetData() + 3 * (y * w + x);
-      int most = 0;
-      for (int c = 0; c < 3; ++c) most = std::max(most, std::abs(p[c] - q[c]));
-      if (most == 0) continue;
-      if (most > 8) {
-        ++strong;
-      } else if (!onEdge(x, y)) {
-        ++weak;
-      }
-    }
-  }
-  if (!strong && !weak) return "";
-  return std::to_string(strong) + " pixels wrong, " + std::to_string(weak) + " pixels off inside the repainted area";
-}
-
 long long Area(const wxRegion& region) {
   long long area = 0;
   for (wxRegionIterator i(region); i; ++i) area += static_cast<long long>(i.GetW()) * i.GetH();
@@ -443,7 +409,7 @@ TEST_F(CanvasRepaint, GesturesRepaintWhatTheyChange) {
     DragState state;
     std::vector<wxPoint> moves;  // from the press
   } gestures[] = {
-      {"moving two nodes", onDelay, true, Moving, {wxPoint(3, 2), wxPoint(40, 25)}},
+      {"moving two nodes", onDelay, true, Moving, {wxPoint(3, 2), wxPoint(40, 25), wxPoint(300, 200)}},
       {"dragging a new cable", onPort, false, Connecting, {wxPoint(30, 10), wxPoint(-60, 80)}},
       {"a rubber band", emptySpace, false, RubberBand, {wxPoint(45, 30), wxPoint(25, 90)}},
   };
@@ -459,9 +425,13 @@ TEST_F(CanvasRepaint, GesturesRepaintWhatTheyChange) {
       Send(wxEVT_MOTION, press.x + by.x, press.y + by.y, g.control);
       EXPECT_FALSE(m_Canvas->m_Whole) << g.gesture;
       EXPECT_GT(Area(m_Canvas->m_Damage), 0) << g.gesture;
-      EXPECT_LT(Area(m_Canvas->m_Damage), kWidth * kHeight / 8) << g.gesture;
-      EXPECT_EQ(RepaintDifferences(Paint(&before, &m_Canvas->m_Damage), Paint(), m_Canvas->m_Damage), "")
-          << g.gesture;
+      // Grown over every drawing it would cut (cairo shades a cut drawing
+      // a little differently), but not the whole window.
+      EXPECT_LT(Area(m_Canvas->m_Damage), m_Canvas->GetClientSize().x * m_Canvas->GetClientSize().y) << g.gesture;
+      EXPECT_EQ(Differences(Paint(&before, &m_Canvas->m_Damage), Paint()), "") << g.gesture;
+      // And the canvas found what moved where it is now (the band is the
+      // canvas's own, not an item's).
+      if (g.state != RubberBand) EXPECT_EQ(Differences(Paint(), PaintEveryItem()), "") << g.gesture;
     }
     Send(wxEVT_LEFT_UP, press.x + g.moves.back().x, press.y + g.moves.back().y, g.control);
   }
