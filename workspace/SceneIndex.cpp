@@ -87,7 +87,7 @@ void SceneIndex::File(uint32_t order, TextBounds& texts) {
 }
 
 const std::vector<Item*>& SceneIndex::Find(const std::vector<ItemPtr>& items, const ViewTransform& view,
-                                           const wxRect& area, TextBounds& texts) {
+                                           const wxRect& area, TextBounds& texts, bool refile) {
   if (!m_Valid || m_Zoom != view.m_Zoom || items.size() < m_ByOrder.size() || m_Stale > 4 * m_ByOrder.size() + 1024) {
     m_Zoom = view.m_Zoom;
     Build(items, texts);
@@ -99,6 +99,7 @@ const std::vector<Item*>& SceneIndex::Find(const std::vector<ItemPtr>& items, co
     }
   }
   for (uint32_t order : m_Queued) {
+    if (!refile) break;
     Entry& entry = m_Entries[order];
     entry.queued = false;
     m_Stale += 1;
@@ -106,7 +107,7 @@ const std::vector<Item*>& SceneIndex::Find(const std::vector<ItemPtr>& items, co
     m_OrderOf.erase(m_ByOrder[order]);
     File(order, texts);
   }
-  m_Queued.clear();
+  if (refile) m_Queued.clear();
   if (!Collect(items, view, area)) {
     Build(items, texts);
     Collect(items, view, area);

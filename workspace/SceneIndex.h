@@ -23,8 +23,11 @@ class SceneIndex {
   // The items whose extent may meet `area` (screen) at `view`, in list
   // order. Items appended since the last call are filed first; when the
   // list shrank or the zoom changed, everything is filed again.
+  // With `refile` false, items given to Moved are not filed again first:
+  // they may come out at their old place as well as at their new one (the
+  // caller knows where they are).
   const std::vector<Item*>& Find(const std::vector<ItemPtr>& items, const ViewTransform& view, const wxRect& area,
-                                 TextBounds& texts);
+                                 TextBounds& texts, bool refile = true);
   // The item may paint elsewhere now: it is filed again at the next Find.
   void Moved(Item* item);
   // Anything may have changed (items removed, reordered or edited): the

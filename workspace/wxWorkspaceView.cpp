@@ -247,7 +247,8 @@ void wxWorkspaceView::RepaintAreas(const std::vector<wxRect>& areas) {
   const ViewTransform view = View();
   for (int round = 0; round < 8; ++round) {
     wxRect grown = box;
-    for (Item* item : Index().Find(m_Items, view, box, Texts())) {
+    // What moved is known where it is now: no need to file it again here.
+    for (Item* item : Index().Find(m_Items, view, box, Texts(), false)) {
       const wxRect extent = item->CachedScreenExtent(view, Texts()).Intersect(window);
       if (extent.Intersects(box)) grown.Union(extent);
     }
