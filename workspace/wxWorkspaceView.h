@@ -118,7 +118,6 @@ class wxWorkspaceView : public wxControl {
   void RepaintAll();
   // Repaints the parts of the window given (screen rectangles).
   void RepaintAreas(const std::vector<wxRect>& areas);
-  wxRect ScreenExtentOf(WorkspaceView::Item& item);
   wxRect RubberBandArea() const;
   void MoveSelection(const wxPoint& by);
   // Whether the drag changed any item or the timeline.
