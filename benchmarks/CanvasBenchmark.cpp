@@ -9,6 +9,8 @@
 #include <wx/dcmemory.h>
 #include <wx/frame.h>
 #include <wx/init.h>
+#include <wx/time.h>
+#include <wx/utils.h>
 
 #include "workspace/FlowNodes.h"
 #include "workspace/ItemPainter.h"
@@ -34,6 +36,10 @@ wxWorkspaceView* Canvas() {
     auto* view = new wxWorkspaceView(&g_Factory, frame, wxID_ANY, wxPoint(0, 0), wxSize(kWidth, kHeight), 0);
     view->SetSize(0, 0, kWidth, kHeight);
     frame->Show();
+    // Until the window is on the screen, it has nothing to repaint.
+    for (int i = 0; i < 100 && !view->IsShownOnScreen(); ++i) wxYield();
+    const wxLongLong until = wxGetLocalTimeMillis() + 300;
+    while (wxGetLocalTimeMillis() < until) wxYield();
     return view;
   }();
   return canvas;
@@ -189,6 +195,81 @@ void BM_MoveSelection(benchmark::State& state) {
   state.SetLabel(wxString::Format("%d of 10000 nodes selected", selected).ToStdString());
 }
 BENCHMARK(BM_MoveSelection)->Unit(benchmark::kMillisecond);
+
+// Frames of a zoom gesture over a 10,000-node flow, at about zoom 1 (a few
+// dozen nodes in view): every frame has a zoom of its own.
+void BM_ZoomFrames(benchmark::State& state) {
+  wxWorkspaceView& canvas = *Canvas();
+  BuildFlow(canvas, 10000);
+  Centre(canvas, Columns(10000), 1.0f);
+  wxBitmap bitmap(kWidth, kHeight);
+  wxMemoryDC dc(bitmap);
+  canvas.PaintScene(dc);
+  int frame = 0;
+  for (auto _ : state) {
+    canvas.m_Zoom = 1.0f + 0.01f * static_cast<float>(++frame % 20);
+    canvas.PaintScene(dc);
+  }
+  state.SetLabel("10000 nodes, zoom 1 to 1.2");
+}
+BENCHMARK(BM_ZoomFrames)->Unit(benchmark::kMillisecond);
+
+// A few nodes dragged over a 1,000-node flow shown whole with details, each
+// motion followed by the window's own repaint: what the user waits for
+// between two frames of a drag.
+void BM_MoveFewAndRepaint(benchmark::State& state) {
+  wxWorkspaceView& canvas = *Canvas();
+  BuildFlow(canvas, 1000);
+  Centre(canvas, Columns(1000), 0.15f);
+  canvas.Refresh();
+  canvas.Update();
+  std::vector<Item*> nodes;
+  for (const auto& item : canvas.m_Items) {
+    if (item->m_Kind == 2) nodes.push_back(item.get());
+  }
+  // Three neighbours in the middle of the flow.
+  const int middle = static_cast<int>(nodes.size()) / 2;
+  for (int i = middle; i < middle + 3; ++i) nodes[i]->m_Selected = true;
+  const ViewTransform view = canvas.View();
+  wxMouseEvent down(wxEVT_LEFT_DOWN);
+  down.m_x = view.ScreenX(nodes[middle]->m_Rect.x + 30);
+  down.m_y = view.ScreenY(nodes[middle]->m_Rect.y + 50);
+  down.SetControlDown(true);
+  down.SetEventObject(&canvas);
+  canvas.ProcessWindowEvent(down);
+  canvas.Update();
+  int step = 0;
+  for (auto _ : state) {
+    wxMouseEvent move(wxEVT_MOTION);
+    move.m_x = down.m_x + (++step % 2 ? 4 : -4);
+    move.m_y = down.m_y + (step % 3);
+    move.SetEventObject(&canvas);
+    canvas.ProcessWindowEvent(move);
+    canvas.Update();
+  }
+  wxMouseEvent up(wxEVT_LEFT_UP);
+  up.SetEventObject(&canvas);
+  canvas.ProcessWindowEvent(up);
+  canvas.Update();
+  for (Item* node : nodes) node->m_Selected = false;
+  state.SetLabel("3 of 1000 nodes moved, zoom 0.15, window repaint");
+}
+BENCHMARK(BM_MoveFewAndRepaint)->Unit(benchmark::kMillisecond);
+
+// The window's own repaint of the whole flow (what a pan or a zoom step
+// costs), beside the memory-bitmap paints above.
+void BM_WindowRepaint(benchmark::State& state) {
+  wxWorkspaceView& canvas = *Canvas();
+  const int count = static_cast<int>(state.range(0));
+  BuildFlow(canvas, count);
+  Centre(canvas, Columns(count), count == 1000 ? 0.15f : 0.014f);
+  for (auto _ : state) {
+    canvas.Refresh();
+    canvas.Update();
+  }
+  state.SetLabel(wxString::Format("%d nodes, zoom %g", count, canvas.m_Zoom).ToStdString());
+}
+BENCHMARK(BM_WindowRepaint)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

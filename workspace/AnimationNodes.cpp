@@ -349,13 +349,14 @@ void BasicWorkspaceAnimationTechnologyNode::Render(Sink& s, const ViewTransform&
     const wxRect r = PortScreenRect(m_Inputs[i], v);
     if (i < 6) {
       s.Rect(r.x, r.y, r.width, r.height);
-      s.Text(kInputLabels[i], static_cast<int>(r.x + 25 * f.z), r.y, m_Font);
+      s.Text(FixedLabel(kInputLabels[i]), static_cast<int>(r.x + 25 * f.z), r.y, m_Font);
     } else {
       const int radius = static_cast<int>(10 * f.z);
       const int cx = static_cast<int>(r.x + r.width - 7 * f.z);
       const int cy = static_cast<int>(r.y + 7 * f.z);
       s.Ellipse(cx - radius, cy - radius, 2 * radius, 2 * radius);
-      s.Text(kInputLabels[i], static_cast<int>(r.x + r.width - 20 * f.z), static_cast<int>(r.y - 20 * f.z), m_Font);
+      s.Text(FixedLabel(kInputLabels[i]), static_cast<int>(r.x + r.width - 20 * f.z), static_cast<int>(r.y - 20 * f.z),
+             m_Font);
     }
   }
   static const struct {
@@ -365,7 +366,7 @@ void BasicWorkspaceAnimationTechnologyNode::Render(Sink& s, const ViewTransform&
   for (size_t j = 0; j < m_Outputs.size() && j < 4; ++j) {
     const wxRect r = PortScreenRect(m_Outputs[j], v);
     s.Rect(r.x, r.y, r.width, r.height);
-    s.Text(kOutputLabels[j].label, static_cast<int>(r.x - kOutputLabels[j].shift * f.z), r.y, m_Font);
+    s.Text(FixedLabel(kOutputLabels[j].label), static_cast<int>(r.x - kOutputLabels[j].shift * f.z), r.y, m_Font);
   }
 }
 

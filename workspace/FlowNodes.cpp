@@ -140,7 +140,7 @@ void RenderPorts(Sink& s, Node& n, const ViewTransform& v, const FlowLook& look)
   for (size_t i = 0; i < n.m_Inputs.size() && i < look.inputs.size(); ++i) {
     const wxRect r = n.PortScreenRect(n.m_Inputs[i], v);
     s.Rect(r.x, r.y, r.width, r.height);
-    s.Text(look.inputs[i], static_cast<int>(r.x + r.width + 6 * z), r.y, n.m_Font);
+    s.Text(FixedLabel(look.inputs[i]), static_cast<int>(r.x + r.width + 6 * z), r.y, n.m_Font);
   }
   for (size_t j = 0; j < n.m_Outputs.size(); ++j) {
     OutputLook out{look.everyOutput, Shape::Box};
@@ -149,12 +149,12 @@ void RenderPorts(Sink& s, Node& n, const ViewTransform& v, const FlowLook& look)
       out = look.outputs[j];
     }
     if (out.shape != Shape::Box) {
-      RenderCirclePort(s, n, n.m_Outputs[j], out.label, out.shape == Shape::CircleLabelAbove, v);
+      RenderCirclePort(s, n, n.m_Outputs[j], FixedLabel(out.label), out.shape == Shape::CircleLabelAbove, v);
       continue;
     }
     const wxRect r = n.PortScreenRect(n.m_Outputs[j], v);
     s.Rect(r.x, r.y, r.width, r.height);
-    s.Text(out.label, static_cast<int>(r.x + r.width - 51 * z), r.y, n.m_Font);
+    s.Text(FixedLabel(out.label), static_cast<int>(r.x + r.width - 51 * z), r.y, n.m_Font);
   }
 }
 

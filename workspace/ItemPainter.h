@@ -8,6 +8,7 @@
 #include <climits>
 #include <memory>
 #include <unordered_map>
+#include <vector>
 #include <wx/bitmap.h>
 #include <wx/brush.h>
 #include <wx/dc.h>
@@ -15,6 +16,9 @@
 #include <wx/pen.h>
 
 namespace WorkspaceView {
+
+// The toolkit's text of a fixed label (a string literal), converted once.
+const wxString& FixedLabel(const char* label);
 
 // Upper bounds of text sizes without laying the text out: every character is
 // counted at the widest advance of the nodes' font among the printable ASCII
@@ -41,35 +45,72 @@ class TextBounds {
   std::unordered_map<int, Metrics> m_Metrics;
 };
 
+// Text layouts kept between paints. Laying a text out is most of what a
+// node's drawing costs, and the same captions, labels and comments come back
+// on every paint: each (font, text) keeps its layout and its measured size
+// while the text target's font settings stay the same.
+class TextLayouts {
+ public:
+  static TextLayouts& Shared();
+  ~TextLayouts();
+
+  // Makes the kept layouts fit the given cairo context (font options,
+  // transformation); drops them when they no longer do.
+  void Follow(void* cairo);
+  // The size the device reports for the text in the font.
+  wxSize Extent(wxDC& dc, const wxFont& font, const wxString& text);
+  // Draws the text as the device's graphics context does, from its kept
+  // layout.
+  void Draw(void* cairo, const wxFont& font, const wxString& text, const wxColour& colour, int x, int y);
+
+ private:
+  struct Entry;
+  Entry& Find(const wxFont& font, const wxString& text);
+  void Clear();
+
+  struct Target {
+    double xx = 0, yx = 0, xy = 0, yy = 0;
+    unsigned long surfaceOptions = 0, contextOptions = 0;
+    bool operator==(const Target& o) const {
+      return xx == o.xx && yx == o.yx && xy == o.xy && yy == o.yy && surfaceOptions == o.surfaceOptions &&
+             contextOptions == o.contextOptions;
+    }
+  };
+  void* m_Context = nullptr;  // the pango context the layouts belong to
+  Target m_Target;
+  std::unordered_map<size_t, std::vector<std::unique_ptr<Entry>>> m_Entries;
+  size_t m_Count = 0;
+};
+
 class DcSink {
  public:
-  explicit DcSink(wxDC& dc) : m_Dc(dc) {}
+  // Texts go straight to the device's cairo context where it has one: from
+  // kept layouts, without the device laying each text out again (and
+  // measuring it for a bounding box that nothing reads).
+  explicit DcSink(wxDC& dc);
 
   void Font(wxFont& font, int points) {
     font.SetPointSize(points);
-    m_Dc.SetFont(font);
+    if (!m_Cairo) m_Dc.SetFont(font);
   }
-  wxSize Measure(const wxString& text, const wxFont&) { return m_Dc.GetTextExtent(text); }
+  wxSize Measure(const wxString& text, const wxFont& font) {
+    if (!m_Cairo) return m_Dc.GetTextExtent(text);
+    Follow();
+    return TextLayouts::Shared().Extent(m_Dc, font, text);
+  }
   void Pen(const wxColour& colour, int width = 1, wxPenStyle style = wxPENSTYLE_SOLID) {
     m_Dc.SetPen(wxPen(colour, width, style));
   }
   void Brush(const wxColour& colour) { m_Dc.SetBrush(wxBrush(colour)); }
-  void TextColour(const wxColour& colour) { m_Dc.SetTextForeground(colour); }
+  void TextColour(const wxColour& colour) {
+    m_TextColour = colour;
+    if (!m_Cairo) m_Dc.SetTextForeground(colour);
+  }
   void Rect(int x, int y, int w, int h) { m_Dc.DrawRectangle(x, y, w, h); }
   void RoundedRect(int x, int y, int w, int h, double radius) { m_Dc.DrawRoundedRectangle(x, y, w, h, radius); }
   void Line(int x1, int y1, int x2, int y2) { m_Dc.DrawLine(x1, y1, x2, y2); }
   void Ellipse(int x, int y, int w, int h) { m_Dc.DrawEllipse(x, y, w, h); }
-  // A one-line text goes straight to the graphics context where the device
-  // has one: the same pixels, without the device measuring every text for
-  // a bounding box that nothing reads.
-  void Text(const wxString& text, int x, int y, const wxFont&) {
-    wxGraphicsContext* gc = m_Dc.GetGraphicsContext();
-    if (gc && text.find('\n') == wxString::npos && m_Dc.GetBackgroundMode() == wxBRUSHSTYLE_TRANSPARENT) {
-      gc->DrawText(text, x, y);
-    } else {
-      m_Dc.DrawText(text, x, y);
-    }
-  }
+  void Text(const wxString& text, int x, int y, const wxFont& font);
   void Spline(const wxPoint (&points)[4]) { m_Dc.DrawSpline(4, points); }
   void Polygon(const wxPoint (&points)[3]) { m_Dc.DrawPolygon(3, points, 0, 0, wxODDEVEN_RULE); }
   // The picture is asked for only when it is drawn (it may be costly to make).
@@ -79,7 +120,16 @@ class DcSink {
   }
 
  private:
+  void Follow() {
+    if (m_Following) return;
+    TextLayouts::Shared().Follow(m_Cairo);
+    m_Following = true;
+  }
+
   wxDC& m_Dc;
+  void* m_Cairo = nullptr;  // the device's cairo context, when texts can go there
+  bool m_Following = false;
+  wxColour m_TextColour;
 };
 
 class BoundsSink {

@@ -1,7 +1,9 @@
 #include "workspace/WorkspaceItem.h"
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
+#include <cstdlib>
 #include <wx/intl.h>
 
 #include "workspace/ItemPainter.h"
@@ -50,8 +52,8 @@ void Item::Remember(ExtentMemo& memo) const {
 }
 
 bool Item::StillHolds(const ExtentMemo& memo) const {
-  return memo.rect == m_Rect && memo.timePosition == m_TimePosition && memo.timeStart == m_TimeStart &&
-         memo.timeEnd == m_TimeEnd && memo.groupWidth == m_GroupSize.m_Width &&
+  return memo.rect.GetSize() == m_Rect.GetSize() && memo.timePosition == m_TimePosition &&
+         memo.timeStart == m_TimeStart && memo.timeEnd == m_TimeEnd && memo.groupWidth == m_GroupSize.m_Width &&
          memo.groupHeight == m_GroupSize.m_Height && memo.comment == m_Comment && memo.text2 == m_Text2 &&
          memo.text == m_Text;
 }
@@ -60,17 +62,24 @@ wxRect Item::CachedScreenExtent(const ViewTransform& view, TextBounds& texts) {
   // Key marks can change inside their map unseen: such items are measured
   // every time.
   if (m_KeyMarks) return ScreenExtent(view, texts);
+  const wxPoint anchor = ExtentAnchor();
+  const ViewTransform still{view.m_Zoom, 0, 0};
+  const int ax = still.ScreenX(static_cast<float>(anchor.x)), ay = still.ScreenY(static_cast<float>(anchor.y));
+  // Far out, single-precision sums lose whole pixels: no shifting there.
+  constexpr int kFar = 1 << 20;
+  if (std::abs(ax) > kFar || std::abs(ay) > kFar) return ScreenExtent(view, texts);
   if (!m_ExtentMemo.valid || m_ExtentMemo.zoom != view.m_Zoom || !StillHolds(m_ExtentMemo)) {
     m_ExtentMemo.valid = true;
     m_ExtentMemo.zoom = view.m_Zoom;
     Remember(m_ExtentMemo);
-    m_ExtentMemo.extent = ScreenExtent(ViewTransform{view.m_Zoom, 0, 0}, texts);
+    m_ExtentMemo.extent = ScreenExtent(still, texts);
+    if (m_ExtentMemo.extent.width < INT_MAX / 2) m_ExtentMemo.extent.Offset(-ax, -ay);
   }
   wxRect extent = m_ExtentMemo.extent;
   if (extent.width >= INT_MAX / 2) return extent;  // claims everything
-  // Moved by the offsets; the float sums of the drawing may round a pixel
-  // differently there.
-  extent.Offset(view.m_OffsetX, view.m_OffsetY);
+  // Moved by the offsets and the anchor; the float sums of the drawing may
+  // round a pixel differently there.
+  extent.Offset(ax + view.m_OffsetX, ay + view.m_OffsetY);
   return extent.Inflate(2);
 }
 

@@ -28,7 +28,7 @@ struct ExtentMemo {
   wxString caption;
   size_t inputs = 0, outputs = 0;
   wxPoint points[4];
-  wxRect extent;  // at offsets (0, 0)
+  wxRect extent;  // at offsets (0, 0), relative to the anchor's screen point
 };
 
 // The nodes' title font: 10 points, face "Tahoma" (through the translations).
@@ -103,11 +103,16 @@ class Item {
   virtual wxRect ScreenExtent(const ViewTransform& view, TextBounds& texts);
 
   // ScreenExtent, remembered while the zoom and everything the drawing
-  // depends on stay the same (the offsets only move it).
+  // depends on stay the same (the offsets and a move of the item only shift
+  // it).
   wxRect CachedScreenExtent(const ViewTransform& view, TextBounds& texts);
-  // What the drawing depends on, beyond the item's own fields.
+  // What the drawing depends on, beyond the item's own fields and the
+  // position of its anchor.
   virtual void Remember(ExtentMemo& memo) const;
   virtual bool StillHolds(const ExtentMemo& memo) const;
+  // The graph point the drawing is laid out from: moving it moves the
+  // drawing along.
+  virtual wxPoint ExtentAnchor() const { return m_Rect.GetPosition(); }
 
   KeyMarkMap* m_KeyMarks = nullptr;  // owned; no map means no marks
   KeyMarkMap::iterator m_KeyMarkCursor;
@@ -179,6 +184,8 @@ class Cable : public Item {
 
   void Remember(ExtentMemo& memo) const override;
   bool StillHolds(const ExtentMemo& memo) const override;
+  // A cable is drawn from its points, which its memo holds as they are.
+  wxPoint ExtentAnchor() const override { return wxPoint(0, 0); }
 
   Node* m_Source = nullptr;
   Node* m_Target = nullptr;

@@ -9,6 +9,7 @@
 #include "engine/RuntimeLayout.h"
 #include "engine/WideText.h"
 #include "workspace/ItemPainter.h"
+#include "workspace/SceneIndex.h"
 #include "workspace/WorkspaceHost.h"
 
 using namespace WorkspaceView;
@@ -88,11 +89,15 @@ void wxWorkspaceView::DeleteSelected() {
   }
   m_Items = std::move(kept);
   removed.clear();
-  Refresh(true);
+  ItemsChanged();
+  RepaintAll();
   Update();
 }
 
-void wxWorkspaceView::ClearItems() { m_Items.clear(); }
+void wxWorkspaceView::ClearItems() {
+  m_Items.clear();
+  ItemsChanged();
+}
 
 void wxWorkspaceView::DeselectAll() {
   for (const ItemPtr& item : m_Items) item->m_Selected = false;
@@ -153,10 +158,15 @@ void wxWorkspaceView::SelectInRect(const wxRect& graphBox) {
 
 void wxWorkspaceView::OnPaint(wxPaintEvent&) {
   wxAutoBufferedPaintDC dc(this);
-  PaintScene(dc);
+  PaintScene(dc, GetUpdateRegion());
 }
 
 void wxWorkspaceView::PaintScene(wxDC& dc) {
+  const wxSize size = GetClientSize();
+  PaintScene(dc, wxRegion(0, 0, size.x, size.y));
+}
+
+void wxWorkspaceView::PaintScene(wxDC& dc, const wxRegion& damaged) {
   const wxSize size = GetClientSize();
   dc.SetPen(*wxTRANSPARENT_PEN);
   dc.SetBrush(wxBrush(m_BackgroundColour));
@@ -164,23 +174,89 @@ void wxWorkspaceView::PaintScene(wxDC& dc) {
   DrawBackgroundBitmap(dc, size);
   DrawGrid(dc, size);
 
-  // Only what can show in the window is drawn; an item's extent covers all
-  // it paints (captions, comments, labels and lines beyond its rectangle).
-  const ViewTransform view = View();
-  const wxRect window(0, 0, size.x, size.y);
-  for (bool backLayer : {true, false}) {
-    for (const ItemPtr& item : m_Items) {
-      if (item->m_BackLayer != backLayer) continue;
-      if (!ScreenExtentOf(*item).Intersects(window)) continue;
-      item->Draw(dc, view);
+  // Only what can show in the damaged part of the window is drawn; an
+  // item's extent covers all it paints (captions, comments, labels and
+  // lines beyond its rectangle).
+  const wxRect area = damaged.GetBox().Intersect(wxRect(0, 0, size.x, size.y));
+  if (!area.IsEmpty()) {
+    const ViewTransform view = View();
+    TextBounds& texts = Texts();
+    const std::vector<Item*>& found = Index().Find(m_Items, view, area, texts);
+    for (bool backLayer : {true, false}) {
+      for (Item* item : found) {
+        if (item->m_BackLayer == backLayer) DrawIfDamaged(*item, dc, view, damaged, area);
+      }
     }
   }
   DrawRubberBand(dc);
 }
 
-wxRect wxWorkspaceView::ScreenExtentOf(Item& item) {
+void wxWorkspaceView::DrawIfDamaged(Item& item, wxDC& dc, const ViewTransform& view, const wxRegion& damaged,
+                                    const wxRect& area) {
+  const wxRect extent = item.CachedScreenExtent(view, Texts());
+  if (!extent.Intersects(area) || damaged.Contains(extent) == wxOutRegion) return;
+  item.Draw(dc, view);
+}
+
+TextBounds& wxWorkspaceView::Texts() {
   if (!m_TextBounds) m_TextBounds = std::make_unique<TextBounds>();
-  return item.CachedScreenExtent(View(), *m_TextBounds);
+  return *m_TextBounds;
+}
+
+SceneIndex& wxWorkspaceView::Index() {
+  if (!m_Index) m_Index = std::make_unique<SceneIndex>();
+  return *m_Index;
+}
+
+void wxWorkspaceView::ItemsChanged() {
+  if (m_Index) m_Index->Reset();
+}
+
+void wxWorkspaceView::Refresh(bool eraseBackground, const wxRect* rect) {
+  // Hosts refresh the whole canvas after changing its items (moving,
+  // editing, adding or removing them): the next paint looks at every item
+  // again. The canvas's own repaints say what they change.
+  if (!rect && !m_RepaintOnly) ItemsChanged();
+  wxControl::Refresh(eraseBackground, rect);
+}
+
+void wxWorkspaceView::RepaintAll() {
+  m_RepaintOnly = true;
+  Refresh(true);
+  m_RepaintOnly = false;
+}
+
+wxRect wxWorkspaceView::ScreenExtentOf(Item& item) { return item.CachedScreenExtent(View(), Texts()); }
+
+void wxWorkspaceView::RepaintAreas(const std::vector<wxRect>& areas) {
+  const wxSize size = GetClientSize();
+  const wxRect window(0, 0, size.x, size.y);
+  wxRect box;
+  for (const wxRect& area : areas) {
+    const wxRect part = area.Intersect(window);
+    if (part.IsEmpty()) continue;
+    box = box.IsEmpty() ? part : box.Union(part);
+  }
+  if (box.IsEmpty()) return;
+  // One rectangle that cuts through no item: cairo shades a drawing that the
+  // clip cuts (small texts, curves) a few levels off the same drawing whole,
+  // and a clip of several rectangles shades some pixels off too. So the box
+  // grows over every item it cuts, until it cuts none.
+  const ViewTransform view = View();
+  for (int round = 0; round < 8; ++round) {
+    wxRect grown = box;
+    // What moved is known where it is now: no need to file it again here.
+    for (Item* item : Index().Find(m_Items, view, box, Texts(), false)) {
+      const wxRect extent = item->CachedScreenExtent(view, Texts()).Intersect(window);
+      if (extent.Intersects(box)) grown.Union(extent);
+    }
+    if (grown == box) {
+      RefreshRect(box, false);
+      return;
+    }
+    box = grown;
+  }
+  RepaintAll();
 }
 
 void wxWorkspaceView::DrawBackgroundBitmap(wxDC& dc, const wxSize& size) {
@@ -225,7 +301,7 @@ void wxWorkspaceView::DrawRubberBand(wxDC& dc) {
   dc.SetLogicalFunction(wxCOPY);
 }
 
-void wxWorkspaceView::OnSize(wxSizeEvent&) { Refresh(true); }
+void wxWorkspaceView::OnSize(wxSizeEvent&) { RepaintAll(); }
 void wxWorkspaceView::OnMouseWheel(wxMouseEvent&) {}
 void wxWorkspaceView::OnCaptureLost(wxMouseCaptureLostEvent&) {}
 void wxWorkspaceView::OnEraseBackground(wxEraseEvent&) {}
@@ -291,7 +367,7 @@ void wxWorkspaceView::OnLeftDown(wxMouseEvent& event) {
     m_RubberBand = hitBox;
     m_DragState = RubberBand;
   }
-  Refresh(true);
+  RepaintAll();
   UpdateCursor();
 }
 
@@ -303,9 +379,10 @@ wxPoint wxWorkspaceView::PointerMovement() {
   return m_MouseDelta;
 }
 
-void wxWorkspaceView::DragTimeline() {
+bool wxWorkspaceView::DragTimeline() {
   AnimationTechnologyRecord* record = CurrentTechnology();
-  if (!record) return;
+  if (!record) return false;
+  bool changed = false;
   const InputState& input = CurrentInputState();
   // The global queries are asked only for a selected timeline item: they
   // have no effect, and each costs a round trip to the display.
@@ -319,20 +396,24 @@ void wxWorkspaceView::DragTimeline() {
       item->m_TimePosition += 3 * PointerMovement().x;
       record->m_CurrentTime = item->m_TimePosition;
       record->UpdateCurves();
+      changed = true;
     }
     if (record->m_CurrentTime < record->m_StartTime - 2) {
       record->m_CurrentTime = record->m_StartTime;
       item->m_TimePosition = static_cast<int>(record->m_CurrentTime);
       record->UpdateCurves();
+      changed = true;
     }
     if (record->m_CurrentTime > record->m_EndTime + 2) {
       record->m_CurrentTime = record->m_EndTime;
       item->m_TimePosition = static_cast<int>(record->m_CurrentTime);
       record->UpdateCurves();
+      changed = true;
     }
     if (selected && item->m_UID == "Line2End" && !record->m_Reversed && dragging()) {
       const int dx = PointerMovement().x;
       item->m_TimePosition += 3 * dx;
+      changed = true;
       if (item->m_TimePosition > record->m_StartTime) {
         item->m_TimePosition += 3 * dx;
         item->m_TimeEnd += 3 * dx;
@@ -341,17 +422,37 @@ void wxWorkspaceView::DragTimeline() {
       }
     }
   }
+  return changed;
+}
+
+wxRect wxWorkspaceView::RubberBandArea() const {
+  const ViewTransform view = View();
+  const wxPoint at = view.ToScreen(m_RubberBand.GetPosition());
+  wxRect band(at, wxSize(static_cast<int>(m_RubberBand.width * m_Zoom), static_cast<int>(m_RubberBand.height * m_Zoom)));
+  if (band.width < 0) {
+    band.x += band.width;
+    band.width = -band.width;
+  }
+  if (band.height < 0) {
+    band.y += band.height;
+    band.height = -band.height;
+  }
+  return band.Inflate(4);  // the dashed pen's width around the outline
 }
 
 void wxWorkspaceView::OnMotion(wxMouseEvent& event) {
-  DragTimeline();
+  if (DragTimeline()) {
+    // The timeline items moved, and their ends changed on every item.
+    ItemsChanged();
+    RepaintAll();
+  }
   const int x = event.GetX(), y = event.GetY();
   switch (m_DragState) {
     case Panning:
       if (event.ControlDown()) {
         m_OffsetX = m_PressOffset.x + (x - m_PressPosition.x);
         m_OffsetY = m_PressOffset.y + (y - m_PressPosition.y);
-        Refresh(true);
+        RepaintAll();
       }
       break;
     case Zooming:
@@ -364,53 +465,87 @@ void wxWorkspaceView::OnMotion(wxMouseEvent& event) {
         const int gy = static_cast<int>((m_PressPosition.y - m_PressOffset.y) / m_PressZoom);
         m_OffsetX = m_PressOffset.x + static_cast<int>(gx * (1 - f) * m_PressZoom);
         m_OffsetY = m_PressOffset.y + static_cast<int>(gy * (1 - f) * m_PressZoom);
-        Refresh(true);
+        RepaintAll();
       }
       break;
     case RubberBand: {
+      const wxRect before = RubberBandArea();
       const wxPoint g = GraphPoint(event);
       const int e = static_cast<int>(1 / m_Zoom);
       m_RubberBand.width = g.x + e - m_RubberBand.x;
       m_RubberBand.height = g.y + e - m_RubberBand.y;
+      RepaintAreas({before, RubberBandArea()});
       break;
     }
     case Connecting:
       if (m_NewCable && Holds(m_NewCable.get())) {
+        const wxRect before = ScreenExtentOf(*m_NewCable);
         m_NewCable->SetDragPoint(GraphPoint(event));
+        Index().Moved(m_NewCable.get());
+        RepaintAreas({before, ScreenExtentOf(*m_NewCable)});
       } else {
         EndConnecting();
         UpdateCursor();
+        RepaintAll();
       }
       break;
-    case Moving: {
-      const wxPoint d(static_cast<int>((x - m_PressPosition.x) / m_Zoom),
-                      static_cast<int>((y - m_PressPosition.y) / m_Zoom));
-      std::vector<Item*> moved;
-      for (const ItemPtr& item : m_Items) {
-        if (!item->m_Selected) continue;
-        // An item selected after the press has no start: it stays put.
-        auto start = m_StartRects.find(item.get());
-        if (start == m_StartRects.end()) continue;
-        moved.push_back(item.get());
-        if (!item->m_Locked) item->m_Rect.SetPosition(start->second.GetPosition() + d);
-      }
-      if (!moved.empty()) {
-        // Cables react only when one of their ends moved; asking the others
-        // would change nothing, so a large selection stays cheap.
-        const std::unordered_set<const Item*> movedSet(moved.begin(), moved.end());
-        for (const ItemPtr& item : m_Items) {
-          if (auto* cable = dynamic_cast<Cable*>(item.get())) {
-            if (!movedSet.count(cable->m_Source) && !movedSet.count(cable->m_Target)) continue;
-          }
-          item->OnNodesMoved(moved);
-        }
-      }
+    case Moving:
+      MoveSelection(wxPoint(static_cast<int>((x - m_PressPosition.x) / m_Zoom),
+                            static_cast<int>((y - m_PressPosition.y) / m_Zoom)));
       break;
-    }
     case Idle:
       break;
   }
-  Refresh(true);
+}
+
+void wxWorkspaceView::MoveSelection(const wxPoint& by) {
+  std::vector<Item*> moved;
+  std::vector<wxPoint> starts;
+  for (const ItemPtr& item : m_Items) {
+    if (!item->m_Selected) continue;
+    // An item selected after the press has no start: it stays put.
+    auto start = m_StartRects.find(item.get());
+    if (start == m_StartRects.end()) continue;
+    moved.push_back(item.get());
+    starts.push_back(start->second.GetPosition());
+  }
+  if (moved.empty()) return;
+  // Cables react only when one of their ends moved; asking the others would
+  // change nothing, so a large selection stays cheap.
+  const std::unordered_set<const Item*> movedSet(moved.begin(), moved.end());
+  std::vector<Item*> told, changed = moved;
+  std::vector<Cable*> cables;
+  for (const ItemPtr& item : m_Items) {
+    // Only cables are of kind 1: the nodes need no cast.
+    if (auto* cable = item->m_Kind == 1 ? dynamic_cast<Cable*>(item.get()) : nullptr) {
+      if (!movedSet.count(cable->m_Source) && !movedSet.count(cable->m_Target)) continue;
+      if (!movedSet.count(cable)) changed.push_back(cable);
+      cables.push_back(cable);
+    } else {
+      told.push_back(item.get());
+    }
+  }
+  // The window is repainted where the moving items were and where they are.
+  std::vector<wxRect> areas;
+  areas.reserve(2 * changed.size());
+  for (Item* item : changed) areas.push_back(ScreenExtentOf(*item));
+  for (size_t i = 0; i < moved.size(); ++i) {
+    if (!moved[i]->m_Locked) moved[i]->m_Rect.SetPosition(starts[i] + by);
+  }
+  for (Item* item : told) item->OnNodesMoved(moved);
+  // A cable looks for its own ends in the list: it is given just those.
+  std::vector<Item*> ends;
+  for (Cable* cable : cables) {
+    ends.clear();
+    if (movedSet.count(cable->m_Source)) ends.push_back(cable->m_Source);
+    if (movedSet.count(cable->m_Target)) ends.push_back(cable->m_Target);
+    cable->OnNodesMoved(ends);
+  }
+  for (Item* item : changed) {
+    Index().Moved(item);
+    areas.push_back(ScreenExtentOf(*item));
+  }
+  RepaintAreas(areas);
 }
 
 void wxWorkspaceView::OnLeftUp(wxMouseEvent& event) {
@@ -429,6 +564,7 @@ void wxWorkspaceView::OnLeftUp(wxMouseEvent& event) {
       }
     } else {
       m_Items.erase(std::find_if(m_Items.begin(), m_Items.end(), [cable](const ItemPtr& i) { return i.get() == cable; }));
+      ItemsChanged();
     }
   }
   m_NewCable.reset();
@@ -436,7 +572,7 @@ void wxWorkspaceView::OnLeftUp(wxMouseEvent& event) {
   if (m_DragState == Zooming && HasCapture()) ReleaseMouse();
   m_DragState = Idle;
   UpdateCursor();
-  Refresh(true);
+  RepaintAll();
 }
 
 void wxWorkspaceView::OnRightDown(wxMouseEvent& event) {
@@ -450,7 +586,8 @@ void wxWorkspaceView::OnRightDown(wxMouseEvent& event) {
         auto* cable = dynamic_cast<Cable*>(m_Items[i].get());
         if (cable && (cable->m_Source == hit.m_Node || cable->m_Target == hit.m_Node)) {
           m_Items.erase(m_Items.begin() + static_cast<std::ptrdiff_t>(i));
-          Refresh(true);
+          ItemsChanged();
+          RepaintAll();
         } else {
           ++i;
         }

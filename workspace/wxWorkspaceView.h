@@ -9,6 +9,7 @@
 #include <wx/bitmap.h>
 #include <wx/control.h>
 #include <wx/cursor.h>
+#include <wx/region.h>
 
 #include "workspace/WorkspaceFactory.h"
 #include "workspace/WorkspaceHost.h"
@@ -17,6 +18,8 @@
 namespace WorkspaceView {
 
 enum DragState { Idle = 0, RubberBand = 1, Connecting = 2, Panning = 3, Zooming = 4, Moving = 5 };
+
+class SceneIndex;
 
 }  // namespace WorkspaceView
 
@@ -59,6 +62,12 @@ class wxWorkspaceView : public wxControl {
   wxRect ScreenExtentOf(WorkspaceView::Item& item);
   // Draws the whole scene at the control's client size.
   void PaintScene(wxDC& dc);
+  // Draws what shows in the damaged part of the window; the device is
+  // clipped to it already (as a paint device is).
+  void PaintScene(wxDC& dc, const wxRegion& damaged);
+  // After changing items, hosts refresh the whole canvas: every item is then
+  // looked at again by the next paint.
+  void Refresh(bool eraseBackground = true, const wxRect* rect = nullptr) override;
   void UpdateCursor();
 
   void OnPaint(wxPaintEvent& event);
@@ -102,7 +111,21 @@ class wxWorkspaceView : public wxControl {
   void DrawBackgroundBitmap(wxDC& dc, const wxSize& size);
   void DrawGrid(wxDC& dc, const wxSize& size);
   void DrawRubberBand(wxDC& dc);
-  void DragTimeline();
+  void DrawIfDamaged(WorkspaceView::Item& item, wxDC& dc, const WorkspaceView::ViewTransform& view,
+                     const wxRegion& damaged, const wxRect& area);
+  WorkspaceView::TextBounds& Texts();
+  WorkspaceView::SceneIndex& Index();
+  // Items left the list, or changed in ways the canvas did not follow: the
+  // next paint files every item again.
+  void ItemsChanged();
+  // Repaints the whole window for a change of the view or the selection.
+  void RepaintAll();
+  // Repaints the parts of the window given (screen rectangles).
+  void RepaintAreas(const std::vector<wxRect>& areas);
+  wxRect RubberBandArea() const;
+  void MoveSelection(const wxPoint& by);
+  // Whether the drag changed any item or the timeline.
+  bool DragTimeline();
   bool Holds(const WorkspaceView::Item* item) const;
 
   WorkspaceView::HostCalls m_HostCalls;
@@ -116,6 +139,8 @@ class wxWorkspaceView : public wxControl {
   // gesture then ends without touching it.
   std::shared_ptr<WorkspaceView::Cable> m_NewCable;
   std::unique_ptr<WorkspaceView::TextBounds> m_TextBounds;
+  std::unique_ptr<WorkspaceView::SceneIndex> m_Index;
+  bool m_RepaintOnly = false;
 
   wxDECLARE_DYNAMIC_CLASS(wxWorkspaceView);
   wxDECLARE_EVENT_TABLE();
