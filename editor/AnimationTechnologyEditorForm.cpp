@@ -33,11 +33,6 @@ AnimationTechnologyManager* Animations() { return g_EngineRoot->m_AnimationTechn
 
 void Log(const std::string& text) { g_EngineRoot->m_LogManager->Log(text, false); }
 
-bool Holds(const wxWorkspaceView& canvas, const WorkspaceView::Item* item) {
-  return std::any_of(canvas.m_Items.begin(), canvas.m_Items.end(),
-                     [item](const wxWorkspaceView::ItemPtr& held) { return held.get() == item; });
-}
-
 }  // namespace
 
 // clang-format off
@@ -241,14 +236,14 @@ void AnimationTechnologyEditorForm::ShareTimelineWith(wxWorkspaceView* canvas, w
     std::vector<wxWorkspaceView::ItemPtr> shared;
     if (peer) {
       for (const wxWorkspaceView::ItemPtr& item : canvas->m_Items) {
-        if (Holds(*peer, item.get())) shared.push_back(item);
+        if (peer->Holds(item.get())) shared.push_back(item);
       }
     }
     canvas->DeleteSelected();
     if (shared.empty()) return;
     std::vector<wxWorkspaceView::ItemPtr>& items = peer->m_Items;
     for (const wxWorkspaceView::ItemPtr& item : shared) {
-      if (Holds(*canvas, item.get())) continue;
+      if (canvas->Holds(item.get())) continue;
       items.erase(std::remove(items.begin(), items.end(), item), items.end());
     }
     peer->Refresh();

@@ -18,7 +18,8 @@ constexpr int kFirstToolLayer = 10;
 
 }  // namespace
 
-void ToolFrameManager::GiveWayToCentre(const wxSize& room, int minCentre) {
+bool ToolFrameManager::GiveWayToCentre(const wxSize& room, int minCentre) {
+  bool changed = false;
   for (bool across : {true, false}) {
     const int length = across ? room.x : room.y;
     if (length <= 0) continue;
@@ -50,6 +51,7 @@ void ToolFrameManager::GiveWayToCentre(const wxSize& room, int minCentre) {
     }
     const int allowed = std::max(0, length - keep);
     for (const Side& side : sides) {
+      const int before = side.dock->size;
       if (wanted <= allowed) {
         side.dock->size = side.wanted;
         m_Narrowed.erase(side.key);
@@ -57,8 +59,10 @@ void ToolFrameManager::GiveWayToCentre(const wxSize& room, int minCentre) {
         side.dock->size = std::max(std::max(side.dock->min_size, 1), side.wanted * allowed / wanted);
         m_Narrowed[side.key] = {side.wanted, side.dock->size};
       }
+      changed = changed || side.dock->size != before;
     }
   }
+  return changed;
 }
 
 ToolFrame::ToolFrame(wxWindow* parent, wxWindowID id, const wxString& title, const wxPoint& pos,
@@ -157,8 +161,8 @@ void ToolFrame::PopupStripMenu(size_t index) {
 void ToolFrame::OnSizeGiveWay(wxSizeEvent& event) {
   event.Skip();
   // The docking manager has laid the panes out for the new size already.
-  m_Manager.GiveWayToCentre(GetClientSize());
-  m_Manager.Update();
+  // Only a dock that gave way (or got its room back) needs another layout.
+  if (m_Manager.GiveWayToCentre(GetClientSize())) m_Manager.Update();
 }
 
 void ToolFrame::OnHostPaneClose(wxAuiManagerEvent& event) {

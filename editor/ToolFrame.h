@@ -31,7 +31,8 @@ class ToolFrameManager : public wxAuiManager {
   // until the centre keeps at least `minCentre` pixels, or two thirds of the
   // room when there is less than that.
   // A dock narrowed this way gets its size back once there is room again.
-  void GiveWayToCentre(const wxSize& room, int minCentre = 320);
+  // Returns whether any dock changed its size.
+  bool GiveWayToCentre(const wxSize& room, int minCentre = 320);
 
  private:
   struct Narrowed {

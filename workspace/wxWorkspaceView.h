@@ -60,6 +60,8 @@ class wxWorkspaceView : public wxControl {
   // Everything `item` paints in the current view (captions and labels beyond
   // its rectangle included), in window pixels.
   wxRect ScreenExtentOf(WorkspaceView::Item& item);
+  // Whether `item` is one of this canvas's items.
+  bool Holds(const WorkspaceView::Item* item) const;
   // Draws the whole scene at the control's client size.
   void PaintScene(wxDC& dc);
   // Draws what shows in the damaged part of the window; the device is
@@ -126,7 +128,6 @@ class wxWorkspaceView : public wxControl {
   void MoveSelection(const wxPoint& by);
   // Whether the drag changed any item or the timeline.
   bool DragTimeline();
-  bool Holds(const WorkspaceView::Item* item) const;
 
   WorkspaceView::HostCalls m_HostCalls;
   WorkspaceView::FlowCalls m_FlowCalls;
