@@ -190,7 +190,7 @@ void ResourceManager::ScanPackageFiles(std::string folder) {
     if (fs::is_directory(status)) {
       ScanPackageFiles(Joined(folder, name));
     } else if (fs::is_regular_file(status) && IsPackageExtension(files.GetExtension(name)) &&
-               name != "Application.vpk") {
+               name != kApplicationPackageFile) {
       m_PackageFiles.Add(ToWide(Joined(folder, name)));
     }
   }
