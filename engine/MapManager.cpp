@@ -53,7 +53,7 @@ void AddAll(const std::string& source, const std::string& package, std::vector<s
 
 // A scene's file name with the longest companion a save stages for it stays
 // a file name the file system takes.
-const std::size_t kLongestSceneFileName = 255 - std::string(".v_flow.v_res.v_prev").size();
+const std::size_t kLongestSceneFileName = 255 - PreviewFileOf(".v_flow").size();
 
 }  // namespace
 
@@ -98,13 +98,10 @@ bool MapManager::CreateNewProject(std::string name) {
 
     const std::string temp = project + "/Temp/";
     const std::string packPath = project + kApplicationPackage;
-    // Every packaged file has a descriptor and a preview beside it.
-    const auto descriptorOf = [](const std::string& file) { return file + ".v_res"; };
-    const auto previewOf = [](const std::string& file) { return file + ".v_res.v_prev"; };
     const auto describe = [&](const std::string& file, const char* extension) {
       return Descriptor(file, "Application", extension, temp + file, temp, kApplicationPackageFile, packPath);
     };
-    const std::string packageDescriptor = staged.File(descriptorOf(kApplicationPackageFile));
+    const std::string packageDescriptor = staged.File(DescriptorFileOf(kApplicationPackageFile));
     const ResourceInfo packageInfo = describe(kApplicationPackageFile, "vpk");
     RequireWritten(WriteResourceScript(&packageInfo, kStagingFolder), "the package descriptor");
 
@@ -112,16 +109,16 @@ bool MapManager::CreateNewProject(std::string name) {
     const std::string flowScript = staged.File(kApplicationFlowFile);
     RequireWritten(WriteFlowScript(flow.get(), StagingFolder()), "the world flow script");
 
-    const std::string worldDescriptor = staged.File(descriptorOf(kApplicationWorldFile));
+    const std::string worldDescriptor = staged.File(DescriptorFileOf(kApplicationWorldFile));
     const ResourceInfo worldInfo = describe(kApplicationWorldFile, "v_world");
     RequireWritten(WriteResourceScript(&worldInfo, kStagingFolder), "the world descriptor");
-    const std::string flowDescriptor = staged.File(descriptorOf(kApplicationFlowFile));
+    const std::string flowDescriptor = staged.File(DescriptorFileOf(kApplicationFlowFile));
     const ResourceInfo flowInfo = describe(kApplicationFlowFile, "v_flow");
     RequireWritten(WriteResourceScript(&flowInfo, kStagingFolder), "the world flow descriptor");
 
-    const std::string packagePreview = staged.File(previewOf(kApplicationPackageFile));
-    const std::string worldPreview = staged.File(previewOf(kApplicationWorldFile));
-    const std::string flowPreview = staged.File(previewOf(kApplicationFlowFile));
+    const std::string packagePreview = staged.File(PreviewFileOf(kApplicationPackageFile));
+    const std::string worldPreview = staged.File(PreviewFileOf(kApplicationWorldFile));
+    const std::string flowPreview = staged.File(PreviewFileOf(kApplicationFlowFile));
     for (const std::string& preview : {packagePreview, worldPreview, flowPreview}) {
       files.CopyTo(kPreviewTemplate, preview);
     }
@@ -315,16 +312,16 @@ bool MapManager::SaveMap(std::string sceneName, std::string packagePath) {
 
     const std::string temp = kProjectsFolder + Configuration().m_CurrentProject + "/Temp/";
     const std::string base = m_CurrentMap->m_BaseName;
-    const std::string sceneDescriptor = staged.File(n + ".v_res");
+    const std::string sceneDescriptor = staged.File(DescriptorFileOf(n));
     const ResourceInfo sceneInfo = Descriptor(m_CurrentMap->m_FileName, base, "v_scene", temp + f, temp, f, temp + f);
     RequireWritten(WriteResourceScript(&sceneInfo, kStagingFolder), "the scene descriptor");
-    const std::string flowDescriptor = staged.File(n + ".v_flow.v_res");
+    const std::string flowDescriptor = staged.File(DescriptorFileOf(n + ".v_flow"));
     const ResourceInfo flowInfo =
         Descriptor(m_CurrentMap->m_FileName + ".v_flow", base, "v_flow", temp + f, temp, f, temp + f);
     RequireWritten(WriteResourceScript(&flowInfo, kStagingFolder), "the scene flow descriptor");
 
-    const std::string scenePreview = staged.File(n + ".v_res.v_prev");
-    const std::string flowPreview = staged.File(n + ".v_flow.v_res.v_prev");
+    const std::string scenePreview = staged.File(PreviewFileOf(n));
+    const std::string flowPreview = staged.File(PreviewFileOf(n + ".v_flow"));
     files.CopyTo(kPreviewTemplate, scenePreview);
     files.CopyTo(kPreviewTemplate, flowPreview);
 
