@@ -220,7 +220,9 @@ TEST_F(CanvasPixels, ReferenceSceneAtThreeZooms) {
   std::ifstream probeIn(probeFile);
   const std::string recorded((std::istreambuf_iterator<char>(probeIn)), std::istreambuf_iterator<char>());
   ASSERT_FALSE(recorded.empty()) << "no pictures in " << dir;
-  if (recorded != FontProbe()) GTEST_SKIP() << "the pictures were made with other fonts";
+  // A skip here would leave the canvas unguarded without anyone noticing:
+  // the project's install script gives every machine the same fonts.
+  ASSERT_EQ(recorded, FontProbe()) << "the pictures were made with other fonts than the canvas uses now";
 
   for (const View& view : kViews) {
     const wxImage painted = Paint(view.zoom, view.offsetX, view.offsetY);
