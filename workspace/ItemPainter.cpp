@@ -1,5 +1,6 @@
 #include "workspace/ItemPainter.h"
 
+#include <cmath>
 #include <functional>
 #include <string_view>
 #include <wx/dcmemory.h>
@@ -26,6 +27,32 @@ void cairo_get_font_options(cairo_t* cr, cairo_font_options_t* options);
 unsigned long cairo_font_options_hash(const cairo_font_options_t* options);
 void cairo_set_source_rgba(cairo_t* cr, double red, double green, double blue, double alpha);
 void cairo_move_to(cairo_t* cr, double x, double y);
+typedef struct cairo_path cairo_path_t;
+cairo_surface_t* cairo_image_surface_create(int format, int width, int height);
+cairo_t* cairo_create(cairo_surface_t* target);
+void cairo_surface_destroy(cairo_surface_t* surface);
+void cairo_save(cairo_t* cr);
+void cairo_restore(cairo_t* cr);
+void cairo_translate(cairo_t* cr, double tx, double ty);
+void cairo_scale(cairo_t* cr, double sx, double sy);
+void cairo_user_to_device_distance(cairo_t* cr, double* dx, double* dy);
+void cairo_set_line_width(cairo_t* cr, double width);
+void cairo_set_line_cap(cairo_t* cr, int cap);
+void cairo_set_line_join(cairo_t* cr, int join);
+void cairo_set_dash(cairo_t* cr, const double* dashes, int count, double offset);
+void cairo_set_fill_rule(cairo_t* cr, int rule);
+void cairo_new_path(cairo_t* cr);
+void cairo_line_to(cairo_t* cr, double x, double y);
+void cairo_curve_to(cairo_t* cr, double x1, double y1, double x2, double y2, double x3, double y3);
+void cairo_arc(cairo_t* cr, double xc, double yc, double radius, double angle1, double angle2);
+void cairo_close_path(cairo_t* cr);
+void cairo_rectangle(cairo_t* cr, double x, double y, double width, double height);
+void cairo_get_current_point(cairo_t* cr, double* x, double* y);
+cairo_path_t* cairo_copy_path(cairo_t* cr);
+void cairo_append_path(cairo_t* cr, const cairo_path_t* path);
+void cairo_path_destroy(cairo_path_t* path);
+void cairo_fill(cairo_t* cr);
+void cairo_stroke(cairo_t* cr);
 PangoContext* pango_cairo_create_context(cairo_t* cr);
 void pango_cairo_update_context(cairo_t* cr, PangoContext* context);
 void pango_cairo_show_layout(cairo_t* cr, PangoLayout* layout);
@@ -195,14 +222,368 @@ void TextLayouts::Draw(void* cairo, const wxFont& font, const wxString& text, co
     font.GTKSetPangoAttrs(entry.layout);
   }
   cairo_t* cr = static_cast<cairo_t*>(cairo);
-  cairo_set_source_rgba(cr, colour.Red() / 255.0, colour.Green() / 255.0, colour.Blue() / 255.0, colour.Alpha() / 255.0);
+  cairo_set_source_rgba(cr, colour.Red() / 255.0, colour.Green() / 255.0, colour.Blue() / 255.0,
+                        colour.Alpha() / 255.0);
   cairo_move_to(cr, x, y);
   pango_cairo_show_layout(cr, entry.layout);
 }
 
+// ---- the device sink
+
+namespace {
+
+bool g_DrawDirectly = true;
+
+// cairo's values of the enumerations used.
+enum { kFormatArgb32 = 0 };
+enum { kCapButt = 0, kCapRound = 1, kCapSquare = 2 };
+enum { kJoinMiter = 0, kJoinRound = 1, kJoinBevel = 2 };
+enum { kFillWinding = 0, kFillEvenOdd = 1 };
+
+// The toolkit builds each path in a context of its own (identity matrix, on
+// a 1 x 1 picture) and copies it into the device's: one such context serves
+// every path here, with the same numbers as a result.
+// `fresh` empties it for a new path.
+cairo_t* PathContext(bool fresh) {
+  static cairo_t* context = [] {
+    cairo_surface_t* surface = cairo_image_surface_create(kFormatArgb32, 1, 1);
+    cairo_t* cr = cairo_create(surface);
+    cairo_surface_destroy(surface);
+    return cr;
+  }();
+  if (fresh) cairo_new_path(context);
+  return context;
+}
+
+// Half a device pixel, so that odd-width lines cover whole pixels; undone
+// after the one drawing, as the toolkit does.
+class PixelOffset {
+ public:
+  PixelOffset(cairo_t* cr, double scale, bool offset) : m_Cairo(cr) {
+    if (!offset) return;
+    double x = scale, y = x;
+    cairo_user_to_device_distance(cr, &x, &y);
+    m_Offset = 0.5 / std::min(std::fabs(x), std::fabs(y));
+    cairo_translate(cr, m_Offset, m_Offset);
+  }
+  ~PixelOffset() {
+    if (m_Offset > 0) cairo_translate(m_Cairo, -m_Offset, -m_Offset);
+  }
+
+ private:
+  cairo_t* m_Cairo;
+  double m_Offset = 0;
+};
+
+int CairoCap(wxPenCap cap) {
+  switch (cap) {
+    case wxCAP_ROUND: return kCapRound;
+    case wxCAP_PROJECTING: return kCapSquare;
+    default: return kCapButt;
+  }
+}
+
+int CairoJoin(wxPenJoin join) {
+  switch (join) {
+    case wxJOIN_BEVEL: return kJoinBevel;
+    case wxJOIN_ROUND: return kJoinRound;
+    default: return kJoinMiter;
+  }
+}
+
+}  // namespace
+
+void DcSink::DrawDirectly(bool direct) { g_DrawDirectly = direct; }
+
 DcSink::DcSink(wxDC& dc) : m_Dc(dc), m_TextColour(dc.GetTextForeground()) {
+  if (!g_DrawDirectly) return;
   wxGraphicsContext* gc = dc.GetGraphicsContext();
-  if (gc && gc->GetRenderer() == wxGraphicsRenderer::GetCairoRenderer()) m_Cairo = gc->GetNativeContext();
+  if (!gc || gc->GetRenderer() != wxGraphicsRenderer::GetCairoRenderer()) return;
+  m_Cairo = gc->GetNativeContext();
+  m_Direct = dc.GetLogicalFunction() == wxCOPY;
+  m_OffsetEnabled = gc->OffsetEnabled();
+  m_ContentScale = gc->GetContentScaleFactor();
+}
+
+void DcSink::Pen(const wxColour& colour, int width, wxPenStyle style) {
+  if (!m_Direct) {
+    m_Dc.SetPen(wxPen(colour, width, style));
+    return;
+  }
+  if (!SetStroke(colour, width, style, wxCAP_ROUND, wxJOIN_ROUND)) {
+    // A pattern or dashes of the pen's own: the device draws the rest.
+    Leave();
+    m_Dc.SetPen(wxPen(colour, width, style));
+  }
+}
+
+bool DcSink::SetStroke(const wxColour& colour, int width, wxPenStyle style, wxPenCap cap, wxPenJoin join) {
+  static const double kShortDash[] = {9.0, 6.0};
+  static const double kLongDash[] = {19.0, 9.0};
+  static const double kDotDash[] = {9.0, 6.0, 3.0, 3.0};
+  Stroke& p = m_Pen;
+  auto dashes = [&p](const double* lengths, int count) {
+    p.dashes = lengths;
+    p.dashCount = count;
+  };
+  switch (style) {
+    case wxPENSTYLE_SOLID:
+    case wxPENSTYLE_TRANSPARENT: dashes(nullptr, 0); break;
+    case wxPENSTYLE_DOT:
+      p.dotted[0] = width < 1 ? 1.0 : width;
+      p.dotted[1] = p.dotted[0] + 2.0;
+      dashes(p.dotted, 2);
+      break;
+    case wxPENSTYLE_LONG_DASH: dashes(kLongDash, 2); break;
+    case wxPENSTYLE_SHORT_DASH: dashes(kShortDash, 2); break;
+    case wxPENSTYLE_DOT_DASH: dashes(kDotDash, 4); break;
+    default: return false;
+  }
+  m_HavePen = true;
+  p.style = style;
+  p.none = style == wxPENSTYLE_TRANSPARENT;
+  p.shrinks = !p.none && width > 0;
+  SetPaint(p, colour);
+  p.width = width;
+  p.cap = cap;
+  p.join = join;
+  return true;
+}
+
+void DcSink::SetPaint(Paint& paint, const wxColour& colour) {
+  paint.colour = colour;
+  if (colour.IsOk()) {
+    paint.red = colour.Red() / 255.0;
+    paint.green = colour.Green() / 255.0;
+    paint.blue = colour.Blue() / 255.0;
+    paint.alpha = colour.Alpha() / 255.0;
+  } else {
+    paint.red = paint.green = paint.blue = paint.alpha = 0;
+  }
+}
+
+void DcSink::Brush(const wxColour& colour) {
+  if (!m_Direct) {
+    m_Dc.SetBrush(wxBrush(colour));
+    return;
+  }
+  m_HaveBrush = true;
+  m_Brush.none = false;
+  SetPaint(m_Brush, colour);
+}
+
+bool DcSink::Ready() {
+  if (!m_Direct) return false;
+  if (!m_HavePen) {
+    const wxPen& pen = m_Dc.GetPen();
+    if (!pen.IsOk()) {
+      m_HavePen = true;
+      m_Pen.none = true;
+      m_Pen.shrinks = false;
+    } else if (!SetStroke(pen.GetColour(), pen.GetWidth(), pen.GetStyle(), pen.GetCap(), pen.GetJoin())) {
+      Leave();
+      return false;
+    }
+  }
+  if (!m_HaveBrush) {
+    const wxBrush& brush = m_Dc.GetBrush();
+    m_HaveBrush = true;
+    m_Brush.none = !brush.IsOk() || brush.GetStyle() == wxBRUSHSTYLE_TRANSPARENT;
+    if (!m_Brush.none) {
+      if (brush.GetStyle() != wxBRUSHSTYLE_SOLID) {
+        m_HaveBrush = false;  // the device's own brush stays
+        Leave();
+        return false;
+      }
+      SetPaint(m_Brush, brush.GetColour());
+    }
+  }
+  return true;
+}
+
+void DcSink::Leave() {
+  if (!m_Direct) return;
+  m_Direct = false;
+  if (m_HavePen) {
+    wxPen pen(m_Pen.colour, static_cast<int>(m_Pen.width), m_Pen.style);
+    pen.SetCap(m_Pen.cap);
+    pen.SetJoin(m_Pen.join);
+    m_Dc.SetPen(pen);
+  }
+  if (m_HaveBrush) m_Dc.SetBrush(m_Brush.none ? *wxTRANSPARENT_BRUSH : wxBrush(m_Brush.colour));
+}
+
+bool DcSink::ShouldOffset() const {
+  if (!m_OffsetEnabled || m_Pen.none) return false;
+  if (m_Pen.width <= 0) return true;  // a line of one device pixel
+  double x = m_ContentScale, y = x;
+  cairo_user_to_device_distance(static_cast<cairo_t*>(m_Cairo), &x, &y);
+  if (std::fmod(std::min(std::fabs(x), std::fabs(y)), 2.0) != 1.0) return false;
+  return std::fmod(m_Pen.width, 2.0) == 1.0;
+}
+
+void DcSink::ApplyPen() {
+  cairo_t* cr = static_cast<cairo_t*>(m_Cairo);
+  cairo_set_source_rgba(cr, m_Pen.red, m_Pen.green, m_Pen.blue, m_Pen.alpha);
+  double width = m_Pen.width;
+  if (width <= 0) {
+    double x = m_ContentScale, y = x;
+    cairo_user_to_device_distance(cr, &x, &y);
+    width = 1 / std::min(std::fabs(x), std::fabs(y));
+  }
+  cairo_set_line_width(cr, width);
+  cairo_set_line_cap(cr, CairoCap(m_Pen.cap));
+  cairo_set_line_join(cr, CairoJoin(m_Pen.join));
+  cairo_set_dash(cr, m_Pen.dashes, m_Pen.dashCount, 0);
+}
+
+void DcSink::ApplyBrush() {
+  cairo_set_source_rgba(static_cast<cairo_t*>(m_Cairo), m_Brush.red, m_Brush.green, m_Brush.blue, m_Brush.alpha);
+}
+
+void DcSink::DrawPath(bool fill, bool evenOdd) {
+  fill = fill && !m_Brush.none;
+  if (!fill && m_Pen.none) return;
+  cairo_t* cr = static_cast<cairo_t*>(m_Cairo);
+  cairo_path_t* path = cairo_copy_path(PathContext(false));
+  if (fill) {
+    PixelOffset offset(cr, m_ContentScale, ShouldOffset());
+    cairo_append_path(cr, path);
+    ApplyBrush();
+    cairo_set_fill_rule(cr, evenOdd ? kFillEvenOdd : kFillWinding);
+    cairo_fill(cr);
+  }
+  if (!m_Pen.none) {
+    PixelOffset offset(cr, m_ContentScale, ShouldOffset());
+    cairo_append_path(cr, path);
+    ApplyPen();
+    cairo_stroke(cr);
+  }
+  cairo_path_destroy(path);
+}
+
+void DcSink::Rect(int x, int y, int w, int h) {
+  if (!Ready()) {
+    m_Dc.DrawRectangle(x, y, w, h);
+    return;
+  }
+  if (w == 0 || h == 0) return;
+  if (m_Pen.shrinks) {
+    // The outline is one pixel larger than a raster device's.
+    --w;
+    --h;
+  }
+  cairo_t* cr = static_cast<cairo_t*>(m_Cairo);
+  if (!m_Brush.none) {
+    ApplyBrush();
+    cairo_rectangle(cr, x, y, w, h);
+    cairo_fill(cr);
+  }
+  if (!m_Pen.none) {
+    PixelOffset offset(cr, m_ContentScale, ShouldOffset());
+    ApplyPen();
+    cairo_rectangle(cr, x, y, w, h);
+    cairo_stroke(cr);
+  }
+}
+
+void DcSink::RoundedRect(int x, int y, int w, int h, double radius) {
+  if (!Ready()) {
+    m_Dc.DrawRoundedRectangle(x, y, w, h, radius);
+    return;
+  }
+  if (radius < 0.0) radius = -radius * ((w < h) ? w : h);
+  if (w == 0 || h == 0) return;
+  if (m_Pen.shrinks) {
+    --w;
+    --h;
+  }
+  cairo_t* pc = PathContext(true);
+  const double X = x, Y = y, W = w, H = h;
+  if (radius == 0) {
+    cairo_rectangle(pc, X, Y, W, H);
+  } else {
+    cairo_move_to(pc, X + W, Y + H / 2);
+    cairo_arc(pc, X + W - radius, Y + H - radius, radius, 0.0, M_PI / 2.0);
+    cairo_arc(pc, X + radius, Y + H - radius, radius, M_PI / 2.0, M_PI);
+    cairo_arc(pc, X + radius, Y + radius, radius, M_PI, 3.0 * M_PI / 2.0);
+    cairo_arc(pc, X + W - radius, Y + radius, radius, 3.0 * M_PI / 2.0, 2.0 * M_PI);
+    cairo_close_path(pc);
+  }
+  DrawPath(true, true);
+}
+
+void DcSink::Line(int x1, int y1, int x2, int y2) {
+  if (!Ready()) {
+    m_Dc.DrawLine(x1, y1, x2, y2);
+    return;
+  }
+  if (m_Pen.none) return;
+  cairo_t* pc = PathContext(true);
+  cairo_move_to(pc, x1, y1);
+  cairo_line_to(pc, x2, y2);
+  DrawPath(false, false);
+}
+
+void DcSink::Ellipse(int x, int y, int w, int h) {
+  if (!Ready()) {
+    m_Dc.DrawEllipse(x, y, w, h);
+    return;
+  }
+  if (w <= 0 || h <= 0) return;  // an empty path: nothing to fill or stroke
+  cairo_t* pc = PathContext(true);
+  double X = x, Y = y, W = w, H = h;
+  cairo_move_to(pc, X + W, Y + H / 2.0);
+  W /= 2.0;
+  H /= 2.0;
+  cairo_save(pc);
+  cairo_translate(pc, X + W, Y + H);
+  cairo_scale(pc, W, H);
+  cairo_arc(pc, 0.0, 0.0, 1.0, 0.0, 2 * M_PI);
+  cairo_restore(pc);
+  cairo_close_path(pc);
+  DrawPath(true, true);
+}
+
+void DcSink::Spline(const wxPoint (&points)[4]) {
+  if (!Ready()) {
+    m_Dc.DrawSpline(4, points);
+    return;
+  }
+  if (m_Pen.none) return;
+  // A line to the first middle, quadratic pieces through the middles (each
+  // raised to a cubic from the path's current point), a line to the end.
+  cairo_t* pc = PathContext(true);
+  double x1 = points[0].x, y1 = points[0].y;
+  double x2 = points[1].x, y2 = points[1].y;
+  cairo_move_to(pc, x1, y1);
+  cairo_line_to(pc, (x1 + x2) / 2.0, (y1 + y2) / 2.0);
+  for (int i = 2; i < 4; ++i) {
+    x1 = x2;
+    y1 = y2;
+    x2 = points[i].x;
+    y2 = points[i].y;
+    const double ex = (x1 + x2) / 2.0, ey = (y1 + y2) / 2.0;
+    double sx = 0, sy = 0;
+    cairo_get_current_point(pc, &sx, &sy);
+    cairo_curve_to(pc, sx * (1 / 3.0) + x1 * (2 / 3.0), sy * (1 / 3.0) + y1 * (2 / 3.0),
+                   x1 * (2 / 3.0) + ex * (1 / 3.0), y1 * (2 / 3.0) + ey * (1 / 3.0), ex, ey);
+  }
+  cairo_line_to(pc, x2, y2);
+  DrawPath(false, false);
+}
+
+void DcSink::Polygon(const wxPoint (&points)[3]) {
+  if (!Ready()) {
+    m_Dc.DrawPolygon(3, points, 0, 0, wxODDEVEN_RULE);
+    return;
+  }
+  cairo_t* pc = PathContext(true);
+  cairo_move_to(pc, points[0].x, points[0].y);
+  for (int i = 1; i < 3; ++i) cairo_line_to(pc, points[i].x, points[i].y);
+  if (points[2] != points[0]) cairo_line_to(pc, points[0].x, points[0].y);
+  cairo_close_path(pc);
+  DrawPath(true, true);
 }
 
 void DcSink::Text(const wxString& text, int x, int y, const wxFont& font) {
