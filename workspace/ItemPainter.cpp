@@ -6,53 +6,14 @@
 #include <wx/dcmemory.h>
 #include <wx/fontutil.h>
 
+#include "workspace/CairoCalls.h"
+#include "workspace/KeptCoverage.h"
 #include "workspace/WorkspaceItem.h"
 
-// The few cairo, pango and GObject calls used, declared here as the toolkit
+// The few pango and GObject calls used, declared here as the toolkit
 // libraries export them.
 extern "C" {
-typedef struct _cairo cairo_t;
-typedef struct _cairo_surface cairo_surface_t;
-typedef struct _cairo_font_options cairo_font_options_t;
 typedef struct _PangoContext PangoContext;
-typedef struct {
-  double xx, yx, xy, yy, x0, y0;
-} cairo_matrix_t;
-void cairo_get_matrix(cairo_t* cr, cairo_matrix_t* matrix);
-cairo_surface_t* cairo_get_target(cairo_t* cr);
-cairo_font_options_t* cairo_font_options_create(void);
-void cairo_font_options_destroy(cairo_font_options_t* options);
-void cairo_surface_get_font_options(cairo_surface_t* surface, cairo_font_options_t* options);
-void cairo_get_font_options(cairo_t* cr, cairo_font_options_t* options);
-unsigned long cairo_font_options_hash(const cairo_font_options_t* options);
-void cairo_set_source_rgba(cairo_t* cr, double red, double green, double blue, double alpha);
-void cairo_move_to(cairo_t* cr, double x, double y);
-typedef struct cairo_path cairo_path_t;
-cairo_surface_t* cairo_image_surface_create(int format, int width, int height);
-cairo_t* cairo_create(cairo_surface_t* target);
-void cairo_surface_destroy(cairo_surface_t* surface);
-void cairo_save(cairo_t* cr);
-void cairo_restore(cairo_t* cr);
-void cairo_translate(cairo_t* cr, double tx, double ty);
-void cairo_scale(cairo_t* cr, double sx, double sy);
-void cairo_user_to_device_distance(cairo_t* cr, double* dx, double* dy);
-void cairo_set_line_width(cairo_t* cr, double width);
-void cairo_set_line_cap(cairo_t* cr, int cap);
-void cairo_set_line_join(cairo_t* cr, int join);
-void cairo_set_dash(cairo_t* cr, const double* dashes, int count, double offset);
-void cairo_set_fill_rule(cairo_t* cr, int rule);
-void cairo_new_path(cairo_t* cr);
-void cairo_line_to(cairo_t* cr, double x, double y);
-void cairo_curve_to(cairo_t* cr, double x1, double y1, double x2, double y2, double x3, double y3);
-void cairo_arc(cairo_t* cr, double xc, double yc, double radius, double angle1, double angle2);
-void cairo_close_path(cairo_t* cr);
-void cairo_rectangle(cairo_t* cr, double x, double y, double width, double height);
-void cairo_get_current_point(cairo_t* cr, double* x, double* y);
-cairo_path_t* cairo_copy_path(cairo_t* cr);
-void cairo_append_path(cairo_t* cr, const cairo_path_t* path);
-void cairo_path_destroy(cairo_path_t* path);
-void cairo_fill(cairo_t* cr);
-void cairo_stroke(cairo_t* cr);
 PangoContext* pango_cairo_create_context(cairo_t* cr);
 void pango_cairo_update_context(cairo_t* cr, PangoContext* context);
 void pango_cairo_show_layout(cairo_t* cr, PangoLayout* layout);
@@ -234,11 +195,7 @@ namespace {
 
 bool g_DrawDirectly = true;
 
-// cairo's values of the enumerations used.
-enum { kFormatArgb32 = 0 };
-enum { kCapButt = 0, kCapRound = 1, kCapSquare = 2 };
-enum { kJoinMiter = 0, kJoinRound = 1, kJoinBevel = 2 };
-enum { kFillWinding = 0, kFillEvenOdd = 1 };
+using namespace Cairo;
 
 // The toolkit builds each path in a context of its own (identity matrix, on
 // a 1 x 1 picture) and copies it into the device's: one such context serves
@@ -259,12 +216,8 @@ cairo_t* PathContext(bool fresh) {
 // after the one drawing, as the toolkit does.
 class PixelOffset {
  public:
-  PixelOffset(cairo_t* cr, double scale, bool offset) : m_Cairo(cr) {
-    if (!offset) return;
-    double x = scale, y = x;
-    cairo_user_to_device_distance(cr, &x, &y);
-    m_Offset = 0.5 / std::min(std::fabs(x), std::fabs(y));
-    cairo_translate(cr, m_Offset, m_Offset);
+  PixelOffset(cairo_t* cr, double offset) : m_Cairo(cr), m_Offset(offset) {
+    if (m_Offset > 0) cairo_translate(cr, m_Offset, m_Offset);
   }
   ~PixelOffset() {
     if (m_Offset > 0) cairo_translate(m_Cairo, -m_Offset, -m_Offset);
@@ -272,7 +225,7 @@ class PixelOffset {
 
  private:
   cairo_t* m_Cairo;
-  double m_Offset = 0;
+  double m_Offset;
 };
 
 int CairoCap(wxPenCap cap) {
@@ -303,6 +256,7 @@ DcSink::DcSink(wxDC& dc) : m_Dc(dc), m_TextColour(dc.GetTextForeground()) {
   m_Direct = dc.GetLogicalFunction() == wxCOPY;
   m_OffsetEnabled = gc->OffsetEnabled();
   m_ContentScale = gc->GetContentScaleFactor();
+  if (m_Direct) m_Target = DirectPaint::For(m_Cairo);
 }
 
 void DcSink::Pen(const wxColour& colour, int width, wxPenStyle style) {
@@ -353,12 +307,12 @@ bool DcSink::SetStroke(const wxColour& colour, int width, wxPenStyle style, wxPe
 void DcSink::SetPaint(Paint& paint, const wxColour& colour) {
   paint.colour = colour;
   if (colour.IsOk()) {
-    paint.red = colour.Red() / 255.0;
-    paint.green = colour.Green() / 255.0;
-    paint.blue = colour.Blue() / 255.0;
+    paint.rgb[0] = colour.Red() / 255.0;
+    paint.rgb[1] = colour.Green() / 255.0;
+    paint.rgb[2] = colour.Blue() / 255.0;
     paint.alpha = colour.Alpha() / 255.0;
   } else {
-    paint.red = paint.green = paint.blue = paint.alpha = 0;
+    paint.rgb[0] = paint.rgb[1] = paint.rgb[2] = paint.alpha = 0;
   }
 }
 
@@ -413,32 +367,49 @@ void DcSink::Leave() {
   if (m_HaveBrush) m_Dc.SetBrush(m_Brush.none ? *wxTRANSPARENT_BRUSH : wxBrush(m_Brush.colour));
 }
 
-bool DcSink::ShouldOffset() const {
-  if (!m_OffsetEnabled || m_Pen.none) return false;
-  if (m_Pen.width <= 0) return true;  // a line of one device pixel
+double DcSink::Offset() const {
+  if (!m_OffsetEnabled || m_Pen.none) return 0;
   double x = m_ContentScale, y = x;
   cairo_user_to_device_distance(static_cast<cairo_t*>(m_Cairo), &x, &y);
-  if (std::fmod(std::min(std::fabs(x), std::fabs(y)), 2.0) != 1.0) return false;
-  return std::fmod(m_Pen.width, 2.0) == 1.0;
+  const double scale = std::min(std::fabs(x), std::fabs(y));
+  // Lines of one device pixel always; others of an odd width, where the
+  // scale is odd and whole.
+  if (m_Pen.width > 0 && (std::fmod(scale, 2.0) != 1.0 || std::fmod(m_Pen.width, 2.0) != 1.0)) return 0;
+  return 0.5 / scale;
+}
+
+double DcSink::LineWidth() const {
+  if (m_Pen.width > 0) return m_Pen.width;
+  double x = m_ContentScale, y = x;
+  cairo_user_to_device_distance(static_cast<cairo_t*>(m_Cairo), &x, &y);
+  return 1 / std::min(std::fabs(x), std::fabs(y));
 }
 
 void DcSink::ApplyPen() {
   cairo_t* cr = static_cast<cairo_t*>(m_Cairo);
-  cairo_set_source_rgba(cr, m_Pen.red, m_Pen.green, m_Pen.blue, m_Pen.alpha);
-  double width = m_Pen.width;
-  if (width <= 0) {
-    double x = m_ContentScale, y = x;
-    cairo_user_to_device_distance(cr, &x, &y);
-    width = 1 / std::min(std::fabs(x), std::fabs(y));
-  }
-  cairo_set_line_width(cr, width);
+  cairo_set_source_rgba(cr, m_Pen.rgb[0], m_Pen.rgb[1], m_Pen.rgb[2], m_Pen.alpha);
+  cairo_set_line_width(cr, LineWidth());
   cairo_set_line_cap(cr, CairoCap(m_Pen.cap));
   cairo_set_line_join(cr, CairoJoin(m_Pen.join));
   cairo_set_dash(cr, m_Pen.dashes, m_Pen.dashCount, 0);
 }
 
+bool DcSink::KeepsFill() const { return m_Target && m_Brush.alpha == 1.0; }
+
+bool DcSink::KeepsStroke(ShapeStyle& style, double offset) const {
+  // Ends and joins that reach no farther than half the line's width.
+  if (!m_Target || m_Pen.alpha != 1.0 || m_Pen.dashCount) return false;
+  if (m_Pen.cap == wxCAP_PROJECTING || m_Pen.join == wxJOIN_MITER) return false;
+  style.stroke = true;
+  style.lineWidth = LineWidth();
+  style.cap = CairoCap(m_Pen.cap);
+  style.join = CairoJoin(m_Pen.join);
+  style.offset = offset;
+  return true;
+}
+
 void DcSink::ApplyBrush() {
-  cairo_set_source_rgba(static_cast<cairo_t*>(m_Cairo), m_Brush.red, m_Brush.green, m_Brush.blue, m_Brush.alpha);
+  cairo_set_source_rgba(static_cast<cairo_t*>(m_Cairo), m_Brush.rgb[0], m_Brush.rgb[1], m_Brush.rgb[2], m_Brush.alpha);
 }
 
 void DcSink::DrawPath(bool fill, bool evenOdd) {
@@ -446,18 +417,30 @@ void DcSink::DrawPath(bool fill, bool evenOdd) {
   if (!fill && m_Pen.none) return;
   cairo_t* cr = static_cast<cairo_t*>(m_Cairo);
   cairo_path_t* path = cairo_copy_path(PathContext(false));
+  const double offset = Offset();
   if (fill) {
-    PixelOffset offset(cr, m_ContentScale, ShouldOffset());
-    cairo_append_path(cr, path);
-    ApplyBrush();
-    cairo_set_fill_rule(cr, evenOdd ? kFillEvenOdd : kFillWinding);
-    cairo_fill(cr);
+    const int rule = evenOdd ? kFillEvenOdd : kFillWinding;
+    ShapeStyle style;
+    style.fillRule = rule;
+    style.offset = offset;
+    if (!KeepsFill() || !KeptCoverage::Shared().Path(*m_Target, style, *path, m_Brush.rgb)) {
+      PixelOffset shift(cr, offset);
+      cairo_append_path(cr, path);
+      ApplyBrush();
+      cairo_set_fill_rule(cr, rule);
+      cairo_fill(cr);
+    } else {
+      cairo_set_fill_rule(cr, rule);  // as drawing it would leave the context
+    }
   }
   if (!m_Pen.none) {
-    PixelOffset offset(cr, m_ContentScale, ShouldOffset());
-    cairo_append_path(cr, path);
-    ApplyPen();
-    cairo_stroke(cr);
+    ShapeStyle style;
+    if (!KeepsStroke(style, offset) || !KeptCoverage::Shared().Path(*m_Target, style, *path, m_Pen.rgb)) {
+      PixelOffset shift(cr, offset);
+      cairo_append_path(cr, path);
+      ApplyPen();
+      cairo_stroke(cr);
+    }
   }
   cairo_path_destroy(path);
 }
@@ -475,15 +458,23 @@ void DcSink::Rect(int x, int y, int w, int h) {
   }
   cairo_t* cr = static_cast<cairo_t*>(m_Cairo);
   if (!m_Brush.none) {
-    ApplyBrush();
-    cairo_rectangle(cr, x, y, w, h);
-    cairo_fill(cr);
+    ShapeStyle style;
+    style.fillRule = cairo_get_fill_rule(cr);
+    if (!KeepsFill() || !KeptCoverage::Shared().Rect(*m_Target, style, x, y, w, h, m_Brush.rgb)) {
+      ApplyBrush();
+      cairo_rectangle(cr, x, y, w, h);
+      cairo_fill(cr);
+    }
   }
   if (!m_Pen.none) {
-    PixelOffset offset(cr, m_ContentScale, ShouldOffset());
-    ApplyPen();
-    cairo_rectangle(cr, x, y, w, h);
-    cairo_stroke(cr);
+    const double offset = Offset();
+    ShapeStyle style;
+    if (!KeepsStroke(style, offset) || !KeptCoverage::Shared().Rect(*m_Target, style, x, y, w, h, m_Pen.rgb)) {
+      PixelOffset shift(cr, offset);
+      ApplyPen();
+      cairo_rectangle(cr, x, y, w, h);
+      cairo_stroke(cr);
+    }
   }
 }
 

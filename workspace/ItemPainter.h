@@ -17,6 +17,9 @@
 
 namespace WorkspaceView {
 
+class DirectTarget;
+struct ShapeStyle;
+
 // The toolkit's text of a fixed label (a string literal), converted once.
 const wxString& FixedLabel(const char* label);
 
@@ -132,7 +135,8 @@ class DcSink {
   struct Paint {
     bool none = true;
     wxColour colour;
-    double red = 0, green = 0, blue = 0, alpha = 0;
+    double rgb[3] = {0, 0, 0};
+    double alpha = 0;
   };
   struct Stroke : Paint {
     bool shrinks = false;  // a rectangle's outline is drawn one pixel smaller
@@ -158,16 +162,24 @@ class DcSink {
   bool Ready();
   // Hands the drawing over to the device, with the pen and brush set here.
   void Leave();
-  bool ShouldOffset() const;
+  // The translation that puts thin lines on whole pixels, and the line's
+  // width, as the graphics context works them out for the pen.
+  double Offset() const;
+  double LineWidth() const;
   void ApplyPen();
   void ApplyBrush();
   // Draws the path built in the path context as the graphics context draws
   // its paths: filled (when asked, with the brush), then stroked.
   void DrawPath(bool fill, bool evenOdd);
+  // Whether a fill, or a stroke (whose style is set), may come from kept
+  // coverage.
+  bool KeepsFill() const;
+  bool KeepsStroke(ShapeStyle& style, double offset) const;
 
   wxDC& m_Dc;
-  void* m_Cairo = nullptr;  // the device's cairo context, when texts can go there
-  bool m_Direct = false;    // shapes go there too
+  void* m_Cairo = nullptr;                 // the device's cairo context, when texts can go there
+  const DirectTarget* m_Target = nullptr;  // its pixels, in a canvas's paint that allows it
+  bool m_Direct = false;                   // shapes go there too
   bool m_Following = false;
   bool m_HavePen = false, m_HaveBrush = false;
   bool m_OffsetEnabled = true;

@@ -9,6 +9,7 @@
 #include "engine/RuntimeLayout.h"
 #include "engine/WideText.h"
 #include "workspace/ItemPainter.h"
+#include "workspace/KeptCoverage.h"
 #include "workspace/SceneIndex.h"
 #include "workspace/WorkspaceHost.h"
 
@@ -182,6 +183,8 @@ void wxWorkspaceView::PaintScene(wxDC& dc, const wxRegion& damaged) {
     const ViewTransform view = View();
     TextBounds& texts = Texts();
     const std::vector<Item*>& found = Index().Find(m_Items, view, area, texts);
+    // The items may write the pixels of an image in memory themselves.
+    const DirectPaint direct(dc);
     for (bool backLayer : {true, false}) {
       for (Item* item : found) {
         if (item->m_BackLayer == backLayer) DrawIfDamaged(*item, dc, view, damaged, area);
