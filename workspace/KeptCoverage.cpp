@@ -52,11 +52,6 @@ uint32_t OpaquePixel(const double (&rgb)[3]) {
 
 bool Whole(double v) { return v == std::floor(v) && std::fabs(v) < kFarthest; }
 
-template <class T>
-void Append(std::string& key, const T& value) {
-  key.append(reinterpret_cast<const char*>(&value), sizeof value);
-}
-
 DirectPaint* g_Open = nullptr;
 
 }  // namespace
@@ -198,7 +193,8 @@ bool KeptCoverage::Path(const DirectTarget& target, const ShapeStyle& style, con
 
 bool KeptCoverage::Paint(const DirectTarget& target, const ShapeStyle& style, Shape& shape, const double (&rgb)[3]) {
   cairo_t* cr = target.Context();
-  if (cairo_get_operator(cr) != kOperatorOver) return false;
+  // Drawing into a group of its own, or blending otherwise, is cairo's.
+  if (cairo_get_group_target(cr) != target.Surface() || cairo_get_operator(cr) != kOperatorOver) return false;
   cairo_matrix_t m;
   cairo_get_matrix(cr, &m);
   if (m.xx != 1 || m.yy != 1 || m.xy != 0 || m.yx != 0 || !Whole(m.x0) || !Whole(m.y0)) return false;
@@ -219,26 +215,34 @@ bool KeptCoverage::Paint(const DirectTarget& target, const ShapeStyle& style, Sh
 
   const double tolerance = cairo_get_tolerance(cr);
   const int antialias = cairo_get_antialias(cr);
-  std::string& key = m_Key;
-  key.clear();
-  Append(key, style.stroke);
+  // The key: everything the coverage depends on, in one block of numbers
+  // (padding zeroed), then the path's own.
+  struct Head {
+    double lineWidth, offset, tolerance, minX, minY;
+    int stroke, cap, join, fillRule, antialias, rect, w, h;
+  } head;
+  std::memset(&head, 0, sizeof head);
+  head.stroke = style.stroke;
   if (style.stroke) {
-    Append(key, style.lineWidth);
-    Append(key, style.cap);
-    Append(key, style.join);
+    head.lineWidth = style.lineWidth;
+    head.cap = style.cap;
+    head.join = style.join;
   } else {
-    Append(key, style.fillRule);
+    head.fillRule = style.fillRule;
   }
-  Append(key, style.offset);
-  Append(key, tolerance);
-  Append(key, antialias);
-  Append(key, shape.rect);
+  head.offset = style.offset;
+  head.tolerance = tolerance;
+  head.antialias = antialias;
+  head.rect = shape.rect;
   if (shape.rect) {
-    Append(key, shape.minX);
-    Append(key, shape.minY);
-    Append(key, shape.w);
-    Append(key, shape.h);
-  } else {
+    head.minX = shape.minX;
+    head.minY = shape.minY;
+    head.w = shape.w;
+    head.h = shape.h;
+  }
+  std::string& key = m_Key;
+  key.assign(reinterpret_cast<const char*>(&head), sizeof head);
+  if (!shape.rect) {
     key.append(reinterpret_cast<const char*>(shape.path.data()), shape.path.size() * sizeof(cairo_path_data_t));
   }
   if (m_Entries.size() >= kMaxShapes && !m_Entries.count(key)) m_Entries.clear();
