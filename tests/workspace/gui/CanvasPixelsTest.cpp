@@ -274,10 +274,11 @@ TEST_F(CanvasPixels, ReferenceSceneAtThreeZooms) {
   }
 }
 
-// Straight to cairo, the canvas paints exactly what the toolkit's drawing
-// calls paint: at zooms that put shapes on and between pixels, on pictures
-// with and without alpha, whole and where a damaged part of the window that
-// cuts through drawings is painted alone.
+// Straight to cairo, and from the coverage it keeps of shapes drawn before,
+// the canvas paints exactly what the toolkit's drawing calls paint: at zooms
+// that put shapes on and between pixels, on pictures with and without alpha,
+// whole and where a damaged part of the window that cuts through drawings is
+// painted alone.
 TEST_F(CanvasPixels, DirectDrawingMatchesTheToolkitsOwn) {
   BuildScene(*m_Canvas);
   const View views[] = {kViews[0],
@@ -293,9 +294,13 @@ TEST_F(CanvasPixels, DirectDrawingMatchesTheToolkitsOwn) {
     for (const View& view : views) {
       for (const wxRegion* region : {static_cast<const wxRegion*>(nullptr), static_cast<const wxRegion*>(&damaged)}) {
         SCOPED_TRACE(std::string(view.name) + ", depth " + std::to_string(depth) + (region ? ", damaged part" : ""));
-        const wxImage direct = PaintAt(view.zoom, view.offsetX, view.offsetY, depth, region);
+        // The second paint draws every shape from what the first kept.
+        const wxImage first = PaintAt(view.zoom, view.offsetX, view.offsetY, depth, region);
+        const wxImage second = PaintAt(view.zoom, view.offsetX, view.offsetY, depth, region);
         ThroughTheToolkit toolkit;
-        EXPECT_EQ(Differences(direct, PaintAt(view.zoom, view.offsetX, view.offsetY, depth, region)), "");
+        const wxImage reference = PaintAt(view.zoom, view.offsetX, view.offsetY, depth, region);
+        EXPECT_EQ(Differences(first, reference), "");
+        EXPECT_EQ(Differences(second, reference), "");
       }
     }
   }
