@@ -12,9 +12,10 @@ using namespace Cairo;
 
 namespace {
 
-// Enough for the shapes of several kinds of node at a few zooms; past it,
-// everything is kept afresh.
-constexpr size_t kMaxShapes = 20000;
+// Enough for the shapes of several kinds of node at a few zooms (about 16
+// MB); past it, everything is kept afresh.
+constexpr size_t kMaxSpans = 2000000;
+constexpr size_t kMaxSeen = 100000;
 // Shapes this far from the image's origin are left to cairo (its fixed
 // point has 24 bits for whole pixels), and so are very large ones.
 constexpr double kFarthest = 1 << 20;
@@ -245,14 +246,22 @@ bool KeptCoverage::Paint(const DirectTarget& target, const ShapeStyle& style, Sh
   if (!shape.rect) {
     key.append(reinterpret_cast<const char*>(shape.path.data()), shape.path.size() * sizeof(cairo_path_data_t));
   }
-  if (m_Entries.size() >= kMaxShapes && !m_Entries.count(key)) m_Entries.clear();
-  Entry& entry = m_Entries[key];
-  if (!entry.kept) {
+  auto found = m_Entries.find(key);
+  if (found == m_Entries.end()) {
     // A shape seen once may never come back (a cable's curve): cairo draws
-    // it; it is kept when it does come back.
-    if (++entry.seen < 2) return false;
-    Keep(entry, style, shape, tolerance, antialias);
+    // it, and only its key's hash is noted; it is kept when it does come
+    // back.
+    if (m_Seen.size() >= kMaxSeen) m_Seen.clear();
+    if (m_Seen.insert(std::hash<std::string>()(key)).second) return false;
+    if (m_SpanCount >= kMaxSpans) {
+      m_Entries.clear();
+      m_SpanCount = 0;
+    }
+    found = m_Entries.emplace(key, Entry()).first;
+    Keep(found->second, style, shape, tolerance, antialias);
+    m_SpanCount += found->second.spans.size() + 1;
   }
+  const Entry& entry = found->second;
 
   cairo_surface_t* surface = target.Surface();
   cairo_surface_flush(surface);
@@ -328,7 +337,6 @@ void KeptCoverage::Keep(Entry& entry, const ShapeStyle& style, const Shape& shap
   }
   cairo_destroy(cr);
   cairo_surface_destroy(mask);
-  entry.kept = true;
 }
 
 }  // namespace WorkspaceView

@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <string>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 #include <wx/dc.h>
 #include <wx/gdicmn.h>
@@ -94,8 +95,6 @@ class KeptCoverage {
     uint8_t coverage;
   };
   struct Entry {
-    int seen = 0;
-    bool kept = false;
     std::vector<Span> spans;                       // relative to the shape's origin pixel
     int left = 0, top = 0, right = 0, bottom = 0;  // the pixels they cover
   };
@@ -112,6 +111,8 @@ class KeptCoverage {
   void Keep(Entry& entry, const ShapeStyle& style, const Shape& shape, double tolerance, int antialias);
 
   std::unordered_map<std::string, Entry> m_Entries;
+  std::unordered_set<size_t> m_Seen;  // hashes of the keys of shapes seen once
+  size_t m_SpanCount = 0;
   std::string m_Key;
   Shape m_Shape;
 };
