@@ -20,6 +20,7 @@
 #include "engine/WideText.h"
 #include "workspace/WorkspaceFactory.h"
 #include "workspace/wxWorkspaceView.h"
+#include "workspace/WorkspaceHost.h"
 
 namespace Torvane_Labs {
 
@@ -67,7 +68,7 @@ AnimationTechnologyEditorForm::AnimationTechnologyEditorForm(wxWindow* parent, w
   // the side panes take a third of it.
   SetSize(wxSize(640, 480));
   Bind(wxEVT_CLOSE_WINDOW, &AnimationTechnologyEditorForm::OnCloseEvent, this, GetId());
-  wxInitAllImageHandlers();
+  WorkspaceView::EnsureImageHandlers();
   CreateMenuBar();
   if (EditorExtras()) CreateToolBar();
   CreateTimelineView();

@@ -17,6 +17,7 @@
 #include "engine/EngineRoot.h"
 #include "engine/LogManager.h"
 #include "engine/WideText.h"
+#include "workspace/WorkspaceHost.h"
 
 namespace Torvane_Labs {
 
@@ -106,7 +107,7 @@ void Axon::InitFrame() {
   Connect(kAxonFrameId, wxEVT_CLOSE_WINDOW, wxCloseEventHandler(Axon::OnCloseWindow));
   m_Manager.SetManagedWindow(this);
   m_Manager.Update();
-  wxInitAllImageHandlers();
+  WorkspaceView::EnsureImageHandlers();
   SetProjectTitle(g_EngineRoot->m_ConfigurationManager->m_CurrentProject);
   Show(false);
   SetSize(wxDefaultCoord, wxDefaultCoord, 640, 480);

@@ -9,6 +9,7 @@
 #include "engine/EngineRoot.h"
 #include "engine/Report.h"
 #include "engine/WideText.h"
+#include "engine/flow/FlowKinds.h"
 #include "engine/flow/FlowSchema.h"
 #include "engine/scripts/XmlScript.h"
 #include "workspace/wxWorkspaceView.h"
@@ -28,19 +29,6 @@ const Command kCommands[] = {
     {301, "__LogMessage(var1::str_value) ( comm: show strring vlue as Windows console message );"},
     {1001, "__SetBckgroundColour(var1::colour_value) ( comm: Chnge BckgroundColour of the main RenderWindow );"},
 };
-
-enum class PageKind { None, Common, Function, Group, Variable };
-
-PageKind KindOf(const std::string& type) {
-  for (const char* common : {"ChainSlot.vfn", "OnUpdate.vfn", "Switch.vfn", "DoubleSwitch.vfn", "TipTop.vfn",
-                             "Delay.vfn", "Condition.vfn", "OnEXE.vfn"}) {
-    if (type == common) return PageKind::Common;
-  }
-  if (type == "Function.vfn") return PageKind::Function;
-  if (type == "Group.vfn") return PageKind::Group;
-  if (type == "Variable.vfn") return PageKind::Variable;
-  return PageKind::None;
-}
 
 const char* const kFloatNames[] = {"float_value_1:", "float_value_2:", "float_value_3:",
                                    "float_value_4:", "float_value_5:", "float_value_6:"};
@@ -112,20 +100,20 @@ WorkspaceView::Item* CanvasItemOf(FlowNode* node) {
   return frame && frame->m_WorkspaceView ? frame->m_WorkspaceView->FindItemByUID(node->m_UID) : nullptr;
 }
 
-void Fill(wxPropertyGrid* grid, FlowNode* node, PageKind kind) {
+void Fill(wxPropertyGrid* grid, FlowNode* node, FlowNodePage kind) {
   grid->Clear();
   grid->Append(new wxPropertyCategory("0 Basic", wxPG_LABEL));
   wxPGProperty* uid = grid->Append(new wxStringProperty("UID:", wxPG_LABEL, ToWide(node->m_UID)));
   grid->SetPropertyReadOnly(uid, true);
-  if (kind != PageKind::Group) AppendText(grid, "Comment:", node->m_Comment);
+  if (kind != FlowNodePage::Group) AppendText(grid, "Comment:", node->m_Comment);
   switch (kind) {
-    case PageKind::Function: {
+    case FlowNodePage::Function: {
       wxPGChoices choices;
       for (const Command& command : kCommands) choices.Add(command.text, command.code);
       grid->Append(new wxEnumProperty("Type:", wxPG_LABEL, choices, static_cast<int>(node->float_value_1)));
       break;
     }
-    case PageKind::Group:
+    case FlowNodePage::Group:
       AppendSpinInt(grid, "Width:", node->float_value_1);
       AppendSpinInt(grid, "Height:", node->float_value_2);
       AppendSpinFloat(grid, "r:", node->float_value_3, 0.0, 1000.0, 1.0);
@@ -134,7 +122,7 @@ void Fill(wxPropertyGrid* grid, FlowNode* node, PageKind kind) {
       AppendSpinFloat(grid, "a:", node->float_value_6, 0.1f, 1000.0, 0.1f);
       AppendText(grid, "Comment:", node->m_Comment);
       break;
-    case PageKind::Variable: {
+    case FlowNodePage::Variable: {
       const std::string* texts[] = {&node->str_value_1, &node->str_value_2, &node->str_value_3};
       for (int i = 0; i < 3; ++i) AppendText(grid, kTextNames[i], *texts[i]);
       const bool bools[] = {node->bool_value_1, node->bool_value_2, node->bool_value_3};
@@ -146,23 +134,21 @@ void Fill(wxPropertyGrid* grid, FlowNode* node, PageKind kind) {
           new wxEnumProperty("Type:", wxPG_LABEL, choices, static_cast<std::int16_t>(node->m_Class)));
       break;
     }
-    case PageKind::Common:
-    case PageKind::None:
-      break;
+    case FlowNodePage::Common: break;
   }
 }
 
-void Apply(wxPropertyGrid* grid, FlowNode* node, PageKind kind) {
-  if (kind == PageKind::Group) {
+void Apply(wxPropertyGrid* grid, FlowNode* node, FlowNodePage kind) {
+  if (kind == FlowNodePage::Group) {
     ReadInt(grid, "Width:", node->float_value_1);
     ReadInt(grid, "Height:", node->float_value_2);
     const char* colours[] = {"r:", "g:", "b:", "a:"};
     for (int i = 0; i < 4; ++i) ReadFloat(grid, colours[i], *Floats(node, 2 + i));
   }
   ReadText(grid, "Comment:", node->m_Comment, *node);
-  if (kind == PageKind::Function) {
+  if (kind == FlowNodePage::Function) {
     ReadInt(grid, "Type:", node->float_value_1);
-  } else if (kind == PageKind::Variable) {
+  } else if (kind == FlowNodePage::Variable) {
     std::string* texts[] = {&node->str_value_1, &node->str_value_2, &node->str_value_3};
     for (int i = 0; i < 3; ++i) ReadText(grid, kTextNames[i], *texts[i], *node);
     bool* bools[] = {&node->bool_value_1, &node->bool_value_2, &node->bool_value_3};
@@ -186,12 +172,12 @@ std::string _ft2str(float code) {
 
 void FlowNodeProportions(wxPropertyGrid* grid, FlowNode* node, bool apply) {
   if (!grid || !node) return;
-  const PageKind kind = KindOf(node->m_Type);
-  if (kind == PageKind::None) return;
+  const FlowKindInfo* kind = FindFlowKind(node->m_Type);
+  if (!kind) return;  // a kind the editor does not know has no page
   if (apply) {
-    Apply(grid, node, kind);
+    Apply(grid, node, kind->page);
   } else {
-    Fill(grid, node, kind);
+    Fill(grid, node, kind->page);
   }
 }
 

@@ -9,6 +9,7 @@
 #include "engine/LogManager.h"
 #include "engine/Platform.h"
 #include "engine/RuntimeLayout.h"
+#include "workspace/WorkspaceHost.h"
 #include "viewports/GameViewport.h"
 
 namespace Torvane_Labs {
@@ -26,7 +27,7 @@ Game::Game(wxWindow* parent, int id, const wxString& title, const wxPoint& pos, 
   SetSize(wxDefaultCoord, wxDefaultCoord, 640, 480);
   Centre(wxBOTH | wxCENTRE_ON_SCREEN);
   m_Manager.Update();
-  wxInitAllImageHandlers();
+  WorkspaceView::EnsureImageHandlers();
   CreateGameViewport();
   m_Timer = new wxTimer(this, kGameTimer);
   m_Timer->Start(kGameLoopMilliseconds, wxTIMER_CONTINUOUS);

@@ -1,6 +1,7 @@
 #include "editor/LawMaker.h"
 
 #include <cmath>
+#include <utility>
 #include <vector>
 #include <wx/aui/auibar.h>
 #include <wx/combobox.h>
@@ -16,6 +17,7 @@
 #include "engine/LogManager.h"
 #include "engine/RuntimeLayout.h"
 #include "engine/WideText.h"
+#include "engine/flow/FlowKinds.h"
 #include "engine/flow/FlowManager.h"
 #include "engine/flow/FlowSchema.h"
 #include "engine/flow/FlowScript.h"
@@ -28,41 +30,27 @@ namespace Torvane_Labs {
 namespace {
 
 using FactoryCall = WorkspaceView::Node* (WorkspaceView::Factory::*)(const wxRect&, int, int, const wxString&);
-
-// How each flow node kind stands on the canvas.
-struct CanvasKind {
-  const char* type;
-  FactoryCall create;
-  const char* caption;  // null: the node's UID
-  wxSize stored;        // the size of a node read from a flow
-  wxSize inserted;      // the size of a node inserted from the palette
-  int inputs;
-  int outputs;
-  unsigned short nodeClass;  // the class of an inserted record
-};
-
 using F = WorkspaceView::Factory;
-const CanvasKind kCanvasKinds[] = {
-    {"Switch.vfn", &F::CreateSwitchNode, "Action,Process:<Switch.vfn>", {150, 90}, {150, 90}, 2, 3, 2},
-    {"DoubleSwitch.vfn", &F::CreateDoubleSwitchNode, "Action,Process:<DoubleSwitch.vfn>", {150, 90}, {150, 90}, 2, 3,
-     2},
-    {"Delay.vfn", &F::CreateDelayNode, "Action,Process:<Delay.vfn>", {150, 90}, {150, 90}, 1, 3, 2},
-    {"OnEXE.vfn", &F::CreateOnEXENode, "Event,Application:<OnEXE.vfn>", {150, 50}, {150, 50}, 0, 1, 1},
-    {"OnUpdate.vfn", &F::CreateOnUpdateNode, "Event,Engine:<OnUpdate.vfn>", {150, 50}, {150, 50}, 0, 1, 1},
-    {"Group.vfn", &F::CreateGroupNode, "Action,Debug:<Group.vfn>", {250, 200}, {250, 200}, 0, 0, 2},
-    {"Function.vfn", &F::CreateFunctionNode, "Action,Function:<Function.vfn>", {250, 200}, {250, 200}, 1, 5, 2},
-    {"Condition.vfn", &F::CreateConditionNode, "Action,Condition:<Condition.vfn>", {250, 200}, {250, 200}, 1, 5, 2},
-    {"TipTop.vfn", &F::CreateTipTopNode, "Action,Process:<TipTop.vfn>", {150, 90}, {150, 90}, 2, 4, 2},
-    {"ChainSlot.vfn", &F::CreateChainSlotNode, "Action,Process:<ChainSlot.vfn>", {150, 50}, {150, 50}, 1, 1, 2},
-    {"Variable.vfn", &F::CreateVariableNode, nullptr, {72, 72}, {150, 90}, 1, 0, 3},
+
+// The factory call that makes each kind's canvas node.
+const std::pair<const char*, FactoryCall> kCanvasCalls[] = {
+    {FlowKind::kChainSlot, &F::CreateChainSlotNode}, {FlowKind::kCondition, &F::CreateConditionNode},
+    {FlowKind::kDelay, &F::CreateDelayNode},         {FlowKind::kDoubleSwitch, &F::CreateDoubleSwitchNode},
+    {FlowKind::kFunction, &F::CreateFunctionNode},   {FlowKind::kGroup, &F::CreateGroupNode},
+    {FlowKind::kOnEXE, &F::CreateOnEXENode},         {FlowKind::kOnUpdate, &F::CreateOnUpdateNode},
+    {FlowKind::kSwitch, &F::CreateSwitchNode},       {FlowKind::kTipTop, &F::CreateTipTopNode},
+    {FlowKind::kVariable, &F::CreateVariableNode},
 };
 
-const CanvasKind* FindCanvasKind(const std::string& type) {
-  for (const CanvasKind& kind : kCanvasKinds) {
-    if (type == kind.type) return &kind;
+FactoryCall CanvasCall(const std::string& type) {
+  for (const auto& [name, call] : kCanvasCalls) {
+    if (type == name) return call;
   }
   return nullptr;
 }
+
+// The kind of that name when the canvas can show it; null otherwise.
+const FlowKindInfo* ShownKind(const std::string& type) { return CanvasCall(type) ? FindFlowKind(type) : nullptr; }
 
 FlowManager* Flows() { return g_EngineRoot->m_FlowManager; }
 
@@ -274,38 +262,39 @@ void LawMaker::RebuildCanvas() {
 void CopyFlowRecordToItem(const FlowNode& record, WorkspaceView::Item& item) {
   item.m_UID = record.m_UID;
   item.m_Comment = record.m_Comment;
-  if (record.m_Type == "Group.vfn") {
+  if (record.m_Type == FlowKind::kGroup) {
     item.m_BackLayer = true;
     item.m_GroupSize.m_Width = record.float_value_1;
     item.m_GroupSize.m_Height = record.float_value_2;
     const float colour[4] = {record.float_value_3, record.float_value_4, record.float_value_5, record.float_value_6};
     for (int i = 0; i < 4; ++i) item.m_GroupColour[i] = colour[i];
-  } else if (record.m_Type == "Function.vfn") {
+  } else if (record.m_Type == FlowKind::kFunction) {
     item.m_Text2 = _ft2str(record.float_value_1);
   }
 }
 
 WorkspaceView::Node* LawMaker::MakeCanvasNode(const FlowNode& record, wxSize size) {
-  const CanvasKind* kind = FindCanvasKind(record.m_Type);
+  const FlowKindInfo* kind = ShownKind(record.m_Type);
   if (!kind) return nullptr;
-  const wxString caption = kind->caption ? wxString(kind->caption) : ToWide(record.m_UID);
-  WorkspaceView::Node* node = (m_Factory->*(kind->create))(wxRect(wxPoint(record.m_PosX, record.m_PosY), size),
-                                                           kind->inputs, kind->outputs, caption);
+  const wxString caption =
+      kind->captionHead ? wxString(std::string(kind->captionHead) + ":<" + kind->name + ">") : ToWide(record.m_UID);
+  WorkspaceView::Node* node = (m_Factory->*CanvasCall(record.m_Type))(
+      wxRect(wxPoint(record.m_PosX, record.m_PosY), size), kind->inputs, kind->outputs, caption);
   CopyFlowRecordToItem(record, *node);
   return node;
 }
 
 WorkspaceView::Node* LawMaker::CreateCanvasNode(const FlowNode& record) {
-  const CanvasKind* kind = FindCanvasKind(record.m_Type);
+  const FlowKindInfo* kind = ShownKind(record.m_Type);
   if (!kind) return nullptr;
-  WorkspaceView::Node* node = MakeCanvasNode(record, kind->stored);
+  WorkspaceView::Node* node = MakeCanvasNode(record, wxSize(kind->storedWidth, kind->storedHeight));
   m_WorkspaceView->AddItem(node);
   m_WorkspaceView->Refresh(true);
   return node;
 }
 
 void LawMaker::InsertNewNode(std::string kindName) {
-  const CanvasKind* kind = FindCanvasKind(kindName);
+  const FlowKindInfo* kind = ShownKind(kindName);
   if (!kind) return;
   FlowSchema* flow = Flows()->m_CurrentFlow;
   if (!flow) {
@@ -316,9 +305,9 @@ void LawMaker::InsertNewNode(std::string kindName) {
   // The graph point shown at the canvas's top-left corner.
   const int x = static_cast<int>(-m_WorkspaceView->m_OffsetX / m_WorkspaceView->m_Zoom);
   const int y = static_cast<int>(-m_WorkspaceView->m_OffsetY / m_WorkspaceView->m_Zoom);
-  auto* record = new FlowNode(flow->m_CurrentId, kind->inputs, kind->outputs, kind->nodeClass, kindName, x, y);
+  auto* record = new FlowNode(flow->m_CurrentId, kind->inputs, kind->outputs, kind->recordClass, kindName, x, y);
   ++flow->m_CurrentId;
-  WorkspaceView::Node* node = MakeCanvasNode(*record, kind->inserted);
+  WorkspaceView::Node* node = MakeCanvasNode(*record, wxSize(kind->insertedWidth, kind->insertedHeight));
   // The caption bar stands above the node's rectangle: move the node until
   // everything it draws starts inside the canvas.
   const wxRect extent = m_WorkspaceView->ScreenExtentOf(*node);

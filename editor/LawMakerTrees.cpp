@@ -1,4 +1,6 @@
 // The flow editor's two trees: the palette of node kinds and the flows list.
+#include <cstring>
+#include <utility>
 #include <wx/imaglist.h>
 
 #include "editor/FramePattern.h"
@@ -7,6 +9,7 @@
 #include "engine/EngineRoot.h"
 #include "engine/FileUtility.h"
 #include "engine/WideText.h"
+#include "engine/flow/FlowKinds.h"
 #include "engine/flow/FlowManager.h"
 #include "engine/flow/FlowSchema.h"
 
@@ -35,24 +38,18 @@ void LawMakerTreeCtrl::FillNodePalette(std::string) {
     AssignImageList(images);
   }
   m_RootItem = AddRoot("Flow_Nodes", 0);
-  struct Folder {
-    const char* name;
-    wxTreeItemId LawMakerTreeCtrl::*item;
-    std::initializer_list<const char*> kinds;
+  // The folders in the palette's order; each offers the kinds that name it.
+  const std::pair<const char*, wxTreeItemId LawMakerTreeCtrl::*> folders[] = {
+      {"Conditions", &LawMakerTreeCtrl::m_ConditionsItem}, {"Debug", &LawMakerTreeCtrl::m_DebugItem},
+      {"Events", &LawMakerTreeCtrl::m_EventsItem},         {"Functions", &LawMakerTreeCtrl::m_FunctionsItem},
+      {"Imagics", &LawMakerTreeCtrl::m_ImagicsItem},       {"Chinema", &LawMakerTreeCtrl::m_ChinemaItem},
+      {"Process", &LawMakerTreeCtrl::m_ProcessItem},       {"Variable", &LawMakerTreeCtrl::m_VariableItem},
   };
-  const Folder folders[] = {
-      {"Conditions", &LawMakerTreeCtrl::m_ConditionsItem, {"Condition.vfn"}},
-      {"Debug", &LawMakerTreeCtrl::m_DebugItem, {"Group.vfn"}},
-      {"Events", &LawMakerTreeCtrl::m_EventsItem, {"OnEXE.vfn", "OnUpdate.vfn"}},
-      {"Functions", &LawMakerTreeCtrl::m_FunctionsItem, {"Function.vfn"}},
-      {"Imagics", &LawMakerTreeCtrl::m_ImagicsItem, {}},
-      {"Chinema", &LawMakerTreeCtrl::m_ChinemaItem, {}},
-      {"Process", &LawMakerTreeCtrl::m_ProcessItem, {"ChainSlot.vfn", "Delay.vfn", "Switch.vfn"}},
-      {"Variable", &LawMakerTreeCtrl::m_VariableItem, {"Variable.vfn"}},
-  };
-  for (const Folder& folder : folders) this->*(folder.item) = AppendItem(m_RootItem, folder.name, 0);
-  for (const Folder& folder : folders) {
-    for (const char* kind : folder.kinds) AppendItem(this->*(folder.item), kind, 2, 2);
+  for (const auto& [name, item] : folders) this->*item = AppendItem(m_RootItem, name, 0);
+  for (const auto& [name, item] : folders) {
+    for (const FlowKindInfo& kind : kFlowKinds) {
+      if (kind.paletteFolder && std::strcmp(kind.paletteFolder, name) == 0) AppendItem(this->*item, kind.name, 2, 2);
+    }
   }
   Expand(m_RootItem);
 }

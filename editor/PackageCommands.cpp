@@ -267,9 +267,9 @@ bool ImporterFrame::ImportSelected() {
     const std::string folder = package.substr(0, package.size() - packageName.size());
     ResourceInfo info = Descriptor(name, base, extension, package, folder, packageName, package);
     info.m_ImportSource = source;
-    const std::string descriptor = staged.File(name + ".v_res");
+    const std::string descriptor = staged.File(DescriptorFileOf(name));
     RequireWritten(WriteResourceScript(&info, kStagingFolder), "the file's descriptor");
-    const std::string preview = staged.File(name + ".v_res.v_prev");
+    const std::string preview = staged.File(PreviewFileOf(name));
     files.CopyTo(kPreviewTemplate, preview);
     // The package is replaced only by a complete new one.
     files.WritePackage(package, package, {file, descriptor, preview});

@@ -65,7 +65,7 @@ ResourceBrowser::ResourceBrowser(wxWindow* parent, wxWindowID id, const wxString
     : ToolFrame(parent, id, title, pos, size, style) {
   InitFrame();
   // Once for the process: a second registration only adds duplicates.
-  if (!wxImage::FindHandler(wxBITMAP_TYPE_JPEG)) wxInitAllImageHandlers();
+  WorkspaceView::EnsureImageHandlers();
   CreateMenuBar();
   if (g_EngineRoot->m_ConfigurationManager->m_EditorExtras == 1) CreateToolBars();
   CreateResourcePreview();

@@ -11,6 +11,7 @@
 #include "engine/EngineRoot.h"
 #include "engine/MapManager.h"
 #include "engine/WideText.h"
+#include "workspace/WorkspaceHost.h"
 
 namespace Torvane_Labs {
 
@@ -27,7 +28,7 @@ SceneSaverForm::SceneSaverForm(wxWindow* parent, int id, const wxString& title, 
 
 void SceneSaverForm::CreateControls() {
   Connect(kSceneSaverFrameId, wxEVT_CLOSE_WINDOW, wxCloseEventHandler(SceneSaverForm::OnExit));
-  wxInitAllImageHandlers();
+  WorkspaceView::EnsureImageHandlers();
   auto* panel = new wxPanel(this, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxTAB_TRAVERSAL | wxBORDER_NONE,
                             "panel");
   panel->SetSizer(new wxBoxSizer(wxVERTICAL));

@@ -16,7 +16,7 @@ namespace {
 std::string SplashFolder() { return std::string(kEditorResources) + "Splash/"; }
 
 void ShowSplash(const char* image, const char* sound) {
-  wxInitAllImageHandlers();
+  WorkspaceView::EnsureImageHandlers();
   const std::string folder = SplashFolder();
   const wxBitmap bitmap = LoadBitmapQuietly((folder + image).c_str(), wxBITMAP_TYPE_JPEG);
   // A missing picture shows no splash at all rather than an empty box.
@@ -43,7 +43,7 @@ void ShowEditorSplash() { ShowSplash("EditorSplash.jpg", "EditorSplash.wav"); }
 void ShowGameSplash() { ShowSplash("GameSplash.jpg", "GameSplash.wav"); }
 
 void ShowAboutBox(wxWindow* parent) {
-  wxInitAllImageHandlers();
+  WorkspaceView::EnsureImageHandlers();
   wxAboutDialogInfo info;
   const wxBitmap icon = LoadBitmapQuietly((SplashFolder() + "About.jpg").c_str(), wxBITMAP_TYPE_JPEG);
   if (icon.IsOk()) {

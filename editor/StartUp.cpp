@@ -12,6 +12,7 @@
 #include "engine/EngineRoot.h"
 #include "engine/LogManager.h"
 #include "engine/MapManager.h"
+#include "engine/flow/FlowKinds.h"
 #include "engine/flow/FlowManager.h"
 
 using namespace Torvane_Labs;
@@ -79,7 +80,7 @@ void GameStartUp(EngineRoot& root, int argc, char** argv) {
 
   root.m_Clock->m_Running = 1;
   root.m_FlowManager->m_Running = 1;
-  root.m_FlowManager->DispatchEvent("OnEXE.vfn");
+  root.m_FlowManager->DispatchEvent(FlowKind::kOnEXE);
 
   root.m_Game->Show(true);
   log->Log("Velmoran Game: was successfully initialized", false);

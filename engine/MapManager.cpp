@@ -53,7 +53,7 @@ void AddAll(const std::string& source, const std::string& package, std::vector<s
 
 // A scene's file name with the longest companion a save stages for it stays
 // a file name the file system takes.
-const std::size_t kLongestSceneFileName = 255 - std::string(".v_flow.v_res.v_prev").size();
+const std::size_t kLongestSceneFileName = 255 - PreviewFileOf(".v_flow").size();
 
 }  // namespace
 
@@ -92,33 +92,33 @@ bool MapManager::CreateNewProject(std::string name) {
 
     VelmoranWorld stored;
     stored.m_Title = name;
-    stored.m_ScriptFileName = "Application.vpk.Application." + stored.m_Extension;
-    const std::string worldScript = staged.File("Application.v_world");
+    stored.m_ScriptFileName = std::string(kApplicationPackageFile) + ".Application." + stored.m_Extension;
+    const std::string worldScript = staged.File(kApplicationWorldFile);
     RequireWritten(WriteWorldScript(&stored, StagingFolder()), "the world script");
 
     const std::string temp = project + "/Temp/";
     const std::string packPath = project + kApplicationPackage;
-    const std::string packageDescriptor = staged.File("Application.vpk.v_res");
-    const ResourceInfo packageInfo = Descriptor("Application.vpk", "Application", "vpk", temp + "Application.vpk",
-                                                temp, "Application.vpk", packPath);
+    const auto describe = [&](const std::string& file, const char* extension) {
+      return Descriptor(file, "Application", extension, temp + file, temp, kApplicationPackageFile, packPath);
+    };
+    const std::string packageDescriptor = staged.File(DescriptorFileOf(kApplicationPackageFile));
+    const ResourceInfo packageInfo = describe(kApplicationPackageFile, "vpk");
     RequireWritten(WriteResourceScript(&packageInfo, kStagingFolder), "the package descriptor");
 
     auto flow = std::make_unique<FlowSchema>(kWorldFlowName);
-    const std::string flowScript = staged.File("Application.v_world.v_flow");
+    const std::string flowScript = staged.File(kApplicationFlowFile);
     RequireWritten(WriteFlowScript(flow.get(), StagingFolder()), "the world flow script");
 
-    const std::string worldDescriptor = staged.File("Application.v_world.v_res");
-    const ResourceInfo worldInfo = Descriptor("Application.v_world", "Application", "v_world",
-                                              temp + "Application.v_world", temp, "Application.vpk", packPath);
+    const std::string worldDescriptor = staged.File(DescriptorFileOf(kApplicationWorldFile));
+    const ResourceInfo worldInfo = describe(kApplicationWorldFile, "v_world");
     RequireWritten(WriteResourceScript(&worldInfo, kStagingFolder), "the world descriptor");
-    const std::string flowDescriptor = staged.File("Application.v_world.v_flow.v_res");
-    const ResourceInfo flowInfo = Descriptor("Application.v_world.v_flow", "Application", "v_flow",
-                                             temp + "Application.v_world.v_flow", temp, "Application.vpk", packPath);
+    const std::string flowDescriptor = staged.File(DescriptorFileOf(kApplicationFlowFile));
+    const ResourceInfo flowInfo = describe(kApplicationFlowFile, "v_flow");
     RequireWritten(WriteResourceScript(&flowInfo, kStagingFolder), "the world flow descriptor");
 
-    const std::string packagePreview = staged.File("Application.vpk.v_res.v_prev");
-    const std::string worldPreview = staged.File("Application.v_world.v_res.v_prev");
-    const std::string flowPreview = staged.File("Application.v_world.v_flow.v_res.v_prev");
+    const std::string packagePreview = staged.File(PreviewFileOf(kApplicationPackageFile));
+    const std::string worldPreview = staged.File(PreviewFileOf(kApplicationWorldFile));
+    const std::string flowPreview = staged.File(PreviewFileOf(kApplicationFlowFile));
     for (const std::string& preview : {packagePreview, worldPreview, flowPreview}) {
       files.CopyTo(kPreviewTemplate, preview);
     }
@@ -189,8 +189,8 @@ bool MapManager::SaveProject() {
     }
     const std::string projectPackage = kProjectsFolder + project + kApplicationPackage;
     StagedFiles staged;
-    const std::string worldScript = staged.File("Application.v_world");
-    const std::string flowScript = staged.File("Application.v_world.v_flow");
+    const std::string worldScript = staged.File(kApplicationWorldFile);
+    const std::string flowScript = staged.File(kApplicationFlowFile);
     RequireWritten(WriteWorldScript(m_World, StagingFolder()), "the world script");
     RequireWritten(WriteFlowScript(flows.m_WorldFlow, StagingFolder()), "the world flow script");
     AddAll(projectPackage, projectPackage, {worldScript, flowScript});
@@ -207,11 +207,11 @@ bool MapManager::ClearProjectScripts() {
   const bool cleared = GuardedOperation("The project scripts could not be cleared", project, where, [&] {
     auto world = std::make_unique<VelmoranWorld>();
     world->m_Title = project;
-    world->m_ScriptFileName = "Application.vpk.Application." + world->m_Extension;
+    world->m_ScriptFileName = std::string(kApplicationPackageFile) + ".Application." + world->m_Extension;
     auto flow = std::make_unique<FlowSchema>(kWorldFlowName);
     StagedFiles staged;
-    const std::string worldScript = staged.File("Application.v_world");
-    const std::string flowScript = staged.File("Application.v_world.v_flow");
+    const std::string worldScript = staged.File(kApplicationWorldFile);
+    const std::string flowScript = staged.File(kApplicationFlowFile);
     RequireWritten(WriteWorldScript(world.get(), StagingFolder()), "the world script");
     RequireWritten(WriteFlowScript(flow.get(), StagingFolder()), "the world flow script");
     AddAll(kEmptyPackageTemplate, kProjectsFolder + project + kApplicationPackage, {worldScript, flowScript});
@@ -312,16 +312,16 @@ bool MapManager::SaveMap(std::string sceneName, std::string packagePath) {
 
     const std::string temp = kProjectsFolder + Configuration().m_CurrentProject + "/Temp/";
     const std::string base = m_CurrentMap->m_BaseName;
-    const std::string sceneDescriptor = staged.File(n + ".v_res");
+    const std::string sceneDescriptor = staged.File(DescriptorFileOf(n));
     const ResourceInfo sceneInfo = Descriptor(m_CurrentMap->m_FileName, base, "v_scene", temp + f, temp, f, temp + f);
     RequireWritten(WriteResourceScript(&sceneInfo, kStagingFolder), "the scene descriptor");
-    const std::string flowDescriptor = staged.File(n + ".v_flow.v_res");
+    const std::string flowDescriptor = staged.File(DescriptorFileOf(n + ".v_flow"));
     const ResourceInfo flowInfo =
         Descriptor(m_CurrentMap->m_FileName + ".v_flow", base, "v_flow", temp + f, temp, f, temp + f);
     RequireWritten(WriteResourceScript(&flowInfo, kStagingFolder), "the scene flow descriptor");
 
-    const std::string scenePreview = staged.File(n + ".v_res.v_prev");
-    const std::string flowPreview = staged.File(n + ".v_flow.v_res.v_prev");
+    const std::string scenePreview = staged.File(PreviewFileOf(n));
+    const std::string flowPreview = staged.File(PreviewFileOf(n + ".v_flow"));
     files.CopyTo(kPreviewTemplate, scenePreview);
     files.CopyTo(kPreviewTemplate, flowPreview);
 

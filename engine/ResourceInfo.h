@@ -4,6 +4,11 @@
 // key of the resource script (".v_res"), in this order.
 #include <string>
 
+// The two files beside every packaged file: its descriptor, and the
+// descriptor's preview picture.
+inline std::string DescriptorFileOf(const std::string& file) { return file + ".v_res"; }
+inline std::string PreviewFileOf(const std::string& file) { return file + ".v_res.v_prev"; }
+
 class ResourceInfo {
  public:
   ResourceInfo();

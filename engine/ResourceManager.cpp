@@ -88,8 +88,8 @@ std::vector<ResourceInfo*> Snapshot(std::map<std::string, ResourceInfo*>& resour
 // obfuscated package, whose entries cannot be read, stays described.
 std::unique_ptr<ResourceInfo> Recorded(const std::string& folder, const std::string& fileName,
                                        const ResourceInfo* fallback) {
-  if (IsRegularFile(Joined(folder, fileName + ".v_res"))) {
-    return std::unique_ptr<ResourceInfo>(LoadResourceScript(fileName + ".v_res", Joined(folder, "")));
+  if (IsRegularFile(Joined(folder, DescriptorFileOf(fileName)))) {
+    return std::unique_ptr<ResourceInfo>(LoadResourceScript(DescriptorFileOf(fileName), Joined(folder, "")));
   }
   return fallback ? std::make_unique<ResourceInfo>(*fallback) : nullptr;
 }
@@ -140,7 +140,7 @@ void ResourceManager::ScanResources(std::string folder) {
       continue;
     }
     if (!fs::is_regular_file(status) || !IsPackageExtension(files.GetExtension(name))) continue;
-    if (IsRegularFile(path + ".v_res")) AddResourceInfo(LoadResourceScript(name + ".v_res", Joined(folder, "")));
+    if (IsRegularFile(DescriptorFileOf(path))) AddResourceInfo(LoadResourceScript(DescriptorFileOf(name), Joined(folder, "")));
     std::vector<std::string> entries;
     try {
       entries = files.ListPackageEntries(path);
@@ -190,7 +190,7 @@ void ResourceManager::ScanPackageFiles(std::string folder) {
     if (fs::is_directory(status)) {
       ScanPackageFiles(Joined(folder, name));
     } else if (fs::is_regular_file(status) && IsPackageExtension(files.GetExtension(name)) &&
-               name != "Application.vpk") {
+               name != kApplicationPackageFile) {
       m_PackageFiles.Add(ToWide(Joined(folder, name)));
     }
   }
@@ -233,9 +233,9 @@ bool ResourceManager::AddNewPackageFile(std::string name) {
     StagedFiles staged;
     const std::string package = temp + name + ".vpk";
     const ResourceInfo info = Descriptor(name + ".vpk", name, "vpk", package, temp, name + ".vpk", package);
-    const std::string descriptor = staged.File(name + ".vpk.v_res");
+    const std::string descriptor = staged.File(DescriptorFileOf(name + ".vpk"));
     RequireWritten(WriteResourceScript(&info, kStagingFolder), "the package descriptor");
-    const std::string preview = staged.File(name + ".vpk.v_res.v_prev");
+    const std::string preview = staged.File(PreviewFileOf(name + ".vpk"));
     files.CopyTo(kPreviewTemplate, preview);
     // The new package is the empty template with its descriptor and preview.
     files.WritePackage(kEmptyPackageTemplate, package, {descriptor, preview});
@@ -289,8 +289,8 @@ bool ResourceManager::RenamePackageFile(std::string folder, std::string oldName,
     if (info->m_FileName == oldName && SameFolder(info->m_ParentPath, folder)) described = info;
   }
   if (!RenameResourceFile(folder, oldName, newName)) return false;
-  RenameResourceFile(folder, oldName + ".v_res", newName + ".v_res");
-  RenameResourceFile(folder, oldName + ".v_res.v_prev", newName + ".v_res.v_prev");
+  RenameResourceFile(folder, DescriptorFileOf(oldName), DescriptorFileOf(newName));
+  RenameResourceFile(folder, PreviewFileOf(oldName), PreviewFileOf(newName));
   std::unique_ptr<ResourceInfo> info = Recorded(folder, newName, described);
   if (!info) return true;  // nothing describes it
   info->m_FileName = newName;
@@ -311,8 +311,8 @@ void ResourceManager::GeneratePackagesUIDs() {
     if (!Exists(described->m_Path) || !Exists(Joined(folder, name))) continue;
     const std::string newName = uid + "." + files.GetExtension(described->m_Path);
     if (!RenameResourceFile(folder, name, newName)) continue;
-    RenameResourceFile(folder, name + ".v_res", newName + ".v_res");
-    RenameResourceFile(folder, name + ".v_res.v_prev", newName + ".v_res.v_prev");
+    RenameResourceFile(folder, DescriptorFileOf(name), DescriptorFileOf(newName));
+    RenameResourceFile(folder, PreviewFileOf(name), PreviewFileOf(newName));
     std::unique_ptr<ResourceInfo> info = Recorded(folder, newName, described);
     if (!info) continue;
     info->m_FileName = newName;
@@ -350,8 +350,8 @@ void ResourceManager::RestorePackageName(std::string folder, std::string fileNam
     return;
   }
   if (!RenameResourceFile(folder, fileName, newName)) return;
-  RenameResourceFile(folder, fileName + ".v_res", newName + ".v_res");
-  RenameResourceFile(folder, fileName + ".v_res.v_prev", newName + ".v_res.v_prev");
+  RenameResourceFile(folder, DescriptorFileOf(fileName), DescriptorFileOf(newName));
+  RenameResourceFile(folder, PreviewFileOf(fileName), PreviewFileOf(newName));
   info->m_FileName = newName;
   info->m_BaseName = old;
   info->m_Path = info->m_ParentPath + "/" + newName;
@@ -388,9 +388,9 @@ void ResourceManager::TransformPackages(const std::string& from, const std::stri
     // The original goes only now that its whole transformed copy exists.
     std::error_code error;
     fs::remove(NormalisePath(package->m_Path), error);
-    for (const char* companion : {".v_res", ".v_res.v_prev"}) {
-      const std::string oldName = base + "." + from + companion;
-      const std::string newName = base + "." + to + companion;
+    for (const auto companion : {DescriptorFileOf, PreviewFileOf}) {
+      const std::string oldName = companion(base + "." + from);
+      const std::string newName = companion(base + "." + to);
       if (Exists(Joined(folder, oldName))) {
         RenameResourceFile(folder, oldName, newName);
       }

@@ -28,3 +28,8 @@ inline constexpr const char* kApplicationPackage = "/Application/Application.vpk
 inline constexpr const char* kWorldEntry = "Application.vpk.Application.v_world";
 inline constexpr const char* kWorldFlowEntry = "Application.vpk.Application.v_world.v_flow";
 inline constexpr const char* kWorldFlowName = "Application.v_world";  // the world flow of every project
+// The files staged to make that package: the package keeps each under its
+// own file name, ".", and the file's name.
+inline constexpr const char* kApplicationPackageFile = "Application.vpk";
+inline constexpr const char* kApplicationWorldFile = "Application.v_world";
+inline constexpr const char* kApplicationFlowFile = "Application.v_world.v_flow";

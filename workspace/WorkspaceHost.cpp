@@ -84,11 +84,15 @@ AnimationTechnologyRecord* CurrentTechnology() {
   return g_EngineRoot->m_AnimationTechnologyManager->m_CurrentTechnology;
 }
 
+void EnsureImageHandlers() {
+  if (!wxImage::FindHandler(wxBITMAP_TYPE_JPEG)) wxInitAllImageHandlers();
+}
+
 wxImage LoadPictureQuietly(const std::string& file, wxBitmapType type) {
   wxImage image;
   const wxString path = ToWide(file);
   if (!wxFileExists(path)) return image;
-  if (!wxImage::FindHandler(wxBITMAP_TYPE_JPEG)) wxInitAllImageHandlers();
+  EnsureImageHandlers();
   wxLogNull quiet;
   if (!image.LoadFile(path, type)) return wxImage();
   return image;

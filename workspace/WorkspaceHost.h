@@ -52,6 +52,10 @@ const InputState& CurrentInputState();
 // The engine's current animation record, or null without an engine.
 AnimationTechnologyRecord* CurrentTechnology();
 
+// Registers the toolkit's picture readers once; registering them again
+// would only log a line for each.
+void EnsureImageHandlers();
+
 // Reads a picture without any message: a missing or unreadable file gives an
 // invalid image.
 wxImage LoadPictureQuietly(const std::string& file, wxBitmapType type = wxBITMAP_TYPE_ANY);

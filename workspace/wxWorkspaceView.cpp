@@ -38,7 +38,7 @@ wxWorkspaceView::wxWorkspaceView(Factory* factory, wxWindow* parent, wxWindowID 
     : m_Factory(factory) {
   SetBackgroundStyle(wxBG_STYLE_PAINT);
   Create(parent, id, pos, size, style | wxCLIP_CHILDREN, wxDefaultValidator, "control");
-  wxInitAllImageHandlers();
+  EnsureImageHandlers();
   m_Cursors[Idle] = wxCursor(wxCURSOR_ARROW);
   m_Cursors[RubberBand] = wxCursor(wxCURSOR_CROSS);
   m_Cursors[Connecting] = wxCursor(wxCURSOR_CROSS);

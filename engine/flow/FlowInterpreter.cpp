@@ -14,6 +14,7 @@
 #include "engine/RenderManager.h"
 #include "engine/Report.h"
 #include "engine/UserPrompt.h"
+#include "engine/flow/FlowKinds.h"
 #include "engine/flow/FlowManager.h"
 #include "engine/flow/FlowSchema.h"
 
@@ -217,7 +218,7 @@ class FlowRun {
     frame.guarded = true;
     const auto fire = [&frame](std::uint16_t port) { frame.ports[frame.count++] = port; };
     const std::string& type = node->m_Type;
-    if (IsKind(type, "Condition.vfn")) {
+    if (IsKind(type, FlowKind::kCondition)) {
       FlowNode* a = node->GetNodeAtPort(3);
       FlowNode* b = node->GetNodeAtPort(4);
       if (a && b) {
@@ -228,24 +229,24 @@ class FlowRun {
           fire(2);
         }
       }
-    } else if (IsKind(type, "Function.vfn")) {
+    } else if (IsKind(type, FlowKind::kFunction)) {
       if (input == 0) {
         const bool ends = node->float_value_1 == kEndProcess;
         node->ExecuteFunction();
         if (!ends) fire(0);  // after the end of the game nothing more runs
       }
-    } else if (IsKind(type, "Switch.vfn")) {
+    } else if (IsKind(type, FlowKind::kSwitch)) {
       if (input == 0 || input == 1) fire(input);
-    } else if (IsKind(type, "Delay.vfn")) {
+    } else if (IsKind(type, FlowKind::kDelay)) {
       if (input == 0) {
         node->m_StartClock = Platform::MonotonicMilliseconds();
         node->m_Waiting = true;
       }
       fire(0);
-    } else if (IsKind(type, "TipTop.vfn")) {
+    } else if (IsKind(type, FlowKind::kTipTop)) {
       if (input == 0) fire(1);
       fire(0);
-    } else if (IsKind(type, "ChainSlot.vfn")) {
+    } else if (IsKind(type, FlowKind::kChainSlot)) {
       fire(0);
     }
     // A node that leads nowhere has nothing to run on (most data nodes).
@@ -298,7 +299,7 @@ void FlowManager::Update(double) {
     if (m_Running != 1 || work.Cut()) break;  // a flow ended the simulation, or the tick is spent
     if (!flow->m_Enabled) continue;
     flow->UpdateNodes();
-    flow->RaiseEvent("OnUpdate.vfn");
+    flow->RaiseEvent(FlowKind::kOnUpdate);
   }
 }
 
@@ -317,8 +318,8 @@ void FlowSchema::RaiseEvent(const std::string& event) {
   RefreshIndex();
   // Only the two event kinds react to an event, each to its own name.
   const std::vector<FlowNode*>* nodes = nullptr;
-  if (IsKind(event, "OnEXE.vfn")) nodes = &m_OnExeNodes;
-  else if (IsKind(event, "OnUpdate.vfn")) nodes = &m_OnUpdateNodes;
+  if (IsKind(event, FlowKind::kOnEXE)) nodes = &m_OnExeNodes;
+  else if (IsKind(event, FlowKind::kOnUpdate)) nodes = &m_OnUpdateNodes;
   if (!nodes) return;
   // By index: a message box of command 300 runs the GUI's event loop, which
   // may edit the flow and rebuild the index under this loop.
@@ -335,7 +336,7 @@ void FlowSchema::UpdateNodes() {
 }
 
 void FlowNode::OnEvent(const std::string& event) {
-  if ((IsKind(event, "OnEXE.vfn") || IsKind(event, "OnUpdate.vfn")) && m_Type == event) Fire(0);
+  if ((IsKind(event, FlowKind::kOnEXE) || IsKind(event, FlowKind::kOnUpdate)) && m_Type == event) Fire(0);
 }
 
 void FlowNode::Fire(std::uint16_t port) { FlowRun::Fire(this, port); }
@@ -374,7 +375,7 @@ void FlowNode::ExecuteFunction() {
 }
 
 void FlowNode::UpdateDelay() {
-  if (!m_Timed || !m_Waiting || !IsKind(m_Type, "Delay.vfn")) return;
+  if (!m_Timed || !m_Waiting || !IsKind(m_Type, FlowKind::kDelay)) return;
   FlowNode* time = GetNodeAtPort(2);
   m_Elapsed = Platform::MonotonicMilliseconds() - m_StartClock;
   if (time && time->float_value_1 < m_Elapsed) {

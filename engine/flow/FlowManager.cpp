@@ -95,7 +95,7 @@ bool FlowManager::SaveCurrentFlow() {
   }
 
   const std::string staging = kStagingFolder;
-  const std::string package = kProjectsFolder + project + "/Application/Application.vpk";
+  const std::string package = kProjectsFolder + project + kApplicationPackage;
   StagedFiles staged;
   const std::string script = staged.File(flow->m_BaseName + "." + flow->m_Extension);
   if (!WriteFlowScript(flow, staging)) return false;

@@ -1,6 +1,7 @@
 #include "engine/flow/FlowSchema.h"
 
 #include "engine/Conversions.h"
+#include "engine/flow/FlowKinds.h"
 
 FlowConnector::FlowConnector() : m_UID(NewUidText()) {}
 
@@ -12,13 +13,13 @@ FlowNode::FlowNode(int currentId, int, int, unsigned short nodeClass, std::strin
       m_Type(std::move(type)),
       m_PosX(x),
       m_PosY(y) {
-  if (m_Type == "Delay.vfn") {
+  if (m_Type == FlowKind::kDelay) {
     m_Timed = true;
     float_value_1 = 0.0f;
-  } else if (m_Type == "Group.vfn") {
+  } else if (m_Type == FlowKind::kGroup) {
     float_value_1 = 250.0f;
     float_value_2 = 100.0f;
-  } else if (m_Type == "Condition.vfn" || m_Type == "Function.vfn") {
+  } else if (m_Type == FlowKind::kCondition || m_Type == FlowKind::kFunction) {
     float_value_1 = 1.0f;  // a Function's 1.0 is "no command"
   }
 }
@@ -95,9 +96,9 @@ void FlowSchema::RefreshIndex() {
   m_OnExeNodes.clear();
   m_OnUpdateNodes.clear();
   for (const auto& [uid, node] : m_Nodes) {
-    if (node->m_Type == "Delay.vfn") m_DelayNodes.push_back(node);
-    else if (node->m_Type == "OnEXE.vfn") m_OnExeNodes.push_back(node);
-    else if (node->m_Type == "OnUpdate.vfn") m_OnUpdateNodes.push_back(node);
+    if (node->m_Type == FlowKind::kDelay) m_DelayNodes.push_back(node);
+    else if (node->m_Type == FlowKind::kOnEXE) m_OnExeNodes.push_back(node);
+    else if (node->m_Type == FlowKind::kOnUpdate) m_OnUpdateNodes.push_back(node);
   }
   m_IndexStale = false;
   m_IndexedCount = m_Nodes.size();

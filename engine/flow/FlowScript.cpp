@@ -9,6 +9,7 @@
 #include "engine/Conversions.h"
 #include "engine/FileUtility.h"
 #include "engine/Report.h"
+#include "engine/flow/FlowKinds.h"
 #include "engine/flow/FlowSchema.h"
 #include "engine/scripts/XmlScript.h"
 
@@ -127,7 +128,7 @@ class FlowScriptReader {
       case Key::NodeClass: m_Node->m_Class = TextToShort(value); break;
       case Key::NodeType:
         m_Node->m_Type = value;
-        if (value == "Delay.vfn") m_Node->m_Timed = true;
+        if (value == FlowKind::kDelay) m_Node->m_Timed = true;
         break;
       case Key::NodeX: m_Node->m_PosX = TextToInt(value); break;
       case Key::NodeY: m_Node->m_PosY = TextToInt(value); break;

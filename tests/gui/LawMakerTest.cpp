@@ -13,6 +13,7 @@
 #include "engine/ConfigurationManager.h"
 #include "engine/MapManager.h"
 #include "engine/WideText.h"
+#include "engine/flow/FlowKinds.h"
 #include "engine/flow/FlowManager.h"
 #include "engine/flow/FlowSchema.h"
 #include "engine/scripts/XmlScript.h"
@@ -412,6 +413,22 @@ TEST_F(LawMakerTest, RebuildDrawsStoredNodesAndCablesOfKnownEnds) {
   EXPECT_TRUE(Canvas().m_Items.empty());
   m_LawMaker->OpenFlow("Scene.v_scene.v_flow");
   EXPECT_EQ(Canvas().m_Items.size(), 6u);
+}
+
+// A kind added to the kind table without a way onto the canvas would be
+// kept in its flow and never shown.
+TEST_F(LawMakerTest, EveryKindOfAFlowStandsOnTheCanvas) {
+  OpenDemoProject();
+  FlowBuilder build(*Flow());
+  for (const FlowKindInfo& kind : kFlowKinds) build.Node(kind.name, kind.name);
+  FrameCommand(kLawMakerRebuildCanvas);
+  for (const FlowKindInfo& kind : kFlowKinds) {
+    auto* node = dynamic_cast<WorkspaceView::Node*>(Canvas().FindItemByUID(kind.name));
+    ASSERT_NE(node, nullptr) << kind.name;
+    EXPECT_EQ(node->m_Rect.GetSize(), wxSize(kind.storedWidth, kind.storedHeight)) << kind.name;
+    const std::string caption = ToNarrow(node->m_Caption);
+    EXPECT_NE(caption.find(kind.name), std::string::npos) << caption;
+  }
 }
 
 TEST_F(LawMakerTest, CableDrawnWithTheMouseBecomesAConnectorAndDeleteRemovesIt) {
