@@ -79,7 +79,8 @@ DirectTarget::DirectTarget(cairo_t* cairo) : m_Cairo(cairo) {
 
   // The clipping as rectangles: cairo gives them for a clipping of whole
   // pixels only, so it is asked within the image's own rectangle (which
-  // is such a clipping when there is none).
+  // is such a clipping when there is none). Between two drawings the
+  // context holds no path that this could take away.
   cairo_save(cairo);
   cairo_identity_matrix(cairo);
   cairo_rectangle(cairo, -offsetX, -offsetY, m_Width, m_Height);
