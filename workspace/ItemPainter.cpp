@@ -1,31 +1,19 @@
 #include "workspace/ItemPainter.h"
 
+#include <cmath>
 #include <functional>
 #include <string_view>
 #include <wx/dcmemory.h>
 #include <wx/fontutil.h>
 
+#include "workspace/CairoCalls.h"
+#include "workspace/KeptCoverage.h"
 #include "workspace/WorkspaceItem.h"
 
-// The few cairo, pango and GObject calls used, declared here as the toolkit
+// The few pango and GObject calls used, declared here as the toolkit
 // libraries export them.
 extern "C" {
-typedef struct _cairo cairo_t;
-typedef struct _cairo_surface cairo_surface_t;
-typedef struct _cairo_font_options cairo_font_options_t;
 typedef struct _PangoContext PangoContext;
-typedef struct {
-  double xx, yx, xy, yy, x0, y0;
-} cairo_matrix_t;
-void cairo_get_matrix(cairo_t* cr, cairo_matrix_t* matrix);
-cairo_surface_t* cairo_get_target(cairo_t* cr);
-cairo_font_options_t* cairo_font_options_create(void);
-void cairo_font_options_destroy(cairo_font_options_t* options);
-void cairo_surface_get_font_options(cairo_surface_t* surface, cairo_font_options_t* options);
-void cairo_get_font_options(cairo_t* cr, cairo_font_options_t* options);
-unsigned long cairo_font_options_hash(const cairo_font_options_t* options);
-void cairo_set_source_rgba(cairo_t* cr, double red, double green, double blue, double alpha);
-void cairo_move_to(cairo_t* cr, double x, double y);
 PangoContext* pango_cairo_create_context(cairo_t* cr);
 void pango_cairo_update_context(cairo_t* cr, PangoContext* context);
 void pango_cairo_show_layout(cairo_t* cr, PangoLayout* layout);
@@ -195,14 +183,398 @@ void TextLayouts::Draw(void* cairo, const wxFont& font, const wxString& text, co
     font.GTKSetPangoAttrs(entry.layout);
   }
   cairo_t* cr = static_cast<cairo_t*>(cairo);
-  cairo_set_source_rgba(cr, colour.Red() / 255.0, colour.Green() / 255.0, colour.Blue() / 255.0, colour.Alpha() / 255.0);
+  cairo_set_source_rgba(cr, colour.Red() / 255.0, colour.Green() / 255.0, colour.Blue() / 255.0,
+                        colour.Alpha() / 255.0);
   cairo_move_to(cr, x, y);
   pango_cairo_show_layout(cr, entry.layout);
 }
 
+// ---- the device sink
+
+namespace {
+
+bool g_DrawDirectly = true;
+
+using namespace Cairo;
+
+// The toolkit builds each path in a context of its own (identity matrix, on
+// a 1 x 1 picture) and copies it into the device's: one such context serves
+// every path here, with the same numbers as a result.
+// `fresh` empties it for a new path.
+cairo_t* PathContext(bool fresh) {
+  static cairo_t* context = [] {
+    cairo_surface_t* surface = cairo_image_surface_create(kFormatArgb32, 1, 1);
+    cairo_t* cr = cairo_create(surface);
+    cairo_surface_destroy(surface);
+    return cr;
+  }();
+  if (fresh) cairo_new_path(context);
+  return context;
+}
+
+// Half a device pixel, so that odd-width lines cover whole pixels; undone
+// after the one drawing, as the toolkit does.
+class PixelOffset {
+ public:
+  PixelOffset(cairo_t* cr, double offset) : m_Cairo(cr), m_Offset(offset) {
+    if (m_Offset > 0) cairo_translate(cr, m_Offset, m_Offset);
+  }
+  ~PixelOffset() {
+    if (m_Offset > 0) cairo_translate(m_Cairo, -m_Offset, -m_Offset);
+  }
+
+ private:
+  cairo_t* m_Cairo;
+  double m_Offset;
+};
+
+int CairoCap(wxPenCap cap) {
+  switch (cap) {
+    case wxCAP_ROUND: return kCapRound;
+    case wxCAP_PROJECTING: return kCapSquare;
+    default: return kCapButt;
+  }
+}
+
+int CairoJoin(wxPenJoin join) {
+  switch (join) {
+    case wxJOIN_BEVEL: return kJoinBevel;
+    case wxJOIN_ROUND: return kJoinRound;
+    default: return kJoinMiter;
+  }
+}
+
+}  // namespace
+
+void DcSink::DrawDirectly(bool direct) { g_DrawDirectly = direct; }
+
 DcSink::DcSink(wxDC& dc) : m_Dc(dc), m_TextColour(dc.GetTextForeground()) {
+  if (!g_DrawDirectly) return;
   wxGraphicsContext* gc = dc.GetGraphicsContext();
-  if (gc && gc->GetRenderer() == wxGraphicsRenderer::GetCairoRenderer()) m_Cairo = gc->GetNativeContext();
+  if (!gc || gc->GetRenderer() != wxGraphicsRenderer::GetCairoRenderer()) return;
+  m_Cairo = gc->GetNativeContext();
+  m_Direct = dc.GetLogicalFunction() == wxCOPY;
+  m_OffsetEnabled = gc->OffsetEnabled();
+  m_ContentScale = gc->GetContentScaleFactor();
+  if (m_Direct) m_Target = DirectPaint::For(m_Cairo);
+}
+
+void DcSink::Pen(const wxColour& colour, int width, wxPenStyle style) {
+  if (!m_Direct) {
+    m_Dc.SetPen(wxPen(colour, width, style));
+    return;
+  }
+  if (!SetStroke(colour, width, style, wxCAP_ROUND, wxJOIN_ROUND)) {
+    // A pattern or dashes of the pen's own: the device draws the rest.
+    Leave();
+    m_Dc.SetPen(wxPen(colour, width, style));
+  }
+}
+
+bool DcSink::SetStroke(const wxColour& colour, int width, wxPenStyle style, wxPenCap cap, wxPenJoin join) {
+  static const double kShortDash[] = {9.0, 6.0};
+  static const double kLongDash[] = {19.0, 9.0};
+  static const double kDotDash[] = {9.0, 6.0, 3.0, 3.0};
+  Stroke& p = m_Pen;
+  auto dashes = [&p](const double* lengths, int count) {
+    p.dashes = lengths;
+    p.dashCount = count;
+  };
+  switch (style) {
+    case wxPENSTYLE_SOLID:
+    case wxPENSTYLE_TRANSPARENT: dashes(nullptr, 0); break;
+    case wxPENSTYLE_DOT:
+      p.dotted[0] = width < 1 ? 1.0 : width;
+      p.dotted[1] = p.dotted[0] + 2.0;
+      dashes(p.dotted, 2);
+      break;
+    case wxPENSTYLE_LONG_DASH: dashes(kLongDash, 2); break;
+    case wxPENSTYLE_SHORT_DASH: dashes(kShortDash, 2); break;
+    case wxPENSTYLE_DOT_DASH: dashes(kDotDash, 4); break;
+    default: return false;
+  }
+  m_HavePen = true;
+  p.style = style;
+  p.none = style == wxPENSTYLE_TRANSPARENT;
+  p.shrinks = !p.none && width > 0;
+  SetPaint(p, colour);
+  p.width = width;
+  p.cap = cap;
+  p.join = join;
+  return true;
+}
+
+void DcSink::SetPaint(Paint& paint, const wxColour& colour) {
+  paint.colour = colour;
+  if (colour.IsOk()) {
+    paint.rgb[0] = colour.Red() / 255.0;
+    paint.rgb[1] = colour.Green() / 255.0;
+    paint.rgb[2] = colour.Blue() / 255.0;
+    paint.alpha = colour.Alpha() / 255.0;
+  } else {
+    paint.rgb[0] = paint.rgb[1] = paint.rgb[2] = paint.alpha = 0;
+  }
+}
+
+void DcSink::Brush(const wxColour& colour) {
+  if (!m_Direct) {
+    m_Dc.SetBrush(wxBrush(colour));
+    return;
+  }
+  m_HaveBrush = true;
+  m_Brush.none = false;
+  SetPaint(m_Brush, colour);
+}
+
+bool DcSink::Ready() {
+  if (!m_Direct) return false;
+  if (!m_HavePen) {
+    const wxPen& pen = m_Dc.GetPen();
+    if (!pen.IsOk()) {
+      m_HavePen = true;
+      m_Pen.none = true;
+      m_Pen.shrinks = false;
+    } else if (!SetStroke(pen.GetColour(), pen.GetWidth(), pen.GetStyle(), pen.GetCap(), pen.GetJoin())) {
+      Leave();
+      return false;
+    }
+  }
+  if (!m_HaveBrush) {
+    const wxBrush& brush = m_Dc.GetBrush();
+    m_HaveBrush = true;
+    m_Brush.none = !brush.IsOk() || brush.GetStyle() == wxBRUSHSTYLE_TRANSPARENT;
+    if (!m_Brush.none) {
+      if (brush.GetStyle() != wxBRUSHSTYLE_SOLID) {
+        m_HaveBrush = false;  // the device's own brush stays
+        Leave();
+        return false;
+      }
+      SetPaint(m_Brush, brush.GetColour());
+    }
+  }
+  return true;
+}
+
+void DcSink::Leave() {
+  if (!m_Direct) return;
+  m_Direct = false;
+  if (m_HavePen) {
+    wxPen pen(m_Pen.colour, static_cast<int>(m_Pen.width), m_Pen.style);
+    pen.SetCap(m_Pen.cap);
+    pen.SetJoin(m_Pen.join);
+    m_Dc.SetPen(pen);
+  }
+  if (m_HaveBrush) m_Dc.SetBrush(m_Brush.none ? *wxTRANSPARENT_BRUSH : wxBrush(m_Brush.colour));
+}
+
+double DcSink::Offset() const {
+  if (!m_OffsetEnabled || m_Pen.none) return 0;
+  double x = m_ContentScale, y = x;
+  cairo_user_to_device_distance(static_cast<cairo_t*>(m_Cairo), &x, &y);
+  const double scale = std::min(std::fabs(x), std::fabs(y));
+  // Lines of one device pixel always; others of an odd width, where the
+  // scale is odd and whole.
+  if (m_Pen.width > 0 && (std::fmod(scale, 2.0) != 1.0 || std::fmod(m_Pen.width, 2.0) != 1.0)) return 0;
+  return 0.5 / scale;
+}
+
+double DcSink::LineWidth() const {
+  if (m_Pen.width > 0) return m_Pen.width;
+  double x = m_ContentScale, y = x;
+  cairo_user_to_device_distance(static_cast<cairo_t*>(m_Cairo), &x, &y);
+  return 1 / std::min(std::fabs(x), std::fabs(y));
+}
+
+void DcSink::ApplyPen() {
+  cairo_t* cr = static_cast<cairo_t*>(m_Cairo);
+  cairo_set_source_rgba(cr, m_Pen.rgb[0], m_Pen.rgb[1], m_Pen.rgb[2], m_Pen.alpha);
+  cairo_set_line_width(cr, LineWidth());
+  cairo_set_line_cap(cr, CairoCap(m_Pen.cap));
+  cairo_set_line_join(cr, CairoJoin(m_Pen.join));
+  cairo_set_dash(cr, m_Pen.dashes, m_Pen.dashCount, 0);
+}
+
+bool DcSink::KeepsFill() const { return m_Target && m_Brush.alpha == 1.0; }
+
+bool DcSink::KeepsStroke(ShapeStyle& style, double offset) const {
+  // Ends and joins that reach no farther than half the line's width.
+  if (!m_Target || m_Pen.alpha != 1.0 || m_Pen.dashCount) return false;
+  if (m_Pen.cap == wxCAP_PROJECTING || m_Pen.join == wxJOIN_MITER) return false;
+  style.stroke = true;
+  style.lineWidth = LineWidth();
+  style.cap = CairoCap(m_Pen.cap);
+  style.join = CairoJoin(m_Pen.join);
+  style.offset = offset;
+  return true;
+}
+
+void DcSink::ApplyBrush() {
+  cairo_set_source_rgba(static_cast<cairo_t*>(m_Cairo), m_Brush.rgb[0], m_Brush.rgb[1], m_Brush.rgb[2], m_Brush.alpha);
+}
+
+void DcSink::DrawPath(bool fill, bool evenOdd) {
+  fill = fill && !m_Brush.none;
+  if (!fill && m_Pen.none) return;
+  cairo_t* cr = static_cast<cairo_t*>(m_Cairo);
+  cairo_path_t* path = cairo_copy_path(PathContext(false));
+  const double offset = Offset();
+  if (fill) {
+    const int rule = evenOdd ? kFillEvenOdd : kFillWinding;
+    ShapeStyle style;
+    style.fillRule = rule;
+    style.offset = offset;
+    if (!KeepsFill() || !KeptCoverage::Shared().Path(*m_Target, style, *path, m_Brush.rgb)) {
+      PixelOffset shift(cr, offset);
+      cairo_append_path(cr, path);
+      ApplyBrush();
+      cairo_set_fill_rule(cr, rule);
+      cairo_fill(cr);
+    } else {
+      cairo_set_fill_rule(cr, rule);  // as drawing it would leave the context
+    }
+  }
+  if (!m_Pen.none) {
+    ShapeStyle style;
+    if (!KeepsStroke(style, offset) || !KeptCoverage::Shared().Path(*m_Target, style, *path, m_Pen.rgb)) {
+      PixelOffset shift(cr, offset);
+      cairo_append_path(cr, path);
+      ApplyPen();
+      cairo_stroke(cr);
+    }
+  }
+  cairo_path_destroy(path);
+}
+
+void DcSink::Rect(int x, int y, int w, int h) {
+  if (!Ready()) {
+    m_Dc.DrawRectangle(x, y, w, h);
+    return;
+  }
+  if (w == 0 || h == 0) return;
+  if (m_Pen.shrinks) {
+    // The outline is one pixel larger than a raster device's.
+    --w;
+    --h;
+  }
+  cairo_t* cr = static_cast<cairo_t*>(m_Cairo);
+  if (!m_Brush.none) {
+    ShapeStyle style;
+    style.fillRule = cairo_get_fill_rule(cr);
+    if (!KeepsFill() || !KeptCoverage::Shared().Rect(*m_Target, style, x, y, w, h, m_Brush.rgb)) {
+      ApplyBrush();
+      cairo_rectangle(cr, x, y, w, h);
+      cairo_fill(cr);
+    }
+  }
+  if (!m_Pen.none) {
+    const double offset = Offset();
+    ShapeStyle style;
+    if (!KeepsStroke(style, offset) || !KeptCoverage::Shared().Rect(*m_Target, style, x, y, w, h, m_Pen.rgb)) {
+      PixelOffset shift(cr, offset);
+      ApplyPen();
+      cairo_rectangle(cr, x, y, w, h);
+      cairo_stroke(cr);
+    }
+  }
+}
+
+void DcSink::RoundedRect(int x, int y, int w, int h, double radius) {
+  if (!Ready()) {
+    m_Dc.DrawRoundedRectangle(x, y, w, h, radius);
+    return;
+  }
+  if (radius < 0.0) radius = -radius * ((w < h) ? w : h);
+  if (w == 0 || h == 0) return;
+  if (m_Pen.shrinks) {
+    --w;
+    --h;
+  }
+  cairo_t* pc = PathContext(true);
+  const double X = x, Y = y, W = w, H = h;
+  if (radius == 0) {
+    cairo_rectangle(pc, X, Y, W, H);
+  } else {
+    cairo_move_to(pc, X + W, Y + H / 2);
+    cairo_arc(pc, X + W - radius, Y + H - radius, radius, 0.0, M_PI / 2.0);
+    cairo_arc(pc, X + radius, Y + H - radius, radius, M_PI / 2.0, M_PI);
+    cairo_arc(pc, X + radius, Y + radius, radius, M_PI, 3.0 * M_PI / 2.0);
+    cairo_arc(pc, X + W - radius, Y + radius, radius, 3.0 * M_PI / 2.0, 2.0 * M_PI);
+    cairo_close_path(pc);
+  }
+  DrawPath(true, true);
+}
+
+void DcSink::Line(int x1, int y1, int x2, int y2) {
+  if (!Ready()) {
+    m_Dc.DrawLine(x1, y1, x2, y2);
+    return;
+  }
+  if (m_Pen.none) return;
+  cairo_t* pc = PathContext(true);
+  cairo_move_to(pc, x1, y1);
+  cairo_line_to(pc, x2, y2);
+  DrawPath(false, false);
+}
+
+void DcSink::Ellipse(int x, int y, int w, int h) {
+  if (!Ready()) {
+    m_Dc.DrawEllipse(x, y, w, h);
+    return;
+  }
+  if (w <= 0 || h <= 0) return;  // an empty path: nothing to fill or stroke
+  cairo_t* pc = PathContext(true);
+  double X = x, Y = y, W = w, H = h;
+  cairo_move_to(pc, X + W, Y + H / 2.0);
+  W /= 2.0;
+  H /= 2.0;
+  cairo_save(pc);
+  cairo_translate(pc, X + W, Y + H);
+  cairo_scale(pc, W, H);
+  cairo_arc(pc, 0.0, 0.0, 1.0, 0.0, 2 * M_PI);
+  cairo_restore(pc);
+  cairo_close_path(pc);
+  DrawPath(true, true);
+}
+
+void DcSink::Spline(const wxPoint (&points)[4]) {
+  if (!Ready()) {
+    m_Dc.DrawSpline(4, points);
+    return;
+  }
+  if (m_Pen.none) return;
+  // A line to the first middle, quadratic pieces through the middles (each
+  // raised to a cubic from the path's current point), a line to the end.
+  cairo_t* pc = PathContext(true);
+  double x1 = points[0].x, y1 = points[0].y;
+  double x2 = points[1].x, y2 = points[1].y;
+  cairo_move_to(pc, x1, y1);
+  cairo_line_to(pc, (x1 + x2) / 2.0, (y1 + y2) / 2.0);
+  for (int i = 2; i < 4; ++i) {
+    x1 = x2;
+    y1 = y2;
+    x2 = points[i].x;
+    y2 = points[i].y;
+    const double ex = (x1 + x2) / 2.0, ey = (y1 + y2) / 2.0;
+    double sx = 0, sy = 0;
+    cairo_get_current_point(pc, &sx, &sy);
+    cairo_curve_to(pc, sx * (1 / 3.0) + x1 * (2 / 3.0), sy * (1 / 3.0) + y1 * (2 / 3.0),
+                   x1 * (2 / 3.0) + ex * (1 / 3.0), y1 * (2 / 3.0) + ey * (1 / 3.0), ex, ey);
+  }
+  cairo_line_to(pc, x2, y2);
+  DrawPath(false, false);
+}
+
+void DcSink::Polygon(const wxPoint (&points)[3]) {
+  if (!Ready()) {
+    m_Dc.DrawPolygon(3, points, 0, 0, wxODDEVEN_RULE);
+    return;
+  }
+  cairo_t* pc = PathContext(true);
+  cairo_move_to(pc, points[0].x, points[0].y);
+  for (int i = 1; i < 3; ++i) cairo_line_to(pc, points[i].x, points[i].y);
+  if (points[2] != points[0]) cairo_line_to(pc, points[0].x, points[0].y);
+  cairo_close_path(pc);
+  DrawPath(true, true);
 }
 
 void DcSink::Text(const wxString& text, int x, int y, const wxFont& font) {

@@ -17,6 +17,9 @@
 
 namespace WorkspaceView {
 
+class DirectTarget;
+struct ShapeStyle;
+
 // The toolkit's text of a fixed label (a string literal), converted once.
 const wxString& FixedLabel(const char* label);
 
@@ -84,10 +87,19 @@ class TextLayouts {
 
 class DcSink {
  public:
-  // Texts go straight to the device's cairo context where it has one: from
-  // kept layouts, without the device laying each text out again (and
-  // measuring it for a bounding box that nothing reads).
+  // Shapes and texts go straight to the device's cairo context where it has
+  // one: the same cairo calls, in the same order, as the toolkit's graphics
+  // context makes for each drawing call, without the pen, brush and path
+  // objects that it makes and frees for each of them. Texts come from kept
+  // layouts, without the device laying each text out again (and measuring it
+  // for a bounding box that nothing reads). Elsewhere (a device of another
+  // kind, a raster operation other than copying) every call goes to the
+  // device.
   explicit DcSink(wxDC& dc);
+
+  // Off, everything goes through the device's own calls: the drawing that
+  // the direct one must match pixel for pixel (tests compare the two).
+  static void DrawDirectly(bool direct);
 
   void Font(wxFont& font, int points) {
     font.SetPointSize(points);
@@ -98,21 +110,19 @@ class DcSink {
     Follow();
     return TextLayouts::Shared().Extent(m_Dc, font, text);
   }
-  void Pen(const wxColour& colour, int width = 1, wxPenStyle style = wxPENSTYLE_SOLID) {
-    m_Dc.SetPen(wxPen(colour, width, style));
-  }
-  void Brush(const wxColour& colour) { m_Dc.SetBrush(wxBrush(colour)); }
+  void Pen(const wxColour& colour, int width = 1, wxPenStyle style = wxPENSTYLE_SOLID);
+  void Brush(const wxColour& colour);
   void TextColour(const wxColour& colour) {
     m_TextColour = colour;
     if (!m_Cairo) m_Dc.SetTextForeground(colour);
   }
-  void Rect(int x, int y, int w, int h) { m_Dc.DrawRectangle(x, y, w, h); }
-  void RoundedRect(int x, int y, int w, int h, double radius) { m_Dc.DrawRoundedRectangle(x, y, w, h, radius); }
-  void Line(int x1, int y1, int x2, int y2) { m_Dc.DrawLine(x1, y1, x2, y2); }
-  void Ellipse(int x, int y, int w, int h) { m_Dc.DrawEllipse(x, y, w, h); }
+  void Rect(int x, int y, int w, int h);
+  void RoundedRect(int x, int y, int w, int h, double radius);
+  void Line(int x1, int y1, int x2, int y2);
+  void Ellipse(int x, int y, int w, int h);
   void Text(const wxString& text, int x, int y, const wxFont& font);
-  void Spline(const wxPoint (&points)[4]) { m_Dc.DrawSpline(4, points); }
-  void Polygon(const wxPoint (&points)[3]) { m_Dc.DrawPolygon(3, points, 0, 0, wxODDEVEN_RULE); }
+  void Spline(const wxPoint (&points)[4]);
+  void Polygon(const wxPoint (&points)[3]);
   // The picture is asked for only when it is drawn (it may be costly to make).
   template <class MakeBitmap>
   void Bitmap(MakeBitmap make, int, int, int x, int y) {
@@ -120,15 +130,62 @@ class DcSink {
   }
 
  private:
+  // A pen or brush as the graphics context holds it: none (transparent), or
+  // a colour in cairo's terms, with the pen's width, ends, joins and dashes.
+  struct Paint {
+    bool none = true;
+    wxColour colour;
+    double rgb[3] = {0, 0, 0};
+    double alpha = 0;
+  };
+  struct Stroke : Paint {
+    bool shrinks = false;  // a rectangle's outline is drawn one pixel smaller
+    double width = 1;
+    wxPenStyle style = wxPENSTYLE_SOLID;
+    wxPenCap cap = wxCAP_ROUND;
+    wxPenJoin join = wxJOIN_ROUND;
+    const double* dashes = nullptr;
+    int dashCount = 0;
+    double dotted[2] = {0, 0};
+  };
   void Follow() {
     if (m_Following) return;
     TextLayouts::Shared().Follow(m_Cairo);
     m_Following = true;
   }
+  // False for a pen that cairo cannot take as it is (a pattern, dashes of
+  // its own).
+  bool SetStroke(const wxColour& colour, int width, wxPenStyle style, wxPenCap cap, wxPenJoin join);
+  static void SetPaint(Paint& paint, const wxColour& colour);
+  // Whether the next shape goes straight to cairo; takes the device's pen
+  // and brush where the item has set none.
+  bool Ready();
+  // Hands the drawing over to the device, with the pen and brush set here.
+  void Leave();
+  // The translation that puts thin lines on whole pixels, and the line's
+  // width, as the graphics context works them out for the pen.
+  double Offset() const;
+  double LineWidth() const;
+  void ApplyPen();
+  void ApplyBrush();
+  // Draws the path built in the path context as the graphics context draws
+  // its paths: filled (when asked, with the brush), then stroked.
+  void DrawPath(bool fill, bool evenOdd);
+  // Whether a fill, or a stroke (whose style is set), may come from kept
+  // coverage.
+  bool KeepsFill() const;
+  bool KeepsStroke(ShapeStyle& style, double offset) const;
 
   wxDC& m_Dc;
-  void* m_Cairo = nullptr;  // the device's cairo context, when texts can go there
+  void* m_Cairo = nullptr;                 // the device's cairo context, when texts can go there
+  const DirectTarget* m_Target = nullptr;  // its pixels, in a canvas's paint that allows it
+  bool m_Direct = false;                   // shapes go there too
   bool m_Following = false;
+  bool m_HavePen = false, m_HaveBrush = false;
+  bool m_OffsetEnabled = true;
+  double m_ContentScale = 1;
+  Stroke m_Pen;
+  Paint m_Brush;
   wxColour m_TextColour;
 };
 
@@ -143,7 +200,9 @@ class BoundsSink {
   void TextColour(const wxColour&) {}
   void Rect(int x, int y, int w, int h) { Box(x, y, w, h, m_PenReach); }
   void RoundedRect(int x, int y, int w, int h, double) { Box(x, y, w, h, m_PenReach); }
-  void Line(int x1, int y1, int x2, int y2) { Box(std::min(x1, x2), std::min(y1, y2), std::abs(x2 - x1), std::abs(y2 - y1), m_PenReach); }
+  void Line(int x1, int y1, int x2, int y2) {
+    Box(std::min(x1, x2), std::min(y1, y2), std::abs(x2 - x1), std::abs(y2 - y1), m_PenReach);
+  }
   void Ellipse(int x, int y, int w, int h) { Box(x, y, w, h, m_PenReach); }
   void Text(const wxString& text, int x, int y, const wxFont& font) {
     const int points = Points(font);
@@ -195,13 +254,13 @@ class BoundsSink {
 
 }  // namespace WorkspaceView
 
-#define WORKSPACE_DRAW_THROUGH_SINKS(Kind)                                             \
-  void Kind::Draw(wxDC& dc, const ViewTransform& view) {                               \
-    DcSink sink(dc);                                                                   \
-    Render(sink, view);                                                                \
-  }                                                                                    \
-  wxRect Kind::ScreenExtent(const ViewTransform& view, TextBounds& texts) {            \
-    BoundsSink sink(texts);                                                            \
-    Render(sink, view);                                                                \
-    return sink.Extent();                                                              \
+#define WORKSPACE_DRAW_THROUGH_SINKS(Kind)                                  \
+  void Kind::Draw(wxDC& dc, const ViewTransform& view) {                    \
+    DcSink sink(dc);                                                        \
+    Render(sink, view);                                                     \
+  }                                                                         \
+  wxRect Kind::ScreenExtent(const ViewTransform& view, TextBounds& texts) { \
+    BoundsSink sink(texts);                                                 \
+    Render(sink, view);                                                     \
+    return sink.Extent();                                                   \
   }

@@ -9,6 +9,7 @@
 #include "engine/RuntimeLayout.h"
 #include "engine/WideText.h"
 #include "workspace/ItemPainter.h"
+#include "workspace/KeptCoverage.h"
 #include "workspace/SceneIndex.h"
 #include "workspace/WorkspaceHost.h"
 
@@ -172,6 +173,9 @@ void wxWorkspaceView::PaintScene(wxDC& dc, const wxRegion& damaged) {
   dc.SetBrush(wxBrush(m_BackgroundColour));
   dc.DrawRectangle(0, 0, size.x + 1, size.y + 1);
   DrawBackgroundBitmap(dc, size);
+  // The grid and the items may write the pixels of an image in memory
+  // themselves.
+  const DirectPaint direct(dc);
   DrawGrid(dc, size);
 
   // Only what can show in the damaged part of the window is drawn; an
@@ -280,11 +284,13 @@ void wxWorkspaceView::DrawBackgroundBitmap(wxDC& dc, const wxSize& size) {
 }
 
 void wxWorkspaceView::DrawGrid(wxDC& dc, const wxSize& size) {
-  dc.SetPen(wxPen(m_GridColour, 1, wxPENSTYLE_SOLID));
+  // Through a sink: the lines, all alike, come from kept coverage.
+  DcSink sink(dc);
+  sink.Pen(m_GridColour, 1, wxPENSTYLE_SOLID);
   const int step = std::max(1, static_cast<int>(m_GridStep * m_Zoom));
   auto first = [step](int offset) { return offset > 0 ? offset % step : step - ((-offset) % step); };
-  for (int x = first(m_OffsetX); x < size.x; x += step) dc.DrawLine(x, 0, x, size.y);
-  for (int y = first(m_OffsetY); y < size.y; y += step) dc.DrawLine(0, y, size.x, y);
+  for (int x = first(m_OffsetX); x < size.x; x += step) sink.Line(x, 0, x, size.y);
+  for (int y = first(m_OffsetY); y < size.y; y += step) sink.Line(0, y, size.x, y);
 }
 
 void wxWorkspaceView::DrawRubberBand(wxDC& dc) {

@@ -20,6 +20,7 @@
 #include "tests/support/GuiUtil.h"
 #include "tests/support/TestRoot.h"
 #include "workspace/FlowNodes.h"
+#include "workspace/ItemPainter.h"
 #include "workspace/WorkspaceFactory.h"
 #include "workspace/wxWorkspaceView.h"
 
@@ -54,6 +55,21 @@ std::string FontProbe() {
     probe += std::to_string(points) + ":" + std::to_string(size.x) + "x" + std::to_string(size.y) + "\n";
   }
   return probe;
+}
+
+// The canvas's own paint onto the bitmap, of the whole window or only where
+// `damaged` says.
+wxImage PaintOnto(wxWorkspaceView& canvas, wxBitmap& bitmap, const wxRegion* damaged) {
+  {
+    wxMemoryDC dc(bitmap);
+    if (damaged) {
+      dc.SetDeviceClippingRegion(*damaged);
+      canvas.PaintScene(dc, *damaged);
+    } else {
+      canvas.PaintScene(dc);
+    }
+  }
+  return bitmap.ConvertToImage();
 }
 
 Node* Flow(Node* node, const char* comment = "NULL") {
@@ -127,8 +143,8 @@ void BuildScene(wxWorkspaceView& canvas) {
   // A block of 12 x 12 Switch nodes, each wired to the next.
   std::vector<Node*> block;
   for (int i = 0; i < 144; ++i) {
-    Node* node = f.CreateSwitchNode(wxRect(1200 + (i % 12) * 250, (i / 12) * 160, 150, 90), 2, 3,
-                                    "Action,Process:<Switch.vfn>");
+    Node* node =
+        f.CreateSwitchNode(wxRect(1200 + (i % 12) * 250, (i / 12) * 160, 150, 90), 2, 3, "Action,Process:<Switch.vfn>");
     node->m_Comment = i % 3 ? "NULL" : "block";
     node->m_Selected = i % 7 == 0;
     block.push_back(node);
@@ -171,6 +187,10 @@ class CanvasPixels : public testing::Test {
     return bitmap.ConvertToImage();
   }
 
+  // A picture of the given depth, painted whole or only where `damaged`
+  // says (over a picture of the plain background).
+  wxImage PaintAt(float zoom, int offsetX, int offsetY, int depth, const wxRegion* damaged);
+
   TestRoot m_Root;
   wxFrame* m_Frame = nullptr;
   wxWorkspaceView* m_Canvas = nullptr;
@@ -207,7 +227,27 @@ const View kViews[] = {
     {"zoom-0.014", 0.014f, 300, 250},
 };
 
+// Paints through the toolkit's own drawing calls while it lives.
+struct ThroughTheToolkit {
+  ThroughTheToolkit() { DcSink::DrawDirectly(false); }
+  ~ThroughTheToolkit() { DcSink::DrawDirectly(true); }
+};
+
 }  // namespace
+
+wxImage CanvasPixels::PaintAt(float zoom, int offsetX, int offsetY, int depth, const wxRegion* damaged) {
+  m_Canvas->m_Zoom = zoom;
+  m_Canvas->m_OffsetX = offsetX;
+  m_Canvas->m_OffsetY = offsetY;
+  m_Canvas->Refresh();
+  wxBitmap bitmap(kWidth, kHeight, depth);
+  {
+    wxMemoryDC dc(bitmap);
+    dc.SetBackground(*wxBLACK_BRUSH);
+    dc.Clear();
+  }
+  return PaintOnto(*m_Canvas, bitmap, damaged);
+}
 
 TEST_F(CanvasPixels, ReferenceSceneAtThreeZooms) {
   BuildScene(*m_Canvas);
@@ -233,6 +273,38 @@ TEST_F(CanvasPixels, ReferenceSceneAtThreeZooms) {
     wxImage reference;
     ASSERT_TRUE(reference.LoadFile(file.string(), wxBITMAP_TYPE_PNG)) << file;
     EXPECT_EQ(Differences(painted, reference), "") << view.name;
+  }
+}
+
+// Straight to cairo, and from the coverage it keeps of shapes drawn before,
+// the canvas paints exactly what the toolkit's drawing calls paint: at zooms
+// that put shapes on and between pixels, on pictures with and without alpha,
+// whole and where a damaged part of the window that cuts through drawings is
+// painted alone.
+TEST_F(CanvasPixels, DirectDrawingMatchesTheToolkitsOwn) {
+  BuildScene(*m_Canvas);
+  const View views[] = {kViews[0],
+                        kViews[1],
+                        kViews[2],
+                        {"zoom-0.5", 0.5f, -30, 40},
+                        {"zoom-2", 2.0f, 10, -150},
+                        {"zoom-0.37", 0.37f, 77, 13},
+                        {"zoom-1.25", 1.25f, -700, 60}};
+  wxRegion damaged(wxRect(130, 150, 260, 90));
+  damaged.Union(wxRect(300, 400, 333, 211));
+  for (int depth : {24, 32}) {
+    for (const View& view : views) {
+      for (const wxRegion* region : {static_cast<const wxRegion*>(nullptr), static_cast<const wxRegion*>(&damaged)}) {
+        SCOPED_TRACE(std::string(view.name) + ", depth " + std::to_string(depth) + (region ? ", damaged part" : ""));
+        // The second paint draws every shape from what the first kept.
+        const wxImage first = PaintAt(view.zoom, view.offsetX, view.offsetY, depth, region);
+        const wxImage second = PaintAt(view.zoom, view.offsetX, view.offsetY, depth, region);
+        ThroughTheToolkit toolkit;
+        const wxImage reference = PaintAt(view.zoom, view.offsetX, view.offsetY, depth, region);
+        EXPECT_EQ(Differences(first, reference), "");
+        EXPECT_EQ(Differences(second, reference), "");
+      }
+    }
   }
 }
 
@@ -286,16 +358,7 @@ class CanvasRepaint : public testing::Test {
   wxImage Paint(const wxImage* before = nullptr, const wxRegion* damaged = nullptr) {
     const wxSize size = m_Canvas->GetClientSize();
     wxBitmap bitmap = before ? wxBitmap(*before) : wxBitmap(size.x, size.y, 24);
-    {
-      wxMemoryDC dc(bitmap);
-      if (damaged) {
-        dc.SetDeviceClippingRegion(*damaged);
-        m_Canvas->PaintScene(dc, *damaged);
-      } else {
-        m_Canvas->PaintScene(dc);
-      }
-    }
-    return bitmap.ConvertToImage();
+    return PaintOnto(*m_Canvas, bitmap, damaged);
   }
 
   // The plain way: the background of an empty canvas with the same view,
