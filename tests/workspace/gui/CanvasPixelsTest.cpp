@@ -496,7 +496,9 @@ TEST_F(CanvasRepaint, GesturesRepaintWhatTheyChange) {
       EXPECT_EQ(Differences(Paint(&before, &m_Canvas->m_Damage), Paint()), "") << g.gesture;
       // And the canvas found what moved where it is now (the band is the
       // canvas's own, not an item's).
-      if (g.state != RubberBand) EXPECT_EQ(Differences(Paint(), PaintEveryItem()), "") << g.gesture;
+      if (g.state != RubberBand) {
+        EXPECT_EQ(Differences(Paint(), PaintEveryItem()), "") << g.gesture;
+      }
     }
     Send(wxEVT_LEFT_UP, press.x + g.moves.back().x, press.y + g.moves.back().y, g.control);
   }
