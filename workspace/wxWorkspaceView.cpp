@@ -2,7 +2,8 @@
 
 #include <algorithm>
 #include <unordered_set>
-#include <wx/dcbuffer.h>
+#include <wx/dcclient.h>
+#include <wx/dcmemory.h>
 #include <wx/image.h>
 
 #include "engine/AnimationTechnologyManager.h"
@@ -158,8 +159,25 @@ void wxWorkspaceView::SelectInRect(const wxRect& graphBox) {
 // ---- painting
 
 void wxWorkspaceView::OnPaint(wxPaintEvent&) {
-  wxAutoBufferedPaintDC dc(this);
-  PaintScene(dc, GetUpdateRegion());
+  wxPaintDC dc(this);
+  const wxSize size = GetClientSize();
+  if (size.x <= 0 || size.y <= 0) return;
+  // The scene is painted into a picture in memory that keeps what was not
+  // damaged, and only the damaged part reaches the window: cairo paints a
+  // picture in memory several times faster than a surface of the display
+  // server, and with the same pixels on every display.
+  wxRegion damaged = GetUpdateRegion();
+  const double scale = GetDPIScaleFactor();
+  if (!m_Backing.IsOk() || m_Backing.GetDIPSize() != size || m_Backing.GetScaleFactor() != scale) {
+    m_Backing.CreateWithDIPSize(size, scale);
+    damaged = wxRegion(0, 0, size.x, size.y);
+  }
+  {
+    wxMemoryDC memory(m_Backing);
+    memory.SetDeviceClippingRegion(damaged);
+    PaintScene(memory, damaged);
+  }
+  dc.DrawBitmap(m_Backing, 0, 0);
 }
 
 void wxWorkspaceView::PaintScene(wxDC& dc) {

@@ -108,6 +108,7 @@ class wxWorkspaceView : public wxControl {
   bool m_AnimationMode = false;
   bool m_ResourceMode = false;
   std::string m_SelectedUID = "NULL";
+  wxBitmap m_Backing;  // what the window shows, painted again where it was damaged
 
  private:
   void DrawBackgroundBitmap(wxDC& dc, const wxSize& size);

@@ -116,7 +116,9 @@ TEST_F(AnimationEditorTest, PanesOfTheFrame) {
     EXPECT_EQ(pane.dock_direction, expected.direction);
     EXPECT_FALSE(pane.IsDestroyOnClose());
     if (expected.side) {
-      if (expected.best != wxDefaultSize) EXPECT_EQ(pane.best_size, expected.best);
+      if (expected.best != wxDefaultSize) {
+        EXPECT_EQ(pane.best_size, expected.best);
+      }
       EXPECT_FALSE(pane.IsFloating());
       EXPECT_TRUE(pane.HasCloseButton() && pane.HasMaximizeButton());
       EXPECT_TRUE(pane.IsTopDockable() && pane.IsBottomDockable() && pane.IsLeftDockable() && pane.IsRightDockable());

@@ -324,7 +324,9 @@ TEST_F(LawMakerTest, DoubleClicksInsertTheirKindWhollyVisibleAtTheTopLeftCorner)
   for (auto& [uid, record] : Flow()->m_Nodes) {
     WorkspaceView::Item* item = Canvas().FindItemByUID(uid);
     if (record->m_Type == "Group.vfn") group = item;
-    if (record->m_Type == "Function.vfn") EXPECT_EQ(item->m_Text2, "static std::string _ft2str(float f) Function.vfn is NULL");
+    if (record->m_Type == "Function.vfn") {
+      EXPECT_EQ(item->m_Text2, "static std::string _ft2str(float f) Function.vfn is NULL");
+    }
   }
   EXPECT_TRUE(group->m_BackLayer);
   EXPECT_EQ(group->m_GroupSize.m_Width, 250.0f);

@@ -453,6 +453,48 @@ TEST_F(CanvasRepaint, HostChangesShowAfterRefresh) {
   }
 }
 
+// The window's own paints: what it keeps in its picture and shows is the
+// scene painted whole, after a first paint, a drag that repaints only what
+// it changed, and a resize.
+TEST_F(CanvasRepaint, TheWindowShowsTheScenePaintedWhole) {
+  const auto shown = [&] {
+    m_Canvas->Update();
+    PumpEvents(5);
+    EXPECT_EQ(m_Canvas->m_Backing.GetDIPSize(), m_Canvas->GetClientSize());
+    return m_Canvas->m_Backing.ConvertToImage();
+  };
+  Show(1.0f, -1100, 30);  // the block of wired Switch nodes
+  EXPECT_EQ(Differences(shown(), Paint()), "") << "first paint";
+
+  Item* pressed = nullptr;
+  for (const auto& item : m_Canvas->m_Items) {
+    if (item->m_Kind == 2 && item->m_Rect.GetPosition() == wxPoint(1200 + 2 * 250, 2 * 160)) pressed = item.get();
+  }
+  ASSERT_NE(pressed, nullptr);
+  m_Canvas->DeselectAll();
+  const ViewTransform view = m_Canvas->View();
+  const wxPoint press(view.ScreenX(pressed->m_Rect.x + 60), view.ScreenY(pressed->m_Rect.y + 50));
+  Send(wxEVT_LEFT_DOWN, press.x, press.y, true);
+  ASSERT_EQ(m_Canvas->m_DragState, Moving);
+  m_Canvas->Update();
+  m_Canvas->Forget();
+  for (int step = 1; step <= 6; ++step) {
+    Send(wxEVT_MOTION, press.x + 9 * step, press.y + 4 * step, true);
+    m_Canvas->Update();
+  }
+  EXPECT_FALSE(m_Canvas->m_Whole);
+  Send(wxEVT_LEFT_UP, press.x + 54, press.y + 24, true);
+  EXPECT_EQ(Differences(shown(), Paint()), "") << "after a drag";
+  // A small part uncovered by another window keeps the rest as it was.
+  m_Canvas->RefreshRect(wxRect(200, 200, 120, 80));
+  EXPECT_EQ(Differences(shown(), Paint()), "") << "a part exposed";
+
+  m_Canvas->SetSize(0, 0, kWidth - 130, kHeight - 70);
+  EXPECT_EQ(Differences(shown(), Paint()), "") << "smaller";
+  m_Canvas->SetSize(0, 0, kWidth, kHeight);
+  EXPECT_EQ(Differences(shown(), Paint()), "") << "larger again";
+}
+
 // A gesture repaints only what it changed, and that is enough: the old
 // picture with the damaged part painted again is the new picture.
 TEST_F(CanvasRepaint, GesturesRepaintWhatTheyChange) {
