@@ -222,7 +222,9 @@ TEST_F(AxonTest, SimulationCommandsDriveTheClockAndTheTimer) {
     EXPECT_EQ(m_Engine->m_FlowManager->m_Running, s.running) << s.id;
     EXPECT_EQ(clock.m_Paused, s.paused) << s.id;
     EXPECT_EQ(m_Axon->m_Timer->IsRunning(), s.timer) << s.id;
-    if (s.timer) EXPECT_EQ(m_Axon->m_Timer->GetInterval(), 1);
+    if (s.timer) {
+      EXPECT_EQ(m_Axon->m_Timer->GetInterval(), 1);
+    }
   }
 }
 
