@@ -86,9 +86,7 @@ AnimationTechnologyEditorForm::~AnimationTechnologyEditorForm() {
 }
 
 void AnimationTechnologyEditorForm::CreateMenuBar() {
-  auto* bar = new wxMenuBar();
-  bar->SetBackgroundColour(wxColour(56, 56, 56, 255));
-  bar->SetForegroundColour(wxColour(255, 255, 255, 255));
+  wxMenuBar* bar = NewToolMenuBar();
   auto* file = new wxMenu();
   AppendMenuItem(file, kAnimationSave, "Save");
   AppendMenuItem(file, kAnimationOpen, "Open");

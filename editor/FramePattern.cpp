@@ -10,6 +10,13 @@ void AppendMenuItem(wxMenu* menu, int id, const char* label) {
   menu->Append(wxMenuItem::New(menu, id, wxGetTranslation(label), wxString(), wxITEM_NORMAL, nullptr));
 }
 
+wxMenuBar* NewToolMenuBar() {
+  auto* bar = new wxMenuBar();
+  bar->SetBackgroundColour(wxColour(56, 56, 56, 255));
+  bar->SetForegroundColour(wxColour(255, 255, 255, 255));
+  return bar;
+}
+
 wxBitmap LoadToolBitmap(const std::string& path) {
   wxBitmap bitmap = LoadBitmapQuietly(path.c_str(), wxBITMAP_TYPE_BMP);
   if (!bitmap.IsOk()) bitmap = wxBitmap(16, 16);

@@ -13,6 +13,9 @@ namespace Torvane_Labs {
 // Appends a menu item with a translated label and no help text.
 void AppendMenuItem(wxMenu* menu, int id, const char* label);
 
+// The menu bar of a tool frame: light text on the dark strip it becomes.
+wxMenuBar* NewToolMenuBar();
+
 // A tool bitmap (a BMP file); a missing or unreadable file gives a blank
 // 16 x 16 picture and no error dialog.
 wxBitmap LoadToolBitmap(const std::string& path);

@@ -102,9 +102,7 @@ LawMaker::~LawMaker() {
 }
 
 void LawMaker::CreateMenuBar() {
-  auto* bar = new wxMenuBar();
-  bar->SetBackgroundColour(wxColour(56, 56, 56, 255));
-  bar->SetForegroundColour(wxColour(255, 255, 255, 255));
+  wxMenuBar* bar = NewToolMenuBar();
   auto* file = new wxMenu();
   AppendMenuItem(file, kLawMakerSaveFlow, "Save Flow");
   auto* edit = new wxMenu();

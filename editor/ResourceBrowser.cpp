@@ -94,9 +94,7 @@ void ResourceBrowser::InitFrame() {
 }
 
 void ResourceBrowser::CreateMenuBar() {
-  auto* bar = new wxMenuBar();
-  bar->SetBackgroundColour(wxColour(56, 56, 56, 255));
-  bar->SetForegroundColour(wxColour(255, 255, 255, 255));
+  wxMenuBar* bar = NewToolMenuBar();
   auto* file = new wxMenu();
   AppendMenuItem(file, kBrowserNewResource, "New");
   AppendMenuItem(file, kBrowserImport, "Import");

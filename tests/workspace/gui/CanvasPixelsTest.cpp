@@ -153,6 +153,13 @@ void BuildScene(wxWorkspaceView& canvas) {
   for (int i = 0; i + 1 < 144; ++i) canvas.AddItem(f.CreateCable(block[i + 1], block[i], i % 3, i % 2));
 }
 
+void ShowView(wxWorkspaceView& canvas, float zoom, int offsetX, int offsetY) {
+  canvas.m_Zoom = zoom;
+  canvas.m_OffsetX = offsetX;
+  canvas.m_OffsetY = offsetY;
+  canvas.Refresh();
+}
+
 class CanvasPixels : public testing::Test {
  protected:
   void SetUp() override {
@@ -175,10 +182,7 @@ class CanvasPixels : public testing::Test {
   }
 
   wxImage Paint(float zoom, int offsetX, int offsetY) {
-    m_Canvas->m_Zoom = zoom;
-    m_Canvas->m_OffsetX = offsetX;
-    m_Canvas->m_OffsetY = offsetY;
-    m_Canvas->Refresh();
+    ShowView(*m_Canvas, zoom, offsetX, offsetY);
     wxBitmap bitmap(kWidth, kHeight, 24);
     {
       wxMemoryDC dc(bitmap);
@@ -236,10 +240,7 @@ struct ThroughTheToolkit {
 }  // namespace
 
 wxImage CanvasPixels::PaintAt(float zoom, int offsetX, int offsetY, int depth, const wxRegion* damaged) {
-  m_Canvas->m_Zoom = zoom;
-  m_Canvas->m_OffsetX = offsetX;
-  m_Canvas->m_OffsetY = offsetY;
-  m_Canvas->Refresh();
+  ShowView(*m_Canvas, zoom, offsetX, offsetY);
   wxBitmap bitmap(kWidth, kHeight, depth);
   {
     wxMemoryDC dc(bitmap);
@@ -347,10 +348,7 @@ class CanvasRepaint : public testing::Test {
   }
 
   void Show(float zoom, int offsetX, int offsetY) {
-    m_Canvas->m_Zoom = zoom;
-    m_Canvas->m_OffsetX = offsetX;
-    m_Canvas->m_OffsetY = offsetY;
-    m_Canvas->Refresh();
+    ShowView(*m_Canvas, zoom, offsetX, offsetY);
   }
 
   // The canvas's own paint, of the whole window or over `before` where the
