@@ -76,8 +76,11 @@ class Axon : public wxFrame {
   bool CurrentProjectExists() const;
   // The world tree and the package explorer after a project changed.
   void RefreshProjectViews();
-  // The scenes created and not saved, named for a warning ("" when none).
-  std::string UnsavedScenesText() const;
+  // The scenes created and not saved, named for a warning ("" when none):
+  // those of the open project, or of every project opened in this run.
+  std::string UnsavedScenesText(bool everyProject) const;
+  // The title, selection, page and status line once a project is opened.
+  void ShowOpenedProject(const std::string& name);
 
   wxDECLARE_EVENT_TABLE();
 };

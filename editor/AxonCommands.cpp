@@ -91,8 +91,8 @@ void Axon::OnNewProject(wxCommandEvent&) {
   // been reported with its reason; nothing else changes.
   if (!maps->CreateNewProject(name)) return;
   const bool opened = maps->OpenProject(name);
+  if (opened) ShowOpenedProject(name);
   RefreshProjectViews();
-  if (opened) SetProjectTitle(name);
 }
 
 void Axon::OnOpenProject(wxCommandEvent&) {
@@ -109,9 +109,20 @@ void Axon::OnOpenProject(wxCommandEvent&) {
   // A project that could not be opened has said why; the title keeps naming
   // the project that is still open.
   const bool opened = g_EngineRoot->m_MapManager->OpenProject(name);
+  if (opened) ShowOpenedProject(name);
   RefreshProjectViews();
   m_Manager.Update();
-  if (opened) SetProjectTitle(name);
+}
+
+void Axon::ShowOpenedProject(const std::string& name) {
+  SetProjectTitle(name);
+  // The selection and the page may speak of a scene of the project before,
+  // which the world tree no longer lists.
+  SetCurrentSelection("NULL");
+  m_WorldTree->m_Selection = "NULL";
+  m_Proportions->Clear();
+  // A hint that no project is open is wrong now.
+  SetStatusText(wxString());
 }
 
 void Axon::OnSaveProject(wxCommandEvent&) {
@@ -123,7 +134,7 @@ void Axon::OnSaveProject(wxCommandEvent&) {
     log->Log("Project '" + project + "' was saved", false);
     // The project holds the world and its flow; new scenes go into packages
     // of their own, through Save Scene.
-    const std::string unsaved = UnsavedScenesText();
+    const std::string unsaved = UnsavedScenesText(false);
     if (!unsaved.empty()) {
       log->Log("Not saved with the project: " + unsaved + ". Save each with File > Save Scene.", true);
     }
@@ -237,12 +248,15 @@ void Axon::OnFarClipSlider(wxScrollEvent&) {
   }
 }
 
-std::string Axon::UnsavedScenesText() const {
+std::string Axon::UnsavedScenesText(bool everyProject) const {
+  const std::string& current = g_EngineRoot->m_ConfigurationManager->m_CurrentProject;
   std::string text;
-  for (const std::string& scene : g_EngineRoot->m_MapManager->m_UnsavedScenes) {
-    text += (text.empty() ? "the scene '" : "', '") + scene;
+  for (const auto& [scene, project] : g_EngineRoot->m_MapManager->m_UnsavedScenes) {
+    if (!everyProject && project != current) continue;
+    text += (text.empty() ? "the scene '" : ", '") + scene + "'";
+    if (project != current) text += " of the project '" + project + "'";
   }
-  return text.empty() ? text : text + "'";
+  return text;
 }
 
 void Axon::RunExe(wxCommandEvent&) {
@@ -274,7 +288,7 @@ void Axon::OnExit(wxCommandEvent&) {
   if (lawMaker && lawMaker->HasUnsavedFlowChanges()) {
     question = "The current flow was changed and not saved: its changes will be lost.\n" + question;
   }
-  const std::string unsaved = UnsavedScenesText();
+  const std::string unsaved = UnsavedScenesText(true);
   if (!unsaved.empty()) question = "Created and not saved, will be lost: " + unsaved + ".\n" + question;
   if (!AskQuestion(this, question, "Exit")) return;
   g_EngineRoot->m_ConfigurationManager->SaveInitiation();

@@ -62,6 +62,9 @@ class LawMaker : public ToolFrame {
   // Whether the current flow differs from what was last shown or saved here
   // (the canvas's positions and view included).
   bool HasUnsavedFlowChanges();
+  // The flow was just written where it is kept (Save Scene saves a scene's
+  // flow with it): as it is now, it counts as saved.
+  void MarkSaved(FlowSchema* flow) { MarkShown(flow); }
 
   // Handlers.
   void OnClose(wxCommandEvent& event);

@@ -1,7 +1,11 @@
 // The package browser's commands: new, renamed and removed packages, UUID
 // names and their restoring, obfuscation, the importer and the package form,
 // and the project's backup and deployment.
+#include <algorithm>
+#include <cctype>
 #include <filesystem>
+#include <stdexcept>
+#include <vector>
 #include <wx/button.h>
 #include <wx/choicdlg.h>
 #include <wx/filepicker.h>
@@ -43,13 +47,24 @@ bool AskText(wxWindow* parent, const char* caption, const char* value, std::stri
   return true;
 }
 
-// The log's messages after the entry `after`.
-std::string LoggedSince(std::int32_t after) {
-  std::string lines;
-  for (const auto& [id, entry] : g_EngineRoot->m_LogManager->m_Entries) {
-    if (id > after) lines += "\n" + entry->m_Message;
+// An import adds the entry and its descriptor and preview entries; none may
+// land on an entry the package has, which may be the package's own
+// descriptor, a saved scene's script or flow, or a preview. A name ending
+// like a descriptor or preview would also be read as one.
+void RequireNoClash(const std::string& package, const std::string& entry) {
+  FileUtility files;
+  for (const char* reserved : {"v_res", "v_prev"}) {
+    if (files.GetExtension(entry) == reserved) {
+      throw std::runtime_error("the name ends in '." + std::string(reserved) +
+                               "', which names the package's descriptors and previews");
+    }
   }
-  return lines;
+  const std::vector<std::string> entries = files.ListPackageEntries(package);
+  for (const std::string& added : {entry, DescriptorFileOf(entry), PreviewFileOf(entry)}) {
+    if (std::find(entries.begin(), entries.end(), added) != entries.end()) {
+      throw std::runtime_error("the package holds the entry '" + added + "' already, which an import never replaces");
+    }
+  }
 }
 
 // A close box hides a form; the toolkit's own closing at the end destroys it.
@@ -65,8 +80,10 @@ void HideOnClose(wxFrame* frame, wxCloseEvent& event) {
 }  // namespace
 
 bool ResourceBrowser::RequireProject(const std::string& where) {
-  if (CurrentProjectFolderExists()) return true;
-  Log("No project is open: nothing was done: (at '" + where + "')", true);
+  std::string refusal = ResourceManager::ProjectRefusal();
+  if (refusal.empty()) return true;
+  refusal[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(refusal[0])));
+  Log(refusal + ": nothing was done: (at '" + where + "')", true);
   return false;
 }
 
@@ -112,18 +129,27 @@ void ResourceBrowser::OnClearContent(wxCommandEvent&) {
 void ResourceBrowser::RunBulkOperation(const std::string& name, void (ResourceManager::*operation)(),
                                        bool rescanAfter, const std::string& where) {
   if (!RequireProject(where)) return;
-  Resources().Rescan();
-  // The manager reports each file it passes over through the log, and
-  // nothing when all went well.
-  const std::int32_t before = g_EngineRoot->m_LogManager->m_Count;
-  (Resources().*operation)();
-  const std::string failures = LoggedSince(before);
-  if (rescanAfter) Resources().Rescan();
+  ResourceManager& resources = Resources();
+  resources.Rescan();
+  (resources.*operation)();
+  if (rescanAfter) resources.Rescan();
   Refresh();
-  if (failures.empty()) {
-    Log("'" + name + "' operation: was successfully completed", true);
+  // What failed, then what was left alone: a package the scan could not read
+  // is no failure of the operation, which never saw it.
+  std::string failed;
+  for (const std::string& failure : resources.m_Failures) failed += "\n" + failure;
+  std::string skipped;
+  for (const std::string& skip : resources.m_Skipped) skipped += "\n" + skip;
+  for (const std::string& package : resources.m_Unreadable) {
+    skipped += "\n" + package + ": the package could not be read and was left as it is";
+  }
+  const std::string head = "'" + name + "' operation: ";
+  if (!failed.empty()) {
+    Log(head + "was not completed for every package:" + failed + skipped, true);
+  } else if (!skipped.empty()) {
+    Log(head + "was successfully completed for every other package; passed over:" + skipped, true);
   } else {
-    Log("'" + name + "' operation: was not completed for every package:" + failures, true);
+    Log(head + "was successfully completed", true);
   }
 }
 
@@ -258,6 +284,7 @@ bool ImporterFrame::ImportSelected() {
     return false;
   }
   const bool imported = GuardedOperation("The file was not imported", name, where, [&] {
+    RequireNoClash(package, packageName + "." + name);
     StagedFiles staged;
     const std::string file = staged.File(name);
     files.CopyTo(source, file);

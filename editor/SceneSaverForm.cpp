@@ -8,7 +8,9 @@
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
 
+#include "editor/LawMaker.h"
 #include "engine/EngineRoot.h"
+#include "engine/flow/FlowManager.h"
 #include "engine/MapManager.h"
 #include "engine/WideText.h"
 #include "workspace/WorkspaceHost.h"
@@ -59,7 +61,11 @@ void SceneSaverForm::OnCreate(wxCommandEvent&) {
   const std::string package = ToNarrow(m_PackageChoice->GetStringSelection());
   const std::string name = ToNarrow(m_NameText->GetValue());
   // Without a package of the project's own there is nowhere to save into.
-  if (!package.empty()) g_EngineRoot->m_MapManager->SaveMap(name, package);
+  // The scene's flow went into the package with it: the flow editor no longer
+  // counts it as changed.
+  if (!package.empty() && g_EngineRoot->m_MapManager->SaveMap(name, package) && g_EngineRoot->m_LawMaker) {
+    g_EngineRoot->m_LawMaker->MarkSaved(g_EngineRoot->m_FlowManager->m_CurrentFlow);
+  }
   HideWithEffect(wxSHOW_EFFECT_SLIDE_TO_TOP, 144);
 }
 

@@ -150,7 +150,6 @@ bool MapManager::LoadProject(const std::string& project, const std::string& wher
     if (!flow) throw std::runtime_error("its world flow could not be read");
     m_World = world.release();
     AdoptWorldFlow(flow.release(), project);
-    m_UnsavedScenes.clear();
     return true;
   });
 }
@@ -162,6 +161,11 @@ bool MapManager::OpenProject(std::string name) {
   }
   if (!FileUtility().Exists(kProjectsFolder + name, false)) return false;
   if (!LoadProject(name, "MapManager::OpenProject")) return false;
+  if (name != Configuration().m_CurrentProject) {
+    m_Scenes.clear();
+    m_SceneIterator = m_Scenes.end();
+    m_CurrentMap = nullptr;
+  }
   Configuration().m_CurrentProject = name;
   Log("The project was successfully opened: (Name: " + name + ", at 'MapManager::OpenProject')", false);
   return true;
@@ -240,7 +244,7 @@ bool MapManager::CreateNewMap(std::string name) {
   m_CurrentMap->m_FileName = stem + ".v_scene";
   AddScene(m_CurrentMap);
   Flows().CreateFlow(m_CurrentMap->m_FileName);
-  m_UnsavedScenes.insert(m_CurrentMap->m_FileName);
+  m_UnsavedScenes[m_CurrentMap->m_FileName] = Configuration().m_CurrentProject;
   m_MapCount = m_MapCount + 1;
   Log("New Map '" + stem + "' was created", false);
   return true;

@@ -9,7 +9,6 @@
 // leaves nothing in the staging folder.
 #include <cstdint>
 #include <map>
-#include <set>
 #include <string>
 
 class VelmoranWorld;
@@ -23,7 +22,9 @@ class MapManager {
   // folder exists.
   bool CreateNewProject(std::string name);
   // Makes the project current with its world and its world flow, once both
-  // were read; false, changing nothing, when they could not be.
+  // were read; false, changing nothing, when they could not be. The scenes
+  // of the project open before are let go: none of them can be saved into
+  // this one.
   bool OpenProject(std::string name);
   // Stores the world and the world flow into the current project's package.
   bool SaveProject();
@@ -46,9 +47,10 @@ class MapManager {
   std::map<std::string, VelmoranScene*>::iterator m_SceneIterator;
   VelmoranWorld* m_World = nullptr;
   VelmoranScene* m_CurrentMap = nullptr;
-  // File names of the scenes created since the project was opened and not
-  // saved since: they live only in memory.
-  std::set<std::string> m_UnsavedScenes;
+  // The scenes created in this run and not saved since, by file name, with
+  // the project each was made in: they live only in memory, and opening
+  // another project does not save them.
+  std::map<std::string, std::string> m_UnsavedScenes;
   std::uint8_t m_Unused = 0;
   std::int32_t m_MapCount = 0;
 

@@ -68,8 +68,10 @@ bool InsideProject(const std::string& path, bool orItself) {
 
 bool SameFolder(const std::string& a, const std::string& b) { return Resolved(a) == Resolved(b); }
 
-void Skip(const std::string& text, const std::string& name, const std::string& where) {
-  Report(text + ": (Name: " + name + ", at '" + where + "')", false);
+// The project package's own descriptor: the project opens from that package.
+bool IsProjectPackage(const ResourceInfo& info) {
+  return info.m_FileName == kApplicationPackageFile &&
+         Resolved(info.m_PackPath) == Resolved(ProjectFolder() + kApplicationPackage);
 }
 
 // The descriptors the map holds now: the operations rescan when they end,
@@ -122,7 +124,24 @@ void ResourceManager::ResetTempFolder() {
   files.Exists(kStagingFolder, true);
 }
 
+void ResourceManager::PassOver(const std::string& text, const std::string& name, const std::string& where) {
+  const std::string line = text + ": (Name: " + name + ", at '" + where + "')";
+  Report(line, false);
+  m_Failures.push_back(line);
+}
+
+std::string ResourceManager::ProjectRefusal() {
+  const std::string project = CurrentProject();
+  if (project.empty() || project == "NULL" || !IsPlainName(project)) return "no project is open";
+  std::error_code error;
+  if (!fs::is_directory(NormalisePath(ProjectFolder()), error)) {
+    return "the project's folder '" + ProjectFolder() + "' is missing";
+  }
+  return std::string();
+}
+
 void ResourceManager::Rescan() {
+  m_Unreadable.clear();
   m_Resources.clear();
   m_Iterator = m_Resources.end();
   if (IsPlainName(CurrentProject())) ScanResources(ProjectFolder());
@@ -148,6 +167,7 @@ void ResourceManager::ScanResources(std::string folder) {
       Report("The package could not be read and was passed over: (Name: " + path + ", " + failure.what() +
                  ", at 'ResourceManager::ScanResources')",
              false);
+      m_Unreadable.push_back(path);
       continue;
     }
     std::vector<std::string> descriptors;
@@ -213,9 +233,10 @@ bool ResourceManager::AddNewPackageFile(std::string name) {
     Report("The package was not added: " + refusal + ": (Name: " + name + ", at '" + where + "')", true);
     return false;
   }
-  if (!IsPlainName(CurrentProject()) || !fs::is_directory(NormalisePath(temp))) {
-    Report("The package was not added: the project has no folder 'Temp': (Name: " + name + ", at '" + where + "')",
-           true);
+  std::string missing = ProjectRefusal();
+  if (missing.empty() && !fs::is_directory(NormalisePath(temp))) missing = "the project has no folder 'Temp'";
+  if (!missing.empty()) {
+    Report("The package was not added: " + missing + ": (Name: " + name + ", at '" + where + "')", true);
     return false;
   }
   if (Exists(temp + name + ".vpk") || Exists(temp + name + ".ovpk")) {
@@ -246,20 +267,20 @@ bool ResourceManager::AddNewPackageFile(std::string name) {
 bool ResourceManager::RenameResourceFile(std::string folder, std::string oldName, std::string newName) {
   const std::string where = "ResourceManager::RenameResourceFile";
   if (!IsPlainName(oldName) || !IsPlainName(newName) || !InsideProject(folder, true)) {
-    Skip("The file was not renamed: only a plain name in a folder of the project is",
-         Joined(folder, oldName) + " to " + newName, where);
+    PassOver("The file was not renamed: only a plain name in a folder of the project is",
+             Joined(folder, oldName) + " to " + newName, where);
     return false;
   }
   const std::string from = Joined(folder, oldName);
   const std::string to = Joined(folder, newName);
   if (!Exists(from)) return false;
   if (Exists(to)) {
-    Skip("The file was not renamed: a file of the new name exists", to, where);
+    PassOver("The file was not renamed: a file of the new name exists", to, where);
     return false;
   }
   std::error_code error;
   fs::rename(NormalisePath(from), NormalisePath(to), error);
-  if (error) Skip("The file was not renamed: " + error.message(), from, where);
+  if (error) PassOver("The file was not renamed: " + error.message(), from, where);
   return !error;
 }
 
@@ -270,6 +291,14 @@ bool ResourceManager::RenamePackageFile(std::string folder, std::string oldName,
     return false;
   }
   const std::string newName = newBase + "." + FileUtility().GetExtension(oldName);
+  if (oldName == kApplicationPackageFile && SameFolder(folder, ProjectFolder() + "/Application")) {
+    Report(
+        "The package was not renamed: the project opens from its package 'Application.vpk', which keeps its "
+        "name: (Name: " +
+            Joined(folder, oldName) + ", at '" + where + "')",
+        true);
+    return false;
+  }
   const std::string refusal = NameRefusal(newBase);
   if (!refusal.empty()) {
     Report("The package was not renamed: " + refusal + ": (Name: " + Joined(folder, oldName) + " to " + newName +
@@ -301,7 +330,13 @@ bool ResourceManager::RenamePackageFile(std::string folder, std::string oldName,
   return WriteResourceScript(info.get(), folder);
 }
 
+void ResourceManager::StartBulkOperation() {
+  m_Failures.clear();
+  m_Skipped.clear();
+}
+
 void ResourceManager::GeneratePackagesUIDs() {
+  StartBulkOperation();
   FileUtility files;
   for (ResourceInfo* described : Snapshot(m_Resources, m_Iterator)) {
     const std::string uid = NewUidText();
@@ -318,12 +353,16 @@ void ResourceManager::GeneratePackagesUIDs() {
     info->m_FileName = newName;
     info->m_BaseName = uid;
     info->m_Path = info->m_ParentPath + "/" + newName;  // the old base name stays, for restoring
-    WriteResourceScript(info.get(), folder);
+    if (!WriteResourceScript(info.get(), folder)) {
+      PassOver("The descriptor of the new name could not be written", Joined(folder, newName),
+               "ResourceManager::GeneratePackagesUIDs");
+    }
   }
   Rescan();
 }
 
 void ResourceManager::RestorePackageNames() {
+  StartBulkOperation();
   for (ResourceInfo* described : Snapshot(m_Resources, m_Iterator)) {
     if (Exists(described->m_Path)) RestorePackageName(described->m_ParentPath, described->m_FileName);
   }
@@ -339,14 +378,14 @@ void ResourceManager::RestorePackageName(std::string folder, std::string fileNam
   }
   std::unique_ptr<ResourceInfo> info = Recorded(folder, fileName, described);
   if (!info) {
-    Skip("The name was not restored: no descriptor of the file was found", Joined(folder, fileName), where);
+    PassOver("The name was not restored: no descriptor of the file was found", Joined(folder, fileName), where);
     return;
   }
   const std::string old = info->m_OldBaseName;
   const std::string newName = old + "." + FileUtility().GetExtension(fileName);
   if (newName == fileName) return;  // it has its old name
   if (old.empty()) {
-    Skip("The name was not restored: the descriptor keeps no old name", Joined(folder, fileName), where);
+    PassOver("The name was not restored: the descriptor keeps no old name", Joined(folder, fileName), where);
     return;
   }
   if (!RenameResourceFile(folder, fileName, newName)) return;
@@ -355,13 +394,23 @@ void ResourceManager::RestorePackageName(std::string folder, std::string fileNam
   info->m_FileName = newName;
   info->m_BaseName = old;
   info->m_Path = info->m_ParentPath + "/" + newName;
-  WriteResourceScript(info.get(), folder);
+  if (!WriteResourceScript(info.get(), folder)) {
+    PassOver("The descriptor of the restored name could not be written", Joined(folder, newName), where);
+  }
 }
 
 void ResourceManager::TransformPackages(const std::string& from, const std::string& to, const std::string& where) {
+  StartBulkOperation();
   FileUtility files;
   for (const ResourceInfo* package : Snapshot(m_Resources, m_Iterator)) {
     if (package->m_Extension != from) continue;
+    if (IsProjectPackage(*package)) {
+      // An obfuscated project package is no zip archive: the project would
+      // no longer open.
+      m_Skipped.push_back(std::string(kApplicationPackageFile) +
+                          ": the project package stays as it is, the project opens from it");
+      continue;
+    }
     const std::string folder = package->m_ParentPath;
     const std::string base = package->m_BaseName;
     if (!IsRegularFile(package->m_Path)) continue;  // its package file is missing
@@ -369,12 +418,12 @@ void ResourceManager::TransformPackages(const std::string& from, const std::stri
     // Only the described package itself, at its place in a folder of the project.
     if (!IsPlainName(base + "." + from) || !IsPlainName(base + "." + to) || !InsideProject(folder, true) ||
         Resolved(package->m_Path) != Resolved(Joined(folder, base + "." + from))) {
-      Skip("The package was passed over: only a plain name in a folder of the project is changed", package->m_Path,
-           where);
+      PassOver("The package was passed over: only a plain name in a folder of the project is changed", package->m_Path,
+               where);
       continue;
     }
     if (Exists(target)) {
-      Skip("The package was passed over: a file of its new name exists", target, where);
+      PassOver("The package was passed over: a file of its new name exists", target, where);
       continue;
     }
     try {
@@ -382,12 +431,13 @@ void ResourceManager::TransformPackages(const std::string& from, const std::stri
     } catch (const std::exception& failure) {
       std::error_code ignored;
       fs::remove(NormalisePath(target), ignored);
-      Skip(std::string("The package was passed over: ") + failure.what(), package->m_Path, where);
+      PassOver(std::string("The package was passed over: ") + failure.what(), package->m_Path, where);
       continue;
     }
     // The original goes only now that its whole transformed copy exists.
     std::error_code error;
     fs::remove(NormalisePath(package->m_Path), error);
+    if (error) PassOver("The package's former file could not be removed: " + error.message(), package->m_Path, where);
     for (const auto companion : {DescriptorFileOf, PreviewFileOf}) {
       const std::string oldName = companion(base + "." + from);
       const std::string newName = companion(base + "." + to);
@@ -400,7 +450,9 @@ void ResourceManager::TransformPackages(const std::string& from, const std::stri
     info->m_Extension = to;
     info->m_FileName = info->m_BaseName + "." + to;
     info->m_Path = info->m_ParentPath + "/" + info->m_BaseName + "." + to;
-    WriteResourceScript(info.get(), folder);
+    if (!WriteResourceScript(info.get(), folder)) {
+      PassOver("The package's descriptor could not be written", target, where);
+    }
   }
 }
 
@@ -416,6 +468,7 @@ void ResourceManager::DeObfuscatePackages() {
 
 void ResourceManager::RemoveAllPackages() {
   const std::string where = "ResourceManager::RemoveAllPackages";
+  StartBulkOperation();
   FileUtility files;
   for (m_Iterator = m_Resources.begin(); m_Iterator != m_Resources.end(); ++m_Iterator) {
     const ResourceInfo* info = m_Iterator->second;
@@ -423,11 +476,22 @@ void ResourceManager::RemoveAllPackages() {
     // Only a package file itself, never a folder, a link or a file elsewhere.
     if (!IsRegularFile(info->m_Path) || !IsPackageExtension(files.GetExtension(info->m_Path)) ||
         !InsideProject(info->m_Path, false)) {
-      Skip("The file was not removed: only a package file of the project is", info->m_Path, where);
+      PassOver("The file was not removed: only a package file of the project is", info->m_Path, where);
       continue;
     }
     std::error_code error;
     fs::remove(NormalisePath(info->m_Path), error);
-    if (error) Skip("The package could not be removed: " + error.message(), info->m_Path, where);
+    if (error) {
+      PassOver("The package could not be removed: " + error.message(), info->m_Path, where);
+      continue;
+    }
+    // The descriptor and preview that renaming or obfuscating recorded beside
+    // it go with it: left there, they would describe a package added later
+    // under the same name a second time.
+    for (const std::string& companion : {DescriptorFileOf(info->m_Path), PreviewFileOf(info->m_Path)}) {
+      if (!IsRegularFile(companion)) continue;
+      fs::remove(NormalisePath(companion), error);
+      if (error) PassOver("The file beside the package could not be removed: " + error.message(), companion, where);
+    }
   }
 }

@@ -62,14 +62,30 @@ class ResourceManager {
   // obfuscation: not a protection, only not a readable zip archive).
   void ObfuscatePackages();
   void DeObfuscatePackages();
-  // Deletes every package file named by a descriptor.
+  // Deletes every package file named by a descriptor, with the descriptor
+  // and preview recorded beside it.
   void RemoveAllPackages();
+
+  // Why nothing can be done in the current project ("" when its folder
+  // exists): no project is open, or its folder is missing.
+  static std::string ProjectRefusal();
 
   std::map<std::string, ResourceInfo*> m_Resources;  // by UID; descriptors are never deleted
   std::map<std::string, ResourceInfo*>::iterator m_Iterator;
   wxArrayString m_PackageFiles;
+  // What the last bulk operation (UUID names, restoring names, obfuscating,
+  // de-obfuscating, removing) could not do, each with its reason; and what it
+  // left alone on purpose.
+  std::vector<std::string> m_Failures;
+  std::vector<std::string> m_Skipped;
+  // The packages the last rescan could not read: no operation touched them.
+  std::vector<std::string> m_Unreadable;
 
  private:
+  // Empties the records of the last bulk operation.
+  void StartBulkOperation();
+  // Reports a file the running operation passes over, and keeps the reason.
+  void PassOver(const std::string& text, const std::string& name, const std::string& where);
   // Every package of the extension `from` among the descriptors becomes one
   // of the extension `to` through the obfuscation transform.
   void TransformPackages(const std::string& from, const std::string& to, const std::string& where);

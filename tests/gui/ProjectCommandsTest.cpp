@@ -3,18 +3,23 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <wx/aui/auibar.h>
 #include <wx/combobox.h>
+#include <wx/statusbr.h>
 #include <wx/textctrl.h>
 
+#include "editor/LawMaker.h"
 #include "editor/WorldTree.h"
 #include "engine/ConfigurationManager.h"
 #include "engine/MapManager.h"
 #include "engine/ResourceManager.h"
 #include "engine/VelmoranWorld.h"
 #include "engine/WideText.h"
+#include "engine/flow/FlowManager.h"
 #include "tests/support/Commands.h"
 #include "tests/support/DialogScript.h"
 #include "tests/support/EditorFixture.h"
+#include "tests/support/RealInput.h"
 
 namespace fs = std::filesystem;
 using namespace Torvane_Labs;
@@ -31,6 +36,41 @@ class ProjectCommands : public EditorFixture {
     dialogs.EnterText(name);
     Logged([&] { Command(kAxonNewProject); });
   }
+  std::string NewScene(const std::string& name) {
+    DialogScript dialogs;
+    dialogs.EnterText(name);
+    Logged([&] { Command(kAxonNewScene); });
+    return m_Engine->m_MapManager->m_CurrentMap->m_FileName;
+  }
+  // A real click on a tool of the main tool bar.
+  void ClickTool(int id) {
+    if (!m_Axon->IsMaximized()) {
+      m_Axon->Maximize();
+      PumpEvents(200);
+    }
+    auto* tools = dynamic_cast<wxAuiToolBar*>(m_Axon->m_Manager.GetPane("m_toolbar_name.c_str()").window);
+    ASSERT_NE(tools, nullptr);
+    const wxRect rect = tools->GetToolRect(id);
+    RealClick(tools, wxPoint(rect.x + rect.width / 2, rect.y + rect.height / 2));
+  }
+  // The question of the close box, answered with Cancel.
+  std::string ExitQuestion() {
+    DialogScript dialogs;
+    dialogs.Press(wxID_CANCEL);
+    Logged([&] { m_Axon->Close(); });
+    return dialogs.m_Seen.empty() ? std::string() : dialogs.m_Seen[0].message;
+  }
+  std::vector<std::string> WorldTreeScenes() {
+    std::vector<std::string> names;
+    wxWorldTreeCtrl& tree = *m_Axon->m_WorldTree;
+    wxTreeItemIdValue cookie;
+    for (wxTreeItemId child = tree.GetFirstChild(tree.m_RootItem, cookie); child.IsOk();
+         child = tree.GetNextChild(tree.m_RootItem, cookie)) {
+      names.push_back(ToNarrow(tree.GetItemText(child)));
+    }
+    return names;
+  }
+  std::string Status() const { return ToNarrow(m_Axon->GetStatusBar()->GetStatusText()); }
 };
 
 TEST_F(ProjectCommands, NewProjectMakesOpensAndTitlesIt) {
@@ -263,6 +303,99 @@ TEST_F(ProjectCommands, SceneSaverFormLayout) {
   saver.Close();
   PumpEvents(50);
   EXPECT_FALSE(saver.IsShown() && saver.IsBeingDeleted()) << "closing only hides the form";
+}
+
+// A scene belongs to the project it was made in: opening another project takes
+// it out of the World Explorer, so that it cannot be saved into that one, but
+// the way out still names it while it is not saved.
+TEST_F(ProjectCommands, AnotherProjectLetsThePreviousScenesGoAndExitStillNamesThem) {
+  Logged([&] { Command(kAxonNewScene); });
+  ASSERT_NE(Status().find("No project is open"), std::string::npos);
+  {
+    DialogScript dialogs;
+    dialogs.EnterText("Alpha");
+    Logged([&] { ClickTool(kAxonNewProject); });
+  }
+  ASSERT_EQ(Project(), "Alpha");
+  EXPECT_EQ(Status(), "") << "the hint is wrong once a project is open";
+  const std::string cave = NewScene("Cave");
+  m_Axon->SetCurrentSelection(cave);
+
+  NewProject("Beta");
+  MapManager& maps = *m_Engine->m_MapManager;
+  EXPECT_TRUE(WorldTreeScenes().empty());
+  EXPECT_EQ(maps.m_CurrentMap, nullptr);
+  EXPECT_EQ(m_Engine->m_ConfigurationManager->m_WorldSelection, "NULL");
+  {
+    DialogScript dialogs;
+    dialogs.Press(wxID_OK);
+    Logged([&] { Command(kAxonSaveScene); });
+    ASSERT_EQ(dialogs.m_Seen.size(), 1u);
+    EXPECT_EQ(dialogs.m_Seen[0].message, "Current SceneSelection is: NULL;");
+  }
+  const std::string hall = NewScene("Hall");
+  EXPECT_EQ(WorldTreeScenes(), std::vector<std::string>{hall});
+
+  {
+    DialogScript dialogs;
+    dialogs.Choose(0);  // Alpha
+    Logged([&] { ClickTool(kAxonOpenProject); });
+  }
+  ASSERT_EQ(Project(), "Alpha");
+  EXPECT_TRUE(WorldTreeScenes().empty());
+  // The world's Clear keeps the project open, and its scenes.
+  const std::string pit = NewScene("Pit");
+  {
+    DialogScript dialogs;
+    dialogs.Press(wxID_OK).Press(wxID_OK);  // the question, then the report
+    Logged([&] { ASSERT_TRUE(maps.ClearProjectScripts()); });
+  }
+  m_Axon->m_WorldTree->RefreshWorldTree();
+  EXPECT_EQ(WorldTreeScenes(), std::vector<std::string>{pit});
+
+  const std::string question = ExitQuestion();
+  for (const std::string& named : {"'" + cave + "'", "'" + hall + "' of the project 'Beta'", "'" + pit + "'"}) {
+    EXPECT_NE(question.find(named), std::string::npos) << named << "\n" << question;
+  }
+  EXPECT_EQ(question.find(cave + "' of the project"), std::string::npos) << question;
+}
+
+// The scene saver stores the scene with its flow: the way out names neither.
+TEST_F(ProjectCommands, ASceneSavedByTheSceneSaverIsNoLongerNamedAtExitNorItsFlow) {
+  NewProject("Demo");
+  Logged([&] { ASSERT_TRUE(m_Engine->m_ResourceManager->AddNewPackageFile("Levels")); });
+  const std::string scene = NewScene("Level");
+  m_Axon->m_WorldTree->RefreshWorldTree();
+  wxWorldTreeCtrl& tree = *m_Axon->m_WorldTree;
+  wxTreeItemIdValue cookie;
+  tree.SelectItem(tree.GetFirstChild(tree.m_RootItem, cookie));
+  wxMouseEvent click(wxEVT_LEFT_DCLICK);
+  click.SetEventObject(&tree);
+  Logged([&] { tree.ProcessWindowEvent(click); });
+  ASSERT_EQ(m_Engine->m_FlowManager->m_CurrentFlow, m_Engine->m_FlowManager->GetFlowByName(scene));
+  LawMaker& lawMaker = *m_Engine->m_LawMaker;
+  Logged([&] {
+    lawMaker.OpenFlow(scene + ".v_flow");
+    lawMaker.InsertNewNode("Delay.vfn");
+  });
+  ASSERT_TRUE(lawMaker.HasUnsavedFlowChanges());
+  const std::string before = ExitQuestion();
+  EXPECT_NE(before.find("The current flow was changed"), std::string::npos) << before;
+  EXPECT_NE(before.find(scene), std::string::npos) << before;
+
+  ClickTool(kAxonSaveScene);
+  SceneSaverForm& saver = *m_Engine->m_SceneSaverForm;
+  PumpEvents(200);
+  ASSERT_TRUE(saver.IsShown());
+  ASSERT_TRUE(saver.m_CreateButton->IsEnabled());
+  {
+    DialogScript dialogs;
+    dialogs.Press(wxID_OK);  // the report of the save
+    Logged([&] { RealClickCentre(saver.m_CreateButton); });
+    ASSERT_EQ(dialogs.m_Seen.size(), 1u);
+    EXPECT_EQ(dialogs.m_Seen[0].message.rfind("The VelmoranScene was successfully saved", 0), 0u);
+  }
+  EXPECT_EQ(ExitQuestion(), "Exit from 'Velmoran Game Engine 2- Editor'?");
 }
 
 }  // namespace

@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <wx/aui/auibar.h>
 #include <wx/filepicker.h>
 #include <wx/listbox.h>
@@ -149,6 +151,10 @@ class ResourceBrowserTest : public EditorFixture {
     return false;
   }
   std::int32_t LogCount() { return m_Engine->m_LogManager->m_Count; }
+  static std::string ReadText(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  }
 
   ResourceBrowser* m_Browser = nullptr;
 };
@@ -617,13 +623,22 @@ TEST_F(PackageCommandsTest, BulkCommandsChangeThePackagesAndReportEachOutcome) {
     std::vector<const char*> absent;
   };
   const Step steps[] = {
-      {kBrowserObfuscatePackages, "'Obfuscating Packages' operation: was successfully completed", {"Pack.ovpk"},
+      {kBrowserObfuscatePackages,
+       "'Obfuscating Packages' operation: was successfully completed for every other package; passed over:\n"
+       "Application.vpk: the project package stays as it is, the project opens from it",
+       {"Pack.ovpk"},
        {"Pack.vpk"}},
-      {kBrowserDeObfuscatePackages, "'DeObfuscating Packages' operation: was successfully completed", {"Pack.vpk"},
+      {kBrowserDeObfuscatePackages,
+       "'DeObfuscating Packages' operation: was successfully completed",
+       {"Pack.vpk"},
        {"Pack.ovpk"}},
-      {kBrowserGeneratePackagesUIDs, "'Generting Packages UIDs' operation: was successfully completed", {},
+      {kBrowserGeneratePackagesUIDs,
+       "'Generting Packages UIDs' operation: was successfully completed",
+       {},
        {"Pack.vpk"}},
-      {kBrowserRestorePackageNames, "'Restoring Package Names' operation: was successfully completed", {"Pack.vpk"},
+      {kBrowserRestorePackageNames,
+       "'Restoring Package Names' operation: was successfully completed",
+       {"Pack.vpk"},
        {}},
   };
   for (const Step& step : steps) {
@@ -664,6 +679,205 @@ TEST_F(PackageCommandsTest, WithoutAProjectTheProjectCommandsSaySoAndDoNothing) 
     EXPECT_EQ(lines.size(), 1u);
   }
   EXPECT_TRUE(fs::exists(m_Root.Root() / "Projects/Demo/Temp/Pack.vpk"));
+}
+
+// A package that cannot be read is none of the operation's: the report names
+// it and gives the result for the others.
+TEST_F(PackageCommandsTest, AnUnreadablePackageIsNamedAndTheOthersResultGiven) {
+  m_Root.WriteFile(Temp() / "Broken.vpk", "not a zip archive");
+  const std::string broken =
+      "\n../../Projects/Demo/Temp/Broken.vpk: the package could not be read and was left as it is";
+  const std::string application = "\nApplication.vpk: the project package stays as it is, the project opens from it";
+  struct Step {
+    int id;
+    std::string report;
+    const char* present;  // under Temp afterwards
+  };
+  const std::string others = " operation: was successfully completed for every other package; passed over:";
+  const Step steps[] = {
+      {kBrowserObfuscatePackages, "'Obfuscating Packages'" + others + application + broken, "Pack.ovpk"},
+      {kBrowserDeObfuscatePackages, "'DeObfuscating Packages'" + others + broken, "Pack.vpk"},
+      {kBrowserGeneratePackagesUIDs, "'Generting Packages UIDs'" + others + broken, "Broken.vpk"},
+      {kBrowserRestorePackageNames, "'Restoring Package Names'" + others + broken, "Pack.vpk"},
+  };
+  for (const Step& step : steps) {
+    SCOPED_TRACE(step.report);
+    DialogScript dialogs;
+    dialogs.Press(wxID_OK);
+    Run(step.id, dialogs);
+    ASSERT_EQ(dialogs.m_Seen.size(), 1u);
+    EXPECT_EQ(dialogs.m_Seen[0].message, step.report);
+    EXPECT_TRUE(fs::exists(Temp() / step.present));
+    EXPECT_EQ(ReadText(Temp() / "Broken.vpk"), "not a zip archive");
+  }
+}
+
+TEST_F(PackageCommandsTest, RenameRefusesTheProjectPackage) {
+  DoubleClick(FindItem("Application.vpk"));
+  DialogScript dialogs;
+  dialogs.EnterText("Renamed").Press(wxID_OK);
+  const auto lines = Run(kBrowserRenamePackageFile, dialogs);
+  ASSERT_EQ(dialogs.m_Seen.size(), 2u);
+  EXPECT_EQ(dialogs.m_Seen[1].message.rfind("The package was not renamed: the project opens from its package "
+                                            "'Application.vpk', which keeps its name",
+                                            0),
+            0u)
+      << dialogs.m_Seen[1].message;
+  EXPECT_FALSE(Has(lines, "'RenmePackageFile' operation: was successfully completed"));
+  EXPECT_TRUE(fs::is_regular_file(Project() / "Application/Application.vpk"));
+  EXPECT_FALSE(fs::exists(Project() / "Application/Renamed.vpk"));
+  EXPECT_TRUE(m_Engine->m_MapManager->OpenProject("Demo"));
+}
+
+// A package renamed or obfuscated and back has its descriptor beside it too;
+// Clear Content takes that away with it, so a package added again under the
+// name is one package.
+TEST_F(PackageCommandsTest, ClearContentLeavesNothingToDescribeAPackageAddedAgain) {
+  struct Case {
+    const char* name;
+    std::vector<int> before;  // commands before Clear Content, none asking
+    const char* added;        // the package added again afterwards
+  };
+  const Case cases[] = {
+      {"Renamed", {kBrowserRenamePackageFile}, "Other.vpk"},
+      {"ObfuscatedAndBack", {kBrowserObfuscatePackages, kBrowserDeObfuscatePackages}, "Pack.vpk"},
+      {"Obfuscated", {kBrowserObfuscatePackages}, "Pack.vpk"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    if (!fs::exists(Temp() / "Pack.vpk")) AddPackage("Pack");
+    Tree().RefreshPackages();
+    DoubleClick(FindItem("Pack.vpk"));
+    for (int id : c.before) {
+      DialogScript dialogs;
+      if (id == kBrowserRenamePackageFile) dialogs.EnterText("Other");
+      dialogs.Press(wxID_OK);
+      Run(id, dialogs);
+    }
+    DialogScript dialogs;
+    dialogs.Press(wxID_OK).Press(wxID_OK).Press(wxID_OK);
+    const auto lines = Run(kBrowserClearContent, dialogs);
+    EXPECT_TRUE(Has(lines, "'RemoveAllPackages' operation: was successfully completed"));
+    EXPECT_TRUE(fs::is_empty(Temp())) << "nothing is left beside the packages";
+
+    const std::string base = fs::path(c.added).stem().string();
+    AddPackage(base);
+    FrameCommand(kBrowserNewResource);
+    auto* form = dynamic_cast<PackageForm*>(m_Engine->m_PackageForm);
+    int listed = 0;
+    for (unsigned i = 0; i < form->m_PackageChoice->GetCount(); ++i) {
+      if (ToNarrow(form->m_PackageChoice->GetString(i)) == c.added) ++listed;
+    }
+    EXPECT_EQ(listed, 1);
+    form->Show(false);
+    m_Browser->ShowResourcePreviews();
+    int previews = 0;
+    for (WorkspaceView::PreviewNode* preview : Previews()) {
+      if (ToNarrow(preview->m_Caption) == std::string(c.added) + "." + c.added) ++previews;
+    }
+    EXPECT_EQ(previews, 1);
+    fs::remove(Temp() / c.added);
+  }
+}
+
+// Each refusal says what is missing: no project at all, the project's folder,
+// or its "Temp" folder.
+TEST_F(PackageCommandsTest, RefusalsSayWhatIsMissing) {
+  m_Axon->Maximize();
+  m_Axon->m_Manager.MaximizePane(m_Axon->m_Manager.GetPane("SkriLink"));
+  m_Axon->m_Manager.Update();
+  PumpEvents(200);
+  struct Case {
+    const char* project;
+    bool removeTemp;
+    int id;  // kBrowserAddNewPackageFile goes through the menu strip
+    const char* message;
+  };
+  const Case cases[] = {
+      {"NULL", false, kBrowserObfuscatePackages,
+       "No project is open: nothing was done: (at 'ResourceBrowser::OnObfuscatePackages')"},
+      {"Gone", false, kBrowserObfuscatePackages,
+       "The project's folder '../../Projects/Gone' is missing: nothing was done: (at "
+       "'ResourceBrowser::OnObfuscatePackages')"},
+      {"NULL", false, kBrowserAddNewPackageFile,
+       "The package was not added: no project is open: (Name: Picked, at 'ResourceManager::AddNewPackageFile')"},
+      {"Gone", false, kBrowserAddNewPackageFile,
+       "The package was not added: the project's folder '../../Projects/Gone' is missing: (Name: Picked, at "
+       "'ResourceManager::AddNewPackageFile')"},
+      {"Demo", true, kBrowserAddNewPackageFile,
+       "The package was not added: the project has no folder 'Temp': (Name: Picked, at "
+       "'ResourceManager::AddNewPackageFile')"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.message);
+    Configuration().m_CurrentProject = c.project;
+    if (c.removeTemp) fs::remove_all(m_Root.Root() / "Projects/Demo/Temp");
+    DialogScript dialogs;
+    if (c.id == kBrowserAddNewPackageFile) {
+      dialogs.EnterText("Picked").Press(wxID_OK);
+      Logged([&] { PickFromMenuStrip(*m_Browser, 1, 0); });  // Edit, Add new package file
+    } else {
+      dialogs.Press(wxID_OK);
+      Run(c.id, dialogs);
+    }
+    ASSERT_EQ(dialogs.m_Seen.size(), c.id == kBrowserAddNewPackageFile ? 2u : 1u);
+    EXPECT_EQ(dialogs.m_Seen.back().message, c.message);
+  }
+}
+
+// A file named like an entry of the package's own would replace it: the
+// import is refused and names the clash; the package stays as it was.
+TEST_F(PackageCommandsTest, ImportRefusesANameThatClashesWithAnEntryOfThePackage) {
+  MapManager& maps = *m_Engine->m_MapManager;
+  const std::string package = "../../Projects/Demo/Temp/Pack.vpk";
+  std::string scene;
+  {
+    DialogScript dialogs;
+    dialogs.Press(wxID_OK);
+    Logged([&] {
+      ASSERT_TRUE(maps.CreateNewMap("Cave"));
+      scene = maps.m_CurrentMap->m_FileName;
+      Configuration().m_WorldSelection = scene;
+      ASSERT_TRUE(maps.SaveMap(scene, package));
+    });
+  }
+  auto* importer = dynamic_cast<ImporterFrame*>(m_Engine->m_ImporterFrame);
+  FrameCommand(kBrowserImport);
+  ASSERT_EQ(importer->m_PackageChoice->GetCount(), 1u);
+  const std::string original = ReadText(Temp() / "Pack.vpk");
+  struct Case {
+    const char* what;
+    std::string file;
+    std::string clash;  // named in the refusal
+  };
+  const Case cases[] = {
+      {"package", "Pack.vpk", "the entry 'Pack.vpk.Pack.vpk.v_res' already"},
+      {"descriptor", "Pack.vpk.v_res", "ends in '.v_res'"},
+      {"scene", scene, "the entry 'Pack.vpk." + scene + "' already"},
+      {"flow", scene + ".v_flow", "the entry 'Pack.vpk." + scene + ".v_flow' already"},
+      {"preview", "wood.png.v_res.v_prev", "ends in '.v_prev'"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const fs::path source = m_Root.Root() / "import" / c.file;
+    m_Root.WriteFile(source, "hostile");
+    importer->m_FilePicker->GetTextCtrl()->ChangeValue(ToWide(source.string()));
+    DialogScript dialogs;
+    dialogs.Press(wxID_OK);
+    Logged([&] { RealClickCentre(importer->m_ImportButton); });
+    ASSERT_EQ(dialogs.m_Seen.size(), 1u);
+    EXPECT_EQ(dialogs.m_Seen[0].message.rfind("The file was not imported", 0), 0u) << dialogs.m_Seen[0].message;
+    EXPECT_NE(dialogs.m_Seen[0].message.find(c.clash), std::string::npos) << dialogs.m_Seen[0].message;
+    EXPECT_EQ(ReadText(Temp() / "Pack.vpk"), original);
+    EXPECT_TRUE(fs::is_empty(m_Root.Root() / "Engine/Temp"));
+  }
+  // The scene still opens from the package.
+  m_Browser->ShowResourcePreviews();
+  ASSERT_NE(PreviewOf(scene), nullptr);
+  ClickPreview(PreviewOf(scene));
+  maps.m_Scenes.clear();
+  Logged([&] { FrameCommand(kBrowserOpen); });
+  EXPECT_EQ(maps.m_Scenes.count(scene), 1u);
 }
 
 TEST_F(PackageCommandsTest, ImportAddsTheFileWithItsDescriptorAndPreview) {
