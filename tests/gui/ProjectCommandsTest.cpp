@@ -15,6 +15,7 @@
 #include "tests/support/Commands.h"
 #include "tests/support/DialogScript.h"
 #include "tests/support/EditorFixture.h"
+#include "tests/support/RealInput.h"
 
 namespace fs = std::filesystem;
 using namespace Torvane_Labs;
@@ -109,6 +110,30 @@ TEST_F(ProjectCommands, SaveProjectReportsOnlyWhatHappened) {
   }
   NewProject("Demo");
   EXPECT_NE(Logged([&] { Command(kAxonSaveProject); }).find("] Project 'Demo' was saved\n"), std::string::npos);
+}
+
+TEST_F(ProjectCommands, SaveProjectThroughTheMenuNamesAReadOnlyPackageAndKeepsIt) {
+  NewProject("Demo");
+  const fs::path package = m_Root.Work() / "../../Projects/Demo/Application/Application.vpk";
+  const std::string before = m_Root.ReadFile(package);
+  fs::permissions(package, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+  DialogScript dialogs;
+  dialogs.Press(wxID_OK);
+  m_Axon->Raise();
+  m_Axon->SetFocus();
+  PumpEvents(200);
+  // File, then its third item, "Save Project", as a user picks it.
+  Logged([&] {
+    RealKey('F', wxMOD_ALT);
+    RealKey(WXK_DOWN);
+    RealKey(WXK_DOWN);
+    RealKey(WXK_RETURN);
+    PumpEvents(500);
+  });
+  ASSERT_EQ(dialogs.m_Seen.size(), 1u);
+  EXPECT_NE(dialogs.m_Seen[0].message.find("Application.vpk' is read-only"), std::string::npos)
+      << dialogs.m_Seen[0].message;
+  EXPECT_EQ(m_Root.ReadFile(package), before);
 }
 
 TEST_F(ProjectCommands, NewSceneNeedsAProject) {
