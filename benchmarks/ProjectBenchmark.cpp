@@ -114,8 +114,8 @@ void ZipUpdate(benchmark::State& state) {
 // before it replaces the package.
 void ZipUpdateAndSync(benchmark::State& state) {
   const Grown& g = GrownProject(static_cast<int>(state.range(0)));
-  const std::string command = "cd " + ShellQuoted(fs::path(g.stagedWorld).parent_path().string()) +
-                              " && zip -q -9 " + ShellQuoted(fs::absolute(g.zipCopy).string()) +
+  const std::string command = "cd " + ShellQuoted(fs::path(g.stagedWorld).parent_path().string()) + " && zip -q -9 " +
+                              ShellQuoted(fs::absolute(g.zipCopy).string()) +
                               " Application.vpk.Application.v_world Application.vpk.Application.v_world.v_flow" +
                               " && sync " + ShellQuoted(fs::absolute(g.zipCopy).string());
   for (auto _ : state) Check(RunCommand(command).code == 0, "zip and sync");

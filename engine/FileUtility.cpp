@@ -853,8 +853,8 @@ void ReportTooLarge(const std::string& package, const std::vector<std::string>& 
                     const std::string& where) {
   std::string names;
   for (const std::string& entry : entries) names += (names.empty() ? "" : ", ") + entry;
-  Report("The package entry was not read: it is larger than " + std::to_string(limit) + " bytes: (Name: " +
-             package + ": " + names + ", at '" + where + "')",
+  Report("The package entry was not read: it is larger than " + std::to_string(limit) + " bytes: (Name: " + package +
+             ": " + names + ", at '" + where + "')",
          true);
 }
 
@@ -874,8 +874,8 @@ std::string FileUtility::ReadPackageEntry(std::string package, std::string entry
     wxLogNull quiet;
     // A file URL keeps characters such as "#" or "%" in the package's path
     // from being taken for the location's own syntax.
-    const wxString location = wxFileSystem::FileNameToURL(wxFileName(ToWide(NormalisePath(package)))) +
-                              "#zip:" + ToWide(entry);
+    const wxString location =
+        wxFileSystem::FileNameToURL(wxFileName(ToWide(NormalisePath(package)))) + "#zip:" + ToWide(entry);
     // A fresh handler for every read: the archive handler keeps an archive's
     // catalogue while it lives, and a package rewritten since would be read
     // at stale offsets.

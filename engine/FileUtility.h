@@ -79,9 +79,9 @@ class FileUtility {
   // engine temporary beside the target, flushed to disk and renamed over the
   // target only when complete, so the target is always the old package or
   // the new one, whole. A target that may not be replaced (ReplaceRefusal)
-  // is refused before anything is written. A source that is not a sound zip archive (libzip's
-  // consistency check fails, an entry's size or CRC is wrong, bytes lie
-  // before or after the archive, an entry has no name, a script entry
+  // is refused before anything is written. A source that is not a sound zip
+  // archive (libzip's consistency check fails, an entry's size or CRC is
+  // wrong, bytes lie before or after the archive, an entry has no name, a script entry
   // inflates past the script size limit) is refused with an exception that
   // names it, and nothing is written. A source that this process wrote or
   // checked itself, unchanged since (the same file, size and modification

@@ -380,8 +380,7 @@ void ResourceManager::TransformPackages(const std::string& from, const std::stri
     // Its owner may not change it: it stays as it is, and the user learns why.
     const std::string refusal = ReplaceRefusal(package->m_Path);
     if (!refusal.empty()) {
-      Report("The package was passed over: " + refusal + ": (Name: " + package->m_Path + ", at '" + where + "')",
-             true);
+      Report("The package was passed over: " + refusal + ": (Name: " + package->m_Path + ", at '" + where + "')", true);
       continue;
     }
     try {

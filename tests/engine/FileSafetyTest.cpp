@@ -105,8 +105,7 @@ std::string Failure(const std::function<void()>& body) {
   return std::string();
 }
 
-class PlantedLink : public Hostile,
-                    public testing::WithParamInterface<std::tuple<int, bool>> {
+class PlantedLink : public Hostile, public testing::WithParamInterface<std::tuple<int, bool>> {
  public:
   static const std::vector<Writer>& Writers();
 };
@@ -410,7 +409,8 @@ TEST_P(ReadOnly, IsRefusedWithItsNameAndKept) {
 
 const ReadOnlyCase kReadOnlyCases[] = {
     {"SaveProject", kPackage, nullptr, [](Hostile& h) { return h.m_Engine->m_MapManager->SaveProject(); }},
-    {"ClearProject", kPackage, nullptr, [](Hostile& h) {
+    {"ClearProject", kPackage, nullptr,
+     [](Hostile& h) {
        h.m_Prompt.Answer({true});
        return h.m_Engine->m_MapManager->ClearProjectScripts();
      }},
@@ -448,8 +448,7 @@ struct SpecialCase {
 
 const SpecialCase kSpecialCases[] = {
     {"Fifo", [](const fs::path& file) { ASSERT_EQ(mkfifo(file.c_str(), 0644), 0); }, "is not a regular file"},
-    {"LinkToDevZero", [](const fs::path& file) { fs::create_symlink("/dev/zero", file); },
-     "is not a regular file"},
+    {"LinkToDevZero", [](const fs::path& file) { fs::create_symlink("/dev/zero", file); }, "is not a regular file"},
     {"Folder", [](const fs::path& file) { fs::create_directory(file); }, "is not a regular file"},
     {"LongLine",
      [](const fs::path& file) {
