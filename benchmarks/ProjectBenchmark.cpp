@@ -2,7 +2,9 @@
 // grown by other entries, beside the same work done by Info-ZIP's zip and
 // unzip and beside a plain copy of the package. A save also reads every
 // entry of the package to check it and flushes the new package to disk
-// before it replaces the old one; zip and the copy do neither. Run by hand:
+// before it replaces the old one (a package this process wrote itself and
+// that is unchanged since is not checked again); zip and the copy do
+// neither, ZipUpdateAndSync puts zip's package on disk too. Run by hand:
 //   build/tests/project_benchmark
 #include <benchmark/benchmark.h>
 #include <gtest/gtest.h>
@@ -108,6 +110,18 @@ void ZipUpdate(benchmark::State& state) {
   state.SetBytesProcessed(static_cast<int64_t>(g.bytes) * state.iterations());
 }
 
+// zip doing the same and then putting the package on disk, as a save does
+// before it replaces the package.
+void ZipUpdateAndSync(benchmark::State& state) {
+  const Grown& g = GrownProject(static_cast<int>(state.range(0)));
+  const std::string command = "cd " + ShellQuoted(fs::path(g.stagedWorld).parent_path().string()) + " && zip -q -9 " +
+                              ShellQuoted(fs::absolute(g.zipCopy).string()) +
+                              " Application.vpk.Application.v_world Application.vpk.Application.v_world.v_flow" +
+                              " && sync " + ShellQuoted(fs::absolute(g.zipCopy).string());
+  for (auto _ : state) Check(RunCommand(command).code == 0, "zip and sync");
+  state.SetBytesProcessed(static_cast<int64_t>(g.bytes) * state.iterations());
+}
+
 // What a save cannot go below: one copy of the package.
 void CopyPackage(benchmark::State& state) {
   const Grown& g = GrownProject(static_cast<int>(state.range(0)));
@@ -133,6 +147,7 @@ void UnzipEntry(benchmark::State& state) {
 #define PACKAGE_SIZES ->Arg(0)->Arg(10)->Arg(25)->Arg(50)->Unit(benchmark::kMillisecond)->UseRealTime()
 BENCHMARK(SaveProject) PACKAGE_SIZES;
 BENCHMARK(ZipUpdate) PACKAGE_SIZES;
+BENCHMARK(ZipUpdateAndSync) PACKAGE_SIZES;
 BENCHMARK(CopyPackage) PACKAGE_SIZES;
 BENCHMARK(ReadEntry) PACKAGE_SIZES;
 BENCHMARK(UnzipEntry) PACKAGE_SIZES;

@@ -22,7 +22,13 @@ bool ConfigurationManager::IsKnownRenderer(const std::string& name) {
 
 void ConfigurationManager::LoadInitiation() {
   KeyValueFile file;
-  file.OpenForRead(kInitiationFile);
+  const std::string refusal = file.OpenForRead(kInitiationFile);
+  if (!refusal.empty() && refusal != m_InitiationRefusal) {
+    Report("The configuration was not read, the defaults hold: (Name: " + std::string(kInitiationFile) + ", " +
+               refusal + ", at 'ConfigurationManager::LoadInitiation')",
+           false);
+  }
+  m_InitiationRefusal = refusal;
   m_CurrentProject = file.ReadValue(kProjectKey);
   // The renderer line is searched from where the project line was found.
   const std::string renderer = file.ReadValue(kRendererKey);

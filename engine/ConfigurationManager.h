@@ -41,5 +41,10 @@ class ConfigurationManager {
   std::string m_GraphicsRenderer = "wxOpenGL";
   std::string m_RunMode;
   std::string m_SelectedFlowNode;
+
+ private:
+  // Why "Engine.initiation" was last not read: the reason is logged once,
+  // not again at every load.
+  std::string m_InitiationRefusal;
 };
 

@@ -1,7 +1,9 @@
 #include "engine/FileUtility.h"
 
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
+#include <time.h>
 #include <unistd.h>
 #include <zip.h>
 #include <zlib.h>
@@ -29,6 +31,8 @@
 #include "engine/UserPrompt.h"
 #include "engine/WideText.h"
 #include "engine/WxStdStream.h"
+#include "engine/scripts/XmlScript.h"
+#include "engine/Report.h"
 
 namespace fs = std::filesystem;
 
@@ -102,6 +106,138 @@ std::string PackageEntryName(const std::string& package, const std::string& file
   return files.GetFileName(package) + "." + files.GetFileName(file);
 }
 
+namespace {
+
+const char* const kTemporaryMark = ".vtemp-";
+constexpr size_t kTemporaryLetters = 6;
+
+[[noreturn]] void ThrowSystemError(int code, const std::string& what) {
+  throw std::system_error(code, std::generic_category(), what);
+}
+
+// The folder a path lies in, for flushing the folder's own record of a rename.
+std::string FolderOf(const std::string& path) {
+  const auto slash = path.rfind('/');
+  if (slash == std::string::npos) return ".";
+  return slash == 0 ? std::string("/") : path.substr(0, slash);
+}
+
+// A new file takes the mode of the file it will replace, or the usual mode
+// of a new file.
+mode_t ModeForReplacing(const std::string& path) {
+  struct stat status;
+  if (::lstat(path.c_str(), &status) == 0) return status.st_mode & 07777;
+  const mode_t mask = ::umask(0);
+  ::umask(mask);
+  return 0666 & ~mask;
+}
+
+void FlushFolder(const std::string& folder) {
+  const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) ThrowSystemError(errno, "cannot open '" + folder + "' to flush it");
+  const int synced = ::fsync(fd);
+  const int error = errno;
+  ::close(fd);
+  if (synced != 0) ThrowSystemError(error, "cannot flush '" + folder + "' to disk");
+}
+
+}  // namespace
+
+std::string ReplaceRefusal(const std::string& path) {
+  const std::string target = NormalisePath(path);
+  struct stat status;
+  if (::lstat(target.c_str(), &status) != 0) return std::string();  // nothing to replace
+  if (!S_ISREG(status.st_mode)) return "'" + target + "' is not a regular file";
+  if ((status.st_mode & S_IWUSR) == 0 || ::access(target.c_str(), W_OK) != 0) {
+    return "'" + target + "' is read-only";
+  }
+  return std::string();
+}
+
+FreshTemporary::FreshTemporary(const std::string& path) : m_Path(NormalisePath(path)) {
+  const std::string refusal = ReplaceRefusal(m_Path);
+  if (!refusal.empty()) throw std::runtime_error(refusal);
+  std::string pattern = m_Path + kTemporaryMark + std::string(kTemporaryLetters, 'X');
+  // mkostemp creates the file with O_CREAT | O_EXCL: never through a link,
+  // never a file that was there before.
+  m_Descriptor = ::mkostemp(pattern.data(), O_CLOEXEC);
+  if (m_Descriptor < 0) ThrowSystemError(errno, "cannot create a temporary file beside '" + m_Path + "'");
+  m_Name = pattern;
+  // Held until the temporary is renamed or removed: start-up of another
+  // engine in the same tree passes over a temporary that is locked.
+  if (::flock(m_Descriptor, LOCK_EX | LOCK_NB) != 0) {
+    const int error = errno;
+    ::close(m_Descriptor);
+    ::unlink(m_Name.c_str());
+    ThrowSystemError(error, "cannot lock '" + m_Name + "'");
+  }
+  ::fchmod(m_Descriptor, ModeForReplacing(m_Path));
+}
+
+FreshTemporary::~FreshTemporary() {
+  if (m_Descriptor < 0) return;
+  ::unlink(m_Name.c_str());
+  ::close(m_Descriptor);
+}
+
+void FreshTemporary::Append(const char* bytes, std::size_t length) {
+  while (length > 0) {
+    const ssize_t written = ::write(m_Descriptor, bytes, length);
+    if (written < 0 && errno == EINTR) continue;
+    if (written <= 0) ThrowSystemError(written < 0 ? errno : EIO, "cannot write '" + m_Name + "'");
+    bytes += written;
+    length -= static_cast<std::size_t>(written);
+  }
+}
+
+void FreshTemporary::Commit() {
+  if (::fsync(m_Descriptor) != 0) ThrowSystemError(errno, "cannot flush '" + m_Name + "' to disk");
+  // Asked again: the file may have been changed since the temporary was made.
+  const std::string refusal = ReplaceRefusal(m_Path);
+  if (!refusal.empty()) throw std::runtime_error(refusal);
+  if (::rename(m_Name.c_str(), m_Path.c_str()) != 0) {
+    ThrowSystemError(errno, "cannot rename '" + m_Name + "' to '" + m_Path + "'");
+  }
+  ::close(m_Descriptor);  // the lock goes with it
+  m_Descriptor = -1;
+  FlushFolder(FolderOf(m_Path));
+}
+
+void WriteFileWhole(const std::string& path, const std::string& bytes) {
+  FreshTemporary temporary(path);
+  temporary.Append(bytes.data(), bytes.size());
+  temporary.Commit();
+}
+
+bool IsEngineTemporary(const std::string& fileName) {
+  const size_t mark = std::strlen(kTemporaryMark);
+  if (fileName.size() <= mark + kTemporaryLetters) return false;
+  const size_t letters = fileName.size() - kTemporaryLetters;
+  if (fileName.compare(letters - mark, mark, kTemporaryMark) != 0) return false;
+  return std::all_of(fileName.begin() + static_cast<std::ptrdiff_t>(letters), fileName.end(),
+                     [](char c) { return std::isalnum(static_cast<unsigned char>(c)) != 0; });
+}
+
+std::vector<std::string> RemoveUnfinishedWrites(const std::string& folder) {
+  std::vector<std::string> removed;
+  std::error_code error;
+  // Links are not followed: only what lies inside the folder itself.
+  fs::recursive_directory_iterator it(NormalisePath(folder), fs::directory_options::skip_permission_denied, error);
+  for (const fs::recursive_directory_iterator end; !error && it != end; it.increment(error)) {
+    std::error_code ignored;
+    if (!fs::is_regular_file(it->symlink_status(ignored))) continue;
+    if (!IsEngineTemporary(it->path().filename().string())) continue;
+    const std::string path = it->path().string();
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) continue;
+    // A temporary that a live writer holds is that writer's; the lock is
+    // kept over the removal.
+    if (::flock(fd, LOCK_EX | LOCK_NB) == 0 && ::unlink(path.c_str()) == 0) removed.push_back(path);
+    ::close(fd);
+  }
+  return removed;
+}
+
 void FileUtility::CreateFolder(std::string path) {
   const fs::path p(NormalisePath(path));
   if (!fs::exists(p)) fs::create_directory(p);
@@ -129,16 +265,36 @@ const auto kTreeCopy = fs::copy_options::recursive | fs::copy_options::copy_syml
 // A file copied next to the target first and renamed over it once it is on
 // disk: a reader of the target sees the old file or the new one, never half
 // of it, and a copy cut short leaves only an engine temporary behind.
-void CopyFileWhole(const fs::path& from, const fs::path& to) {
-  const std::string part = CreateTemporaryBeside(to.string());
-  try {
-    fs::copy_file(from, part, fs::copy_options::overwrite_existing);
-    FlushAndRename(part, to.string());
-  } catch (...) {
-    std::error_code ignored;
-    fs::remove(part, ignored);
-    throw;
+// Copies the bytes of the file `from`, each one combined with `key` by
+// exclusive or (0 keeps it), into the temporary.
+void CopyBytes(const std::string& from, FreshTemporary& temporary, std::uint8_t key) {
+  struct Input {
+    int fd;
+    ~Input() {
+      if (fd >= 0) ::close(fd);
+    }
+  } in{::open(from.c_str(), O_RDONLY | O_CLOEXEC)};
+  if (in.fd < 0) ThrowSystemError(errno, "cannot open '" + from + "' for reading");
+  std::vector<char> buffer(1 << 20);
+  for (;;) {
+    const ssize_t got = ::read(in.fd, buffer.data(), buffer.size());
+    if (got < 0 && errno == EINTR) continue;
+    if (got < 0) ThrowSystemError(errno, "cannot read '" + from + "'");
+    if (got == 0) break;
+    if (key != 0) {
+      for (ssize_t i = 0; i < got; ++i) buffer[i] = static_cast<char>(buffer[i] ^ key);
+    }
+    temporary.Append(buffer.data(), static_cast<std::size_t>(got));
   }
+}
+
+// A file copied next to the target first and renamed over it once it is on
+// disk: a reader of the target sees the old file or the new one, never half
+// of it, and a copy cut short leaves only an engine temporary behind.
+void CopyFileWhole(const fs::path& from, const fs::path& to, std::uint8_t key = 0) {
+  FreshTemporary temporary(to.string());
+  CopyBytes(from.string(), temporary, key);
+  temporary.Commit();
 }
 
 void CopyPath(const fs::path& from, const fs::path& to) {
@@ -186,104 +342,7 @@ std::string FileUtility::GetExtension(std::string path) {
 }
 
 void FileUtility::ObfuscateFile(std::string source, std::string target) {
-  std::ifstream in(NormalisePath(source), std::ios::binary);
-  if (!in) throw std::runtime_error("cannot open '" + source + "' for reading");
-  std::ofstream out(NormalisePath(target), std::ios::binary | std::ios::trunc);
-  if (!out) throw std::runtime_error("cannot open '" + target + "' for writing");
-  char buffer[64 * 1024];
-  while (in) {
-    in.read(buffer, sizeof buffer);
-    const std::streamsize count = in.gcount();
-    for (std::streamsize i = 0; i < count; ++i) buffer[i] = static_cast<char>(buffer[i] ^ m_ObfuscationKey);
-    out.write(buffer, count);
-  }
-  if (in.bad()) throw std::runtime_error("cannot read '" + source + "'");
-  out.close();
-  if (!out) throw std::runtime_error("cannot write '" + target + "'");
-}
-
-namespace {
-
-const char* const kTemporaryMark = ".vtemp-";
-constexpr size_t kTemporaryLetters = 6;
-
-[[noreturn]] void ThrowSystemError(int code, const std::string& what) {
-  throw std::system_error(code, std::generic_category(), what);
-}
-
-// The folder a path lies in, for flushing the folder's own record of a rename.
-std::string FolderOf(const std::string& path) {
-  const auto slash = path.rfind('/');
-  if (slash == std::string::npos) return ".";
-  return slash == 0 ? std::string("/") : path.substr(0, slash);
-}
-
-// A new file takes the mode of the file it will replace, or the usual mode
-// of a new file.
-mode_t ModeForReplacing(const std::string& path) {
-  struct stat status;
-  if (::stat(path.c_str(), &status) == 0) return status.st_mode & 07777;
-  const mode_t mask = ::umask(0);
-  ::umask(mask);
-  return 0666 & ~mask;
-}
-
-int OpenTemporaryBeside(const std::string& path, std::string& temporary) {
-  std::string pattern = path + kTemporaryMark + std::string(kTemporaryLetters, 'X');
-  const int fd = ::mkostemp(pattern.data(), O_CLOEXEC);
-  if (fd < 0) ThrowSystemError(errno, "cannot create a temporary file beside '" + path + "'");
-  ::fchmod(fd, ModeForReplacing(path));
-  temporary = pattern;
-  return fd;
-}
-
-void FlushFile(const std::string& path, int flags) {
-  const int fd = ::open(path.c_str(), flags | O_CLOEXEC);
-  if (fd < 0) ThrowSystemError(errno, "cannot open '" + path + "' to flush it");
-  const int synced = ::fsync(fd);
-  const int error = errno;
-  ::close(fd);
-  if (synced != 0) ThrowSystemError(error, "cannot flush '" + path + "' to disk");
-}
-
-}  // namespace
-
-std::string CreateTemporaryBeside(const std::string& path) {
-  std::string temporary;
-  ::close(OpenTemporaryBeside(NormalisePath(path), temporary));
-  return temporary;
-}
-
-void FlushAndRename(const std::string& temporary, const std::string& path) {
-  const std::string target = NormalisePath(path);
-  FlushFile(temporary, O_RDONLY);
-  if (::rename(temporary.c_str(), target.c_str()) != 0) {
-    ThrowSystemError(errno, "cannot rename '" + temporary + "' to '" + target + "'");
-  }
-  FlushFile(FolderOf(target), O_RDONLY | O_DIRECTORY);
-}
-
-bool IsEngineTemporary(const std::string& fileName) {
-  const size_t mark = std::strlen(kTemporaryMark);
-  if (fileName.size() <= mark + kTemporaryLetters) return false;
-  const size_t letters = fileName.size() - kTemporaryLetters;
-  if (fileName.compare(letters - mark, mark, kTemporaryMark) != 0) return false;
-  return std::all_of(fileName.begin() + static_cast<std::ptrdiff_t>(letters), fileName.end(),
-                     [](char c) { return std::isalnum(static_cast<unsigned char>(c)) != 0; });
-}
-
-std::vector<std::string> RemoveUnfinishedWrites(const std::string& folder) {
-  std::vector<std::string> removed;
-  std::error_code error;
-  // Links are not followed: only what lies inside the folder itself.
-  fs::recursive_directory_iterator it(NormalisePath(folder), fs::directory_options::skip_permission_denied, error);
-  for (const fs::recursive_directory_iterator end; !error && it != end; it.increment(error)) {
-    std::error_code ignored;
-    if (!fs::is_regular_file(it->symlink_status(ignored))) continue;
-    if (!IsEngineTemporary(it->path().filename().string())) continue;
-    if (fs::remove(it->path(), ignored)) removed.push_back(it->path().string());
-  }
-  return removed;
+  CopyFileWhole(fs::path(NormalisePath(source)), fs::path(NormalisePath(target)), m_ObfuscationKey);
 }
 
 namespace {
@@ -311,6 +370,14 @@ class ArchiveFiles {
     return static_cast<ArchiveFiles*>(self)->Command(data, length, command);
   }
 
+  // The source file as it was opened, and the new archive as it was
+  // written (both zero until then).
+  const struct stat& Read() const { return m_Read; }
+  const struct stat& Written() const { return m_Written; }
+  // Why the new archive could not be made or put in place, when it was
+  // the engine's own refusal or failure (empty otherwise).
+  const std::string& Failure() const { return m_Failure; }
+
  private:
   static constexpr size_t kChunk = 1 << 20;
 
@@ -326,16 +393,13 @@ class ArchiveFiles {
 
   // Drops an unfinished new archive.
   void Discard() {
-    if (m_Out >= 0) ::close(m_Out);
-    m_Out = -1;
-    if (!m_Temporary.empty()) ::unlink(m_Temporary.c_str());
-    m_Temporary.clear();
+    m_Out.reset();
     m_Pending.clear();
   }
 
   bool WriteAt(const char* bytes, size_t length, zip_uint64_t offset) {
     while (length > 0) {
-      const ssize_t written = ::pwrite(m_Out, bytes, length, static_cast<off_t>(offset));
+      const ssize_t written = ::pwrite(m_Out->Descriptor(), bytes, length, static_cast<off_t>(offset));
       if (written < 0 && errno == EINTR) continue;
       if (written <= 0) return false;
       bytes += written;
@@ -381,7 +445,7 @@ class ArchiveFiles {
   }
 
   zip_int64_t Write(const char* data, zip_uint64_t length) {
-    if (m_Out < 0) return Fail(ZIP_ER_INTERNAL, 0);
+    if (!m_Out) return Fail(ZIP_ER_INTERNAL, 0);
     if (!m_Pending.empty() && m_OutAt != m_PendingAt + m_Pending.size() && !FlushPending()) {
       return Fail(ZIP_ER_WRITE, errno);
     }
@@ -401,10 +465,16 @@ class ArchiveFiles {
   }
 
   zip_int64_t Commit() {
-    if (!FlushPending()) return Fail(ZIP_ER_WRITE, errno);
-    const int closed = ::close(m_Out);
-    m_Out = -1;
-    if (closed != 0) return Fail(ZIP_ER_WRITE, errno);
+    if (!m_Out || !FlushPending()) return Fail(ZIP_ER_WRITE, errno);
+    // The modification time is set from the fine clock: the file system's
+    // own is coarse, and a change by another program within the same tick
+    // would leave the time as this process knows it.
+    timespec now[2];
+    now[0].tv_nsec = UTIME_OMIT;
+    ::clock_gettime(CLOCK_REALTIME, &now[1]);
+    if (::futimens(m_Out->Descriptor(), now) != 0 || ::fstat(m_Out->Descriptor(), &m_Written) != 0) {
+      return Fail(ZIP_ER_WRITE, errno);
+    }
     try {
       if (m_KeepBackup) {
         // The state before stays beside the package. A second name for the
@@ -412,14 +482,16 @@ class ArchiveFiles {
         const std::string backup = m_Target + ".bak";
         if (::unlink(backup.c_str()) != 0 && errno != ENOENT) ThrowSystemError(errno, "cannot replace " + backup);
         if (::link(m_Target.c_str(), backup.c_str()) != 0) {
-          fs::copy_file(m_Target, backup, fs::copy_options::overwrite_existing);
+          CopyFileWhole(m_Target, backup);
         }
       }
-      FlushAndRename(m_Temporary, m_Target);
-    } catch (const std::system_error& failure) {  // the file library's errors among them
-      return Fail(ZIP_ER_RENAME, failure.code().value());
+      m_Out->Commit();
+    } catch (const std::exception& failure) {  // the file library's errors among them
+      m_Failure = failure.what();
+      const auto* system = dynamic_cast<const std::system_error*>(&failure);
+      return Fail(ZIP_ER_RENAME, system ? system->code().value() : 0);
     }
-    m_Temporary.clear();
+    m_Out.reset();
     return 0;
   }
 
@@ -428,13 +500,12 @@ class ArchiveFiles {
       case ZIP_SOURCE_OPEN: {
         if (m_In >= 0) return 0;
         m_In = ::open(m_Source.c_str(), O_RDONLY | O_CLOEXEC);
-        struct stat status;
-        if (m_In < 0 || ::fstat(m_In, &status) != 0) {
+        if (m_In < 0 || ::fstat(m_In, &m_Read) != 0) {
           const int error = errno;
           CloseInput();
           return Fail(ZIP_ER_OPEN, error);
         }
-        m_InSize = static_cast<zip_uint64_t>(status.st_size);
+        m_InSize = static_cast<zip_uint64_t>(m_Read.st_size);
         m_InAt = 0;
         m_Buffer.clear();
         return 0;
@@ -470,9 +541,11 @@ class ArchiveFiles {
       case ZIP_SOURCE_BEGIN_WRITE:
         Discard();
         try {
-          m_Out = OpenTemporaryBeside(m_Target, m_Temporary);
-        } catch (const std::system_error& failure) {
-          return Fail(ZIP_ER_TMPOPEN, failure.code().value());
+          m_Out = std::make_unique<FreshTemporary>(m_Target);
+        } catch (const std::exception& failure) {
+          m_Failure = failure.what();
+          const auto* system = dynamic_cast<const std::system_error*>(&failure);
+          return Fail(ZIP_ER_TMPOPEN, system ? system->code().value() : 0);
         }
         m_OutAt = m_OutSize = 0;
         return 0;
@@ -514,8 +587,10 @@ class ArchiveFiles {
   zip_uint64_t m_InAt = 0;
   std::vector<char> m_Buffer;  // bytes of the source from m_BufferAt on
   zip_uint64_t m_BufferAt = 0;
-  int m_Out = -1;
-  std::string m_Temporary;
+  std::unique_ptr<FreshTemporary> m_Out;
+  struct stat m_Read {};
+  struct stat m_Written {};
+  std::string m_Failure;
   zip_uint64_t m_OutAt = 0;
   zip_uint64_t m_OutSize = 0;
   std::vector<char> m_Pending;  // bytes not yet written, from m_PendingAt on
@@ -527,6 +602,13 @@ struct DiscardArchive {
 };
 using Archive = std::unique_ptr<zip_t, DiscardArchive>;
 
+// True for the name of an entry that holds a script: a world, scene, flow
+// or descriptor.
+bool IsScriptEntry(const std::string& name) {
+  const std::string extension = FileUtility().GetExtension(name);
+  return extension == "v_world" || extension == "v_scene" || extension == "v_flow" || extension == "v_res";
+}
+
 [[noreturn]] void Damaged(const std::string& package, const std::string& why) {
   throw std::runtime_error("the package '" + package + "' is damaged (" + why + ")");
 }
@@ -536,12 +618,20 @@ using Archive = std::unique_ptr<zip_t, DiscardArchive>;
 // is checked byte for byte: the deflate stream must end exactly where the
 // entry's compressed size says, and the size and CRC must be those recorded.
 // libzip's own reading would accept a stream cut short before its end.
+//
+// A script entry is inflated no further than the script size limit: a
+// package of a few bytes may claim or hold gigabytes.
 void CheckEntry(zip_t* archive, zip_uint64_t index, const std::string& package, std::vector<char>& in,
                 std::vector<char>& out) {
   const std::string name = zip_get_name(archive, index, ZIP_FL_ENC_RAW);
   const auto fail = [&](const std::string& why) { Damaged(package, "entry '" + name + "' " + why); };
+  const zip_uint64_t limit = IsScriptEntry(name) ? kScriptSizeLimit : 0;
+  const auto within = [&](zip_uint64_t size) {
+    if (limit != 0 && size > limit) fail("is larger than " + std::to_string(limit) + " bytes");
+  };
   zip_stat_t stat;
   if (zip_stat_index(archive, index, 0, &stat) != 0) fail(zip_strerror(archive));
+  if (stat.valid & ZIP_STAT_SIZE) within(stat.size);
   const bool stored = stat.comp_method == ZIP_CM_STORE;
   const bool raw = (stored || stat.comp_method == ZIP_CM_DEFLATE) && stat.encryption_method == ZIP_EM_NONE;
   zip_file_t* file = zip_fopen_index(archive, index, raw ? ZIP_FL_COMPRESSED : 0);
@@ -560,6 +650,7 @@ void CheckEntry(zip_t* archive, zip_uint64_t index, const std::string& package, 
     if (!raw || stored) {
       crc = crc32(crc, reinterpret_cast<const Bytef*>(in.data()), static_cast<uInt>(got));
       size += static_cast<zip_uint64_t>(got);
+      within(size);
       continue;
     }
     if (ended) fail("has bytes after the end of its compressed data");
@@ -573,6 +664,7 @@ void CheckEntry(zip_t* archive, zip_uint64_t index, const std::string& package, 
       const auto produced = static_cast<uInt>(out.size() - stream.avail_out);
       crc = crc32(crc, reinterpret_cast<const Bytef*>(out.data()), produced);
       size += produced;
+      within(size);
       ended = result == Z_STREAM_END;
     }
     if (ended && stream.avail_in > 0) fail("has bytes after the end of its compressed data");
@@ -597,12 +689,34 @@ void CheckEntries(zip_t* archive, const std::string& package) {
   }
 }
 
+// The packages this process wrote or checked, as they were then. A package
+// found the same again (the same file, size and modification time) has not
+// changed since, and its entries need no second check.
+struct FileState {
+  off_t size;
+  timespec modified;
+};
+std::map<std::pair<dev_t, ino_t>, FileState> g_SoundPackages;
+
+bool KnownSound(const struct stat& status) {
+  const auto found = g_SoundPackages.find({status.st_dev, status.st_ino});
+  return found != g_SoundPackages.end() && found->second.size == status.st_size &&
+         found->second.modified.tv_sec == status.st_mtim.tv_sec &&
+         found->second.modified.tv_nsec == status.st_mtim.tv_nsec;
+}
+
+void RememberSound(const struct stat& status) {
+  g_SoundPackages[{status.st_dev, status.st_ino}] = FileState{status.st_size, status.st_mtim};
+}
+
 // Writes `target` as the archive `source` with the files added under their
 // entry names, in their order; an entry of the same name is replaced in its
 // place. The entries that do not change are copied as they are, compressed
 // bytes and CRC included.
 void WriteArchive(const std::string& source, const std::string& target,
                   const std::vector<std::pair<std::string, std::string>>& added, bool keepBackup) {
+  const std::string refusal = ReplaceRefusal(target);
+  if (!refusal.empty()) throw std::runtime_error(refusal);
   ArchiveFiles files(source, target, keepBackup);
   zip_error_t error;
   zip_error_init(&error);
@@ -622,7 +736,14 @@ void WriteArchive(const std::string& source, const std::string& target,
     Damaged(source, why);
   }
   zip_error_fini(&error);
-  CheckEntries(archive.get(), source);
+  if (!KnownSound(files.Read())) {
+    CheckEntries(archive.get(), source);
+    // A package changed a moment ago may change again within the same tick
+    // of the file system's clock, unseen: only an older one is remembered.
+    timespec now;
+    ::clock_gettime(CLOCK_REALTIME, &now);
+    if (now.tv_sec - files.Read().st_mtim.tv_sec > 2) RememberSound(files.Read());
+  }
   for (const auto& [name, file] : added) {
     zip_source_t* content = zip_source_file(archive.get(), file.c_str(), 0, 0);
     if (!content) throw std::runtime_error("cannot add '" + file + "': " + zip_strerror(archive.get()));
@@ -637,9 +758,11 @@ void WriteArchive(const std::string& source, const std::string& target,
     }
   }
   if (zip_close(archive.get()) != 0) {
-    throw std::runtime_error("cannot write the package '" + target + "': " + zip_strerror(archive.get()));
+    const std::string why = files.Failure().empty() ? zip_strerror(archive.get()) : files.Failure();
+    throw std::runtime_error("cannot write the package '" + target + "': " + why);
   }
   archive.release();  // closed: libzip has freed it
+  if (files.Written().st_ino != 0) RememberSound(files.Written());
 }
 
 // The entries the files become in `package`; two files for one entry are refused.
@@ -691,17 +814,68 @@ void RegisterFileSystemHandlers() {
 
 }  // namespace
 
+namespace {
+
+// Reads the stream to its end into `text`, but never more than `limit`
+// bytes: false when the stream holds more. The size the archive states is
+// believed only when it says too much; a smaller one may be a lie.
+bool ReadWithin(wxInputStream& stream, wxFileOffset stated, std::size_t limit, std::string& text) {
+  if (stated != wxInvalidOffset && static_cast<wxFileOffset>(limit) < stated) return false;
+  // Gathered in pieces and joined once: a text grown by appending would be
+  // copied again at every growth, which for an entry that turns out too
+  // large is all wasted.
+  constexpr std::size_t kPiece = 1 << 20;
+  std::vector<std::string> pieces;
+  std::size_t total = 0;
+  for (;;) {
+    pieces.emplace_back(kPiece, '\0');
+    std::size_t filled = 0;
+    while (filled < kPiece && stream.Read(&pieces.back()[filled], kPiece - filled).LastRead() > 0) {
+      filled += stream.LastRead();
+    }
+    pieces.back().resize(filled);
+    total += filled;
+    if (total > limit) return false;
+    if (filled < kPiece) break;
+  }
+  text.reserve(text.size() + total);
+  for (const std::string& piece : pieces) text += piece;
+  return true;
+}
+
+// A damaged entry ends with a read error (a wrong checksum) instead of the
+// end of the stream.
+bool EndedWell(const wxInputStream& stream) {
+  return stream.GetLastError() == wxSTREAM_EOF || stream.GetLastError() == wxSTREAM_NO_ERROR;
+}
+
+void ReportTooLarge(const std::string& package, const std::vector<std::string>& entries, std::size_t limit,
+                    const std::string& where) {
+  std::string names;
+  for (const std::string& entry : entries) names += (names.empty() ? "" : ", ") + entry;
+  Report("The package entry was not read: it is larger than " + std::to_string(limit) + " bytes: (Name: " + package +
+             ": " + names + ", at '" + where + "')",
+         true);
+}
+
+}  // namespace
+
 std::string FileUtility::ReadPackageEntry(std::string package, std::string entry) {
+  return ReadPackageEntry(package, entry, kScriptSizeLimit);
+}
+
+std::string FileUtility::ReadPackageEntry(std::string package, std::string entry, std::size_t limit) {
   RegisterFileSystemHandlers();
-  // The package's own errors are this operation's report, not the toolkit's.
-  wxLogNull quiet;
-  // A file URL keeps characters such as "#" or "%" in the package's path
-  // from being taken for the location's own syntax.
-  const wxString location = wxFileSystem::FileNameToURL(wxFileName(ToWide(NormalisePath(package)))) +
-                            "#zip:" + ToWide(entry);
   std::string text;
   bool good = false;
+  bool tooLarge = false;
   {
+    // The package's own errors are this operation's report, not the toolkit's.
+    wxLogNull quiet;
+    // A file URL keeps characters such as "#" or "%" in the package's path
+    // from being taken for the location's own syntax.
+    const wxString location =
+        wxFileSystem::FileNameToURL(wxFileName(ToWide(NormalisePath(package)))) + "#zip:" + ToWide(entry);
     // A fresh handler for every read: the archive handler keeps an archive's
     // catalogue while it lives, and a package rewritten since would be read
     // at stale offsets.
@@ -710,13 +884,13 @@ std::string FileUtility::ReadPackageEntry(std::string package, std::string entry
     std::unique_ptr<wxFSFile> opened(handler.OpenFile(system, location));
     wxInputStream* stream = opened ? opened->GetStream() : nullptr;
     if (stream && stream->IsOk()) {
-      Torvane_Labs::wxStdInputStream in(*stream);
-      char buffer[64 * 1024];
-      while (in.read(buffer, sizeof buffer) || in.gcount() > 0) text.append(buffer, in.gcount());
-      // A damaged entry ends with a read error (a wrong checksum) instead of
-      // the end of the stream.
-      good = stream->GetLastError() == wxSTREAM_EOF || stream->GetLastError() == wxSTREAM_NO_ERROR;
+      tooLarge = !ReadWithin(*stream, stream->GetLength(), limit, text);
+      good = !tooLarge && EndedWell(*stream);
     }
+  }
+  if (tooLarge) {
+    ReportTooLarge(package, {entry}, limit, "FileUtility::ReadPackageEntry");
+    return std::string();
   }
   if (!good) {
     CurrentUserPrompt().ShowMessage("Stream is no good!", "Message");
@@ -729,27 +903,29 @@ std::map<std::string, std::string> FileUtility::ReadPackageEntries(std::string p
                                                                    std::vector<std::string> entries) {
   const std::set<std::string> wanted(entries.begin(), entries.end());
   std::map<std::string, std::string> texts;
+  std::vector<std::string> tooLarge;
   {
     wxLogNull quiet;
     wxFFileInputStream file(ToWide(NormalisePath(package)));
     if (file.IsOk()) {
       wxZipInputStream zip(file);
       std::unique_ptr<wxZipEntry> entry;
-      while (texts.size() < wanted.size() && (entry.reset(zip.GetNextEntry()), entry)) {
+      while (texts.size() + tooLarge.size() < wanted.size() && (entry.reset(zip.GetNextEntry()), entry)) {
         const std::string name = ToNarrow(entry->GetInternalName());
         if (!wanted.count(name) || texts.count(name)) continue;
         std::string text;
-        char buffer[64 * 1024];
-        while (zip.Read(buffer, sizeof buffer).LastRead() > 0) text.append(buffer, zip.LastRead());
-        // A damaged entry ends with a read error (a wrong checksum) instead
-        // of the end of the stream.
-        if (zip.GetLastError() == wxSTREAM_EOF || zip.GetLastError() == wxSTREAM_NO_ERROR) texts[name] = text;
+        if (!ReadWithin(zip, entry->GetSize(), kScriptSizeLimit, text)) {
+          tooLarge.push_back(name);
+        } else if (EndedWell(zip)) {
+          texts[name] = std::move(text);
+        }
         // The entries after a damaged one are still read.
         zip.Reset();
       }
     }
   }
-  if (texts.size() < wanted.size()) CurrentUserPrompt().ShowMessage("Stream is no good!", "Message");
+  if (!tooLarge.empty()) ReportTooLarge(package, tooLarge, kScriptSizeLimit, "FileUtility::ReadPackageEntries");
+  if (texts.size() + tooLarge.size() < wanted.size()) CurrentUserPrompt().ShowMessage("Stream is no good!", "Message");
   return texts;
 }
 

@@ -78,20 +78,29 @@ class FileUtility {
   // copied as they are, never decompressed; the new archive is written to an
   // engine temporary beside the target, flushed to disk and renamed over the
   // target only when complete, so the target is always the old package or
-  // the new one, whole. A source that is not a sound zip archive (libzip's
-  // consistency check fails, an entry's size or CRC is wrong, bytes lie
-  // before or after the archive, an entry has no name) is refused with an
-  // exception that names it, and nothing is written.
+  // the new one, whole. A target that may not be replaced (ReplaceRefusal)
+  // is refused before anything is written. A source that is not a sound zip
+  // archive (libzip's consistency check fails, an entry's size or CRC is
+  // wrong, bytes lie before or after the archive, an entry has no name, a script entry
+  // inflates past the script size limit) is refused with an exception that
+  // names it, and nothing is written. A source that this process wrote or
+  // checked itself, unchanged since (the same file, size and modification
+  // time), is not checked again.
   void WritePackage(std::string source, std::string target, std::vector<std::string> files);
 
   // The content of one entry of a package, byte for byte. A missing package
   // or entry, or an entry that cannot be read whole, shows "Stream is no
-  // good!" and gives an empty text.
+  // good!" and gives an empty text. An entry larger than `limit` bytes (the
+  // script size limit when none is given) is not inflated past it: it is
+  // refused with a report that names it, and gives an empty text.
   std::string ReadPackageEntry(std::string package, std::string entry);
+  std::string ReadPackageEntry(std::string package, std::string entry, std::size_t limit);
 
-  // The contents of several entries of one package, read in one pass over
-  // the archive, by entry name. An entry that is missing or cannot be read
-  // whole is left out, and "Stream is no good!" is shown once.
+  // The contents of several entries of one package (scripts, held to the
+  // script size limit), read in one pass over the archive, by entry name.
+  // An entry that is missing or cannot be read whole is left out, and
+  // "Stream is no good!" is shown once; an entry past the limit is left out
+  // with a report that names it.
   std::map<std::string, std::string> ReadPackageEntries(std::string package, std::vector<std::string> entries);
 
   // The entry names of a ".vpk" package in ascending order; any other
@@ -108,14 +117,49 @@ std::string PackageEntryName(const std::string& package, const std::string& file
 // will replace, under that file's name + ".vtemp-" + six letters or digits,
 // and takes its place only once it is complete and on disk.
 //
-// Creates an empty temporary beside `path` and returns its name.
-std::string CreateTemporaryBeside(const std::string& path);
-// Flushes the temporary to disk, renames it over `path` and flushes the
-// folder's record of the rename; throws std::system_error on a failure.
-void FlushAndRename(const std::string& temporary, const std::string& path);
+// Why the file at `path` may not be replaced, or empty when it may: it must
+// be a regular file or not exist (a link, folder or device in its place is
+// left alone, and so is what a link points to), and its owner must have
+// write permission. The mode bits are the rule, not what the system would
+// allow: root may write every file, and a read-only file stays read-only
+// for root too.
+std::string ReplaceRefusal(const std::string& path);
+
+// A temporary beside `path`, created new under a name no file had (never
+// through a link), and locked while it is open so that another process's
+// clean-up leaves it alone. Unless committed, it is removed when it ends.
+class FreshTemporary {
+ public:
+  // Throws std::runtime_error when `path` may not be replaced (see
+  // ReplaceRefusal) and std::system_error when no temporary can be made.
+  explicit FreshTemporary(const std::string& path);
+  FreshTemporary(const FreshTemporary&) = delete;
+  FreshTemporary& operator=(const FreshTemporary&) = delete;
+  ~FreshTemporary();
+
+  int Descriptor() const { return m_Descriptor; }
+  const std::string& Name() const { return m_Name; }
+  // Writes all the bytes at the end of what is written; throws on a failure.
+  void Append(const char* bytes, std::size_t length);
+  // Flushes the temporary to disk, renames it over the file (only over a
+  // regular file or nothing, asked again now) and flushes the folder's
+  // record of the rename; throws on a failure, the file then as it was.
+  void Commit();
+
+ private:
+  std::string m_Path;
+  std::string m_Name;
+  int m_Descriptor = -1;
+};
+
+// Writes the file whole through a fresh temporary: the file is the old one
+// or the new one, never part of either. Throws on a failure (the message
+// names the file); the file is then as it was.
+void WriteFileWhole(const std::string& path, const std::string& bytes);
+
 // True for a file name of the engine's temporary pattern.
 bool IsEngineTemporary(const std::string& fileName);
 // Removes the engine temporaries that a write cut short (a killed process)
-// left anywhere below the folder, without following links; returns their
-// paths.
+// left anywhere below the folder, without following links, and passes over
+// those that a live writer holds; returns the paths removed.
 std::vector<std::string> RemoveUnfinishedWrites(const std::string& folder);

@@ -1,6 +1,6 @@
 #include "engine/LogManager.h"
 
-#include <fstream>
+#include <exception>
 #include <iostream>
 
 #include "engine/Conversions.h"
@@ -28,9 +28,14 @@ void LogManager::ShowMessage(std::string text) { CurrentUserPrompt().ShowMessage
 void LogManager::PrintToConsole(std::string text) { std::cout << text << std::endl; }
 
 void LogManager::PreserveLogHistory(std::string path) {
-  std::ofstream out(NormalisePath(path), std::ios::out | std::ios::trunc | std::ios::binary);
-  if (!out) return;
+  std::string text;
   for (m_Iterator = m_Entries.begin(); m_Iterator != m_Entries.end(); ++m_Iterator) {
-    out << m_Iterator->second->GetText() << "\n";
+    text += m_Iterator->second->GetText() + "\n";
+  }
+  // Written whole through a fresh temporary, never through a link planted
+  // in its place; a history that cannot be written is not kept.
+  try {
+    WriteFileWhole(path, text);
+  } catch (const std::exception&) {
   }
 }

@@ -426,6 +426,12 @@ void ResourceManager::TransformPackages(const std::string& from, const std::stri
       PassOver("The package was passed over: a file of its new name exists", target, where);
       continue;
     }
+    // Its owner may not change it: it stays as it is, and the user learns why.
+    const std::string refusal = ReplaceRefusal(package->m_Path);
+    if (!refusal.empty()) {
+      Report("The package was passed over: " + refusal + ": (Name: " + package->m_Path + ", at '" + where + "')", true);
+      continue;
+    }
     try {
       files.ObfuscateFile(package->m_Path, target);
     } catch (const std::exception& failure) {

@@ -1,68 +1,81 @@
 #include "engine/scripts/KeyValueFile.h"
 
-#include <cstdio>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
 #include <exception>
 
 #include "engine/FileUtility.h"
 
-KeyValueFile::~KeyValueFile() { DropTemporary(); }
-
-void KeyValueFile::DropTemporary() {
-  if (m_Out.is_open()) m_Out.close();
-  if (!m_Temporary.empty()) std::remove(m_Temporary.c_str());
-  m_Temporary.clear();
-}
-
 void KeyValueFile::OpenForWrite(std::string path) {
-  DropTemporary();
   m_Path = NormalisePath(path);
-  m_OpenFailure.clear();
-  try {
-    m_Temporary = CreateTemporaryBeside(m_Path);
-  } catch (const std::exception& failure) {
-    m_OpenFailure = failure.what();
-    return;
-  }
-  m_Out.open(m_Temporary, std::ios::out | std::ios::trunc | std::ios::binary);
-  if (!m_Out.is_open()) {
-    m_OpenFailure = "cannot open '" + m_Temporary + "' for writing";
-    DropTemporary();
-  }
+  m_Out.clear();
+  m_Writing = true;
 }
 
 bool KeyValueFile::Close(std::string& failure) {
-  if (!m_Out.is_open()) {
-    failure = m_OpenFailure.empty() ? "the file was not opened for writing" : m_OpenFailure;
+  if (!m_Writing) {
+    failure = "the file was not opened for writing";
     return false;
   }
-  m_Out.close();
-  if (m_Out.fail()) {
-    failure = "cannot write '" + m_Temporary + "'";
-    DropTemporary();
-    return false;
-  }
+  m_Writing = false;
   try {
-    FlushAndRename(m_Temporary, m_Path);
+    WriteFileWhole(m_Path, m_Out);
   } catch (const std::exception& error) {
     failure = error.what();
-    DropTemporary();
     return false;
   }
-  m_Temporary.clear();
   return true;
 }
 
 void KeyValueFile::WriteValue(std::string key, std::string value) {
-  if (m_Out.is_open()) m_Out << key << "=" << value << "\n";
+  if (m_Writing) m_Out += key + "=" + value + "\n";
 }
 
-void KeyValueFile::OpenForRead(std::string path) {
-  m_In.open(NormalisePath(path), std::ios::in | std::ios::binary);
-  if (m_In.is_open()) m_In.seekg(0);
+std::string KeyValueFile::OpenForRead(std::string path) {
+  path = NormalisePath(path);
+  m_Read = false;
+  // Opening a pipe without O_NONBLOCK would wait for a writer for good.
+  const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+  if (fd < 0) return errno == ENOENT ? std::string() : "'" + path + "' cannot be opened: " + std::strerror(errno);
+  struct stat status;
+  std::string refusal;
+  std::string text;
+  if (::fstat(fd, &status) != 0) {
+    refusal = "'" + path + "' cannot be read: " + std::strerror(errno);
+  } else if (!S_ISREG(status.st_mode)) {
+    refusal = "'" + path + "' is not a regular file";
+  } else if (static_cast<std::size_t>(status.st_size) > kLargestFile) {
+    refusal = "'" + path + "' is larger than " + std::to_string(kLargestFile) + " bytes";
+  } else {
+    // Read one byte past the largest size: a file that grew since is refused.
+    text.resize(kLargestFile + 1);
+    std::size_t got = 0;
+    while (got < text.size()) {
+      const ssize_t n = ::read(fd, &text[got], text.size() - got);
+      if (n < 0 && errno == EINTR) continue;
+      if (n < 0) refusal = "'" + path + "' cannot be read: " + std::strerror(errno);
+      if (n <= 0) break;
+      got += static_cast<std::size_t>(n);
+    }
+    text.resize(got);
+    if (refusal.empty() && got > kLargestFile) {
+      refusal = "'" + path + "' is larger than " + std::to_string(kLargestFile) + " bytes";
+    }
+  }
+  ::close(fd);
+  if (!refusal.empty()) return refusal;
+  m_In.str(text);
+  m_In.clear();
+  m_Read = true;
+  return std::string();
 }
 
 std::string KeyValueFile::ReadValue(std::string key) {
-  if (!m_In.is_open()) return "o";
+  if (!m_Read) return "o";
   std::string line;
   while (std::getline(m_In, line)) {
     // A file edited on another system may end its lines with "\r\n"; the

@@ -99,30 +99,15 @@ std::string FirstFaultyValue(Document* document) {
   return std::string();
 }
 
-// Replaces the file by the bytes, through a file beside it that takes the
-// file's place only once it is whole.
-bool ReplaceFile(const std::string& path, const std::string& bytes) {
-  const std::filesystem::path target = NormalisePath(path);
-  std::filesystem::path partial = target;
-  partial += ".partial";
-  std::error_code error;
-  {
-    std::ofstream out(partial, std::ios::out | std::ios::trunc | std::ios::binary);
-    if (!out) return false;
-    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-    out.close();
-    if (!out) {
-      std::filesystem::remove(partial, error);
-      return false;
-    }
+// Replaces the file by the bytes, through a fresh temporary beside it that
+// takes the file's place only once it is whole; empty when done, else why not.
+std::string ReplaceFile(const std::string& path, const std::string& bytes) {
+  try {
+    WriteFileWhole(path, bytes);
+  } catch (const std::exception& failure) {
+    return failure.what();
   }
-  std::filesystem::rename(partial, target, error);
-  if (error) {
-    std::error_code ignored;
-    std::filesystem::remove(partial, ignored);
-    return false;
-  }
-  return true;
+  return std::string();
 }
 
 }  // namespace
@@ -190,8 +175,10 @@ bool WriteScriptFile(const std::string& rootName, const std::function<void(Eleme
     failure = "it could not be made whole: ";
   } else if (text.size() > kScriptSizeLimit) {
     failure = "it would be larger than " + std::to_string(kScriptSizeLimit) + " bytes: ";
-  } else if (ReplaceFile(path, text)) {
-    return true;
+  } else {
+    failure = ReplaceFile(path, text);
+    if (failure.empty()) return true;
+    failure += ": ";
   }
   Report("The script could not be written: " + failure + "(File: " + path + ", at '" + where + "')", false);
   return false;

@@ -217,8 +217,9 @@ TEST_F(FlowScriptTest, AFlowIsWrittenOnlyUnderAPlainNameIntoAnExistingFolder) {
   EXPECT_FALSE(WriteFlowScript(&fine, "../../Engine/Missing"));
   EXPECT_EQ(Logged(), (Lines{"The script was not written: its name is no plain file name: (Name: "
                              "../escaped.v_flow, at 'WriteFlowScript')",
-                             "The script could not be written: (File: ../../Engine/Missing\\Fine.v_scene.v_flow, "
-                             "at 'WriteFlowScript')"}));
+                             "The script could not be written: cannot create a temporary file beside "
+                             "'../../Engine/Missing/Fine.v_scene.v_flow': No such file or directory: (File: "
+                             "../../Engine/Missing\\Fine.v_scene.v_flow, at 'WriteFlowScript')"}));
 }
 
 }  // namespace

@@ -151,6 +151,30 @@ TEST_F(ProjectCommands, SaveProjectReportsOnlyWhatHappened) {
   EXPECT_NE(Logged([&] { Command(kAxonSaveProject); }).find("] Project 'Demo' was saved\n"), std::string::npos);
 }
 
+TEST_F(ProjectCommands, SaveProjectThroughTheMenuNamesAReadOnlyPackageAndKeepsIt) {
+  NewProject("Demo");
+  const fs::path package = m_Root.Work() / "../../Projects/Demo/Application/Application.vpk";
+  const std::string before = m_Root.ReadFile(package);
+  fs::permissions(package, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+  DialogScript dialogs;
+  dialogs.Press(wxID_OK);
+  m_Axon->Raise();
+  m_Axon->SetFocus();
+  PumpEvents(200);
+  // File, then its third item, "Save Project", as a user picks it.
+  Logged([&] {
+    RealKey('F', wxMOD_ALT);
+    RealKey(WXK_DOWN);
+    RealKey(WXK_DOWN);
+    RealKey(WXK_RETURN);
+    PumpEvents(500);
+  });
+  ASSERT_EQ(dialogs.m_Seen.size(), 1u);
+  EXPECT_NE(dialogs.m_Seen[0].message.find("Application.vpk' is read-only"), std::string::npos)
+      << dialogs.m_Seen[0].message;
+  EXPECT_EQ(m_Root.ReadFile(package), before);
+}
+
 TEST_F(ProjectCommands, NewSceneNeedsAProject) {
   EXPECT_EQ(Logged([&] { Command(kAxonNewScene); }), "[ID: 17] Current Project is NULL;\n");
   EXPECT_NE(ToNarrow(m_Axon->GetStatusBar()->GetStatusText()).find("No project is open"), std::string::npos)

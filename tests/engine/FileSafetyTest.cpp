@@ -1,0 +1,503 @@
+// Hostile files in the places the engine writes and reads: links planted
+// where a writer puts its file, packages whose entries inflate without end,
+// files their owner may not write, an "Engine.initiation" that is no small
+// regular file, and the temporaries of a writer that is still at work.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <zlib.h>
+
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "engine/ConfigurationManager.h"
+#include "engine/EngineRoot.h"
+#include "engine/FileUtility.h"
+#include "engine/LogManager.h"
+#include "engine/MapManager.h"
+#include "engine/ResourceInfo.h"
+#include "engine/ResourceManager.h"
+#include "engine/scripts/ResourceScript.h"
+#include "tests/support/ScriptedPrompt.h"
+#include "tests/support/TestRoot.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+const std::string kTemp = "../../Projects/P/Temp/";
+const std::string kPackage = "../../Projects/P/Application/Application.vpk";
+const std::string kVictimText = "a file outside the tree";
+
+class Hostile : public testing::Test {
+  // Open to the tables of cases below, which act through it.
+ public:
+  void SetUp() override {
+    m_Engine = m_Root.StartEngine({}, &m_Console);
+    testing::internal::CaptureStdout();
+    ASSERT_TRUE(m_Engine->m_MapManager->CreateNewProject("P"));
+    ASSERT_TRUE(m_Engine->m_MapManager->OpenProject("P"));
+    testing::internal::GetCapturedStdout();
+    m_Root.WriteFile(Victim(), kVictimText);
+  }
+
+  fs::path Victim() const { return m_Root.Root() / "Outside/victim.txt"; }
+  fs::path Full(const std::string& path) const { return fs::weakly_canonical(m_Root.Work() / path); }
+
+  void AddPackage(const std::string& name) {
+    ASSERT_TRUE(m_Engine->m_ResourceManager->AddNewPackageFile(name));
+    m_Engine->m_ResourceManager->Rescan();
+  }
+
+  std::int32_t LastLogId() const {
+    const auto& entries = m_Engine->m_LogManager->m_Entries;
+    return entries.empty() ? 0 : entries.rbegin()->first;
+  }
+  // The log lines after the entry `after`, and the messages shown, as one text.
+  std::string Said(std::int32_t after) const {
+    std::string text;
+    for (const auto& [id, entry] : m_Engine->m_LogManager->m_Entries) {
+      if (id > after) text += entry->m_Message + "\n";
+    }
+    for (const auto& message : m_Prompt.m_Messages) text += message.text + "\n";
+    return text;
+  }
+
+  TestRoot m_Root;
+  ScriptedPrompt m_Prompt;
+  std::string m_Console;
+  EngineRoot* m_Engine = nullptr;
+};
+
+ResourceInfo DescriptorNamed(const std::string& base) {
+  ResourceInfo info;
+  info.m_FileName = base + ".vpk";
+  info.m_BaseName = info.m_OldBaseName = base;
+  info.m_Extension = "vpk";
+  info.m_Path = kTemp + info.m_FileName;
+  info.m_ParentPath = kTemp;
+  return info;
+}
+
+// ---------------------------------------------------------------------------
+// Every writer, with a link planted at the fixed temporary name writers once
+// used and at the file it writes: what the link points to stays as it was.
+
+struct Writer {
+  const char* name;
+  std::string target;       // the file the writer replaces
+  bool refusesLinkInPlace;  // a link in the target's place is refused (else removed as a name)
+  bool namesTheFile;        // the refusal is said, naming the file (a log history is not kept, silently)
+  std::function<void(Hostile&)> prepare;
+  std::function<std::string(Hostile&)> write;  // what it said beside the log
+};
+
+std::string Failure(const std::function<void()>& body) {
+  try {
+    body();
+  } catch (const std::exception& failure) {
+    return failure.what();
+  }
+  return std::string();
+}
+
+class PlantedLink : public Hostile, public testing::WithParamInterface<std::tuple<int, bool>> {
+ public:
+  static const std::vector<Writer>& Writers();
+};
+
+const std::vector<Writer>& PlantedLink::Writers() {
+  static const std::vector<Writer> writers = {
+      {"Script", kTemp + "S.vpk.v_res", true, true, nullptr,
+       [](Hostile&) {
+         const ResourceInfo info = DescriptorNamed("S");
+         WriteResourceScript(&info, kTemp);
+         return std::string();
+       }},
+      {"Rename", kTemp + "New.vpk.v_res", true, true, [](Hostile& h) { h.AddPackage("Pkg"); },
+       [](Hostile& h) {
+         h.m_Engine->m_ResourceManager->RenamePackageFile(kTemp, "Pkg.vpk", "New");
+         return std::string();
+       }},
+      {"ObfuscateDescriptor", kTemp + "Pkg.ovpk.v_res", true, true, [](Hostile& h) { h.AddPackage("Pkg"); },
+       [](Hostile& h) {
+         h.m_Engine->m_ResourceManager->ObfuscatePackages();
+         return std::string();
+       }},
+      {"ObfuscatePackage", kTemp + "Pkg.ovpk", true, true, [](Hostile& h) { h.AddPackage("Pkg"); },
+       [](Hostile& h) {
+         h.m_Engine->m_ResourceManager->ObfuscatePackages();
+         return std::string();
+       }},
+      {"DeObfuscate", kTemp + "Pkg.vpk", true, true,
+       [](Hostile& h) {
+         h.AddPackage("Pkg");
+         h.m_Engine->m_ResourceManager->ObfuscatePackages();
+       },
+       [](Hostile& h) {
+         h.m_Engine->m_ResourceManager->Rescan();
+         h.m_Engine->m_ResourceManager->DeObfuscatePackages();
+         return std::string();
+       }},
+      {"SaveProject", kPackage, true, true, nullptr,
+       [](Hostile& h) {
+         h.m_Engine->m_MapManager->SaveProject();
+         return std::string();
+       }},
+      {"PackageBackup", kTemp + "Pkg.vpk.bak", false, false,
+       [](Hostile& h) {
+         h.AddPackage("Pkg");
+         h.m_Root.WriteFile("../../Engine/Temp/added.txt", "added");
+       },
+       [](Hostile&) {
+         return Failure([] { FileUtility().AddFileToPackage(kTemp + "Pkg.vpk", "../../Engine/Temp/added.txt"); });
+       }},
+      {"Copy", kTemp + "copy.jpg", true, true, nullptr,
+       [](Hostile&) { return Failure([] { FileUtility().CopyTo(kPreviewTemplate, kTemp + "copy.jpg"); }); }},
+      {"Initiation", kInitiationFile, true, true, nullptr,
+       [](Hostile& h) {
+         h.m_Engine->m_ConfigurationManager->SaveInitiation();
+         return std::string();
+       }},
+      {"LogHistory", "../../Engine/Loggings/Engine.loggings", true, false, nullptr,
+       [](Hostile& h) {
+         h.m_Engine->m_LogManager->PreserveLogHistory("../../Engine/Loggings/Engine.loggings");
+         return std::string();
+       }},
+  };
+  return writers;
+}
+
+TEST_P(PlantedLink, LeavesWhatItPointsToAlone) {
+  const Writer& writer = Writers()[std::get<0>(GetParam())];
+  const bool atTarget = std::get<1>(GetParam());
+  if (writer.prepare) writer.prepare(*this);
+  const fs::path target = m_Root.Work() / writer.target;
+  const fs::path planted = atTarget ? target : fs::path(target.string() + ".partial");
+  std::error_code ignored;
+  fs::remove(planted, ignored);
+  fs::create_directories(planted.parent_path());
+  fs::create_symlink(Victim(), planted);
+  const std::int32_t before = LastLogId();
+
+  testing::internal::CaptureStdout();
+  std::string said = writer.write(*this);
+  testing::internal::GetCapturedStdout();
+  said += "\n" + Said(before);
+
+  EXPECT_EQ(m_Root.ReadFile(Victim()), kVictimText) << said;
+  const fs::file_status status = fs::symlink_status(target);
+  if (!atTarget) {
+    EXPECT_TRUE(fs::is_regular_file(status)) << "the write did not happen: " << said;
+    EXPECT_TRUE(fs::is_symlink(fs::symlink_status(planted)));
+  } else if (writer.refusesLinkInPlace) {
+    EXPECT_TRUE(fs::is_symlink(status)) << "the link was replaced";
+    if (writer.namesTheFile) {
+      EXPECT_NE(said.find(target.filename().string()), std::string::npos) << "not named: " << said;
+    }
+  }
+  EXPECT_TRUE(EngineTemporaries(target.parent_path()).empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Writers, PlantedLink,
+                         testing::Combine(testing::Range(0, static_cast<int>(PlantedLink::Writers().size())),
+                                          testing::Bool()),
+                         [](const testing::TestParamInfo<PlantedLink::ParamType>& info) {
+                           return std::string(PlantedLink::Writers()[std::get<0>(info.param)].name) +
+                                  (std::get<1>(info.param) ? "_AtTarget" : "_AtTemporary");
+                         });
+
+// ---------------------------------------------------------------------------
+// Entries that inflate to 1 GiB from about 1 MB, with their true size in the
+// headers or with a small lie there.
+
+std::uint32_t Crc(const std::string& bytes) {
+  return static_cast<std::uint32_t>(crc32(0, reinterpret_cast<const Bytef*>(bytes.data()), bytes.size()));
+}
+
+void Put(std::string& out, std::uint64_t value, int bytes) {
+  for (int i = 0; i < bytes; ++i) out += static_cast<char>((value >> (8 * i)) & 0xFF);
+}
+
+struct ZipEntry {
+  std::string name;
+  std::string data;  // stored, or the deflate stream when `deflated`
+  std::uint32_t crc;
+  std::uint64_t size;  // the size the headers state
+  bool deflated;
+};
+
+ZipEntry Stored(const std::string& name, const std::string& data) {
+  return {name, data, Crc(data), data.size(), false};
+}
+
+// `megabytes` MiB of zeros as one deflate stream: the flushed stream of one
+// MiB can follow itself, since what it refers back to is zeros too.
+ZipEntry Bomb(const std::string& name, std::uint64_t megabytes, bool lying) {
+  const std::string zeros(1 << 20, '\0');
+  z_stream stream{};
+  deflateInit2(&stream, 9, Z_DEFLATED, -MAX_WBITS, 9, Z_DEFAULT_STRATEGY);
+  std::string piece(64 * 1024, '\0');
+  const auto run = [&](const std::string& in, int flush) {
+    std::string out;
+    stream.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(in.data()));
+    stream.avail_in = static_cast<uInt>(in.size());
+    do {
+      stream.next_out = reinterpret_cast<Bytef*>(piece.data());
+      stream.avail_out = static_cast<uInt>(piece.size());
+      deflate(&stream, flush);
+      out.append(piece.data(), piece.size() - stream.avail_out);
+    } while (stream.avail_out == 0);
+    return out;
+  };
+  const std::string block = run(zeros, Z_SYNC_FLUSH);
+  const std::string end = run(std::string(), Z_FINISH);
+  deflateEnd(&stream);
+  std::string data;
+  uLong crc = crc32(0, nullptr, 0);
+  const uLong blockCrc = crc32(0, reinterpret_cast<const Bytef*>(zeros.data()), zeros.size());
+  for (std::uint64_t i = 0; i < megabytes; ++i) {
+    data += block;
+    crc = crc32_combine(crc, blockCrc, static_cast<z_off_t>(zeros.size()));
+  }
+  data += end;
+  return {name, data, static_cast<std::uint32_t>(crc), lying ? 1000 : megabytes << 20, true};
+}
+
+std::string ZipOf(const std::vector<ZipEntry>& entries) {
+  std::string local;
+  std::string central;
+  for (const ZipEntry& e : entries) {
+    const auto offset = local.size();
+    const int method = e.deflated ? 8 : 0;
+    local += "PK\x03\x04";
+    Put(local, 20, 2), Put(local, 0, 2), Put(local, method, 2), Put(local, 0, 4);
+    Put(local, e.crc, 4), Put(local, e.data.size(), 4), Put(local, e.size, 4);
+    Put(local, e.name.size(), 2), Put(local, 0, 2);
+    local += e.name + e.data;
+    central += "PK\x01\x02";
+    Put(central, 20, 2), Put(central, 20, 2), Put(central, 0, 2), Put(central, method, 2), Put(central, 0, 4);
+    Put(central, e.crc, 4), Put(central, e.data.size(), 4), Put(central, e.size, 4);
+    Put(central, e.name.size(), 2), Put(central, 0, 2), Put(central, 0, 2), Put(central, 0, 2), Put(central, 0, 2);
+    Put(central, 0, 4), Put(central, offset, 4);
+    central += e.name;
+  }
+  std::string zip = local + central;
+  zip += "PK\x05\x06";
+  Put(zip, 0, 4), Put(zip, entries.size(), 2), Put(zip, entries.size(), 2);
+  Put(zip, central.size(), 4), Put(zip, local.size(), 4), Put(zip, 0, 2);
+  return zip;
+}
+
+struct BombCase {
+  const char* name;
+  std::string bombEntry;
+  // Lays out the packages around the bomb, runs the reader and tells
+  // whether it refused.
+  std::function<bool(Hostile&, const ZipEntry& bomb)> run;
+};
+
+class InflatedEntry : public Hostile, public testing::WithParamInterface<std::tuple<int, bool>> {
+ public:
+  static const std::vector<BombCase>& Cases();
+};
+
+// The project package with its world and world flow as they are now, and
+// the extra entries.
+std::string ProjectPackageWith(const std::vector<ZipEntry>& extra) {
+  FileUtility files;
+  std::vector<ZipEntry> entries = extra;
+  for (const char* name : {"Application.vpk.Application.v_world", "Application.vpk.Application.v_world.v_flow"}) {
+    bool replaced = false;
+    for (const ZipEntry& e : extra) replaced = replaced || e.name == name;
+    if (!replaced) entries.push_back(Stored(name, files.ReadPackageEntry(kPackage, name)));
+  }
+  return ZipOf(entries);
+}
+
+const std::vector<BombCase>& InflatedEntry::Cases() {
+  static const std::vector<BombCase> cases = {
+      {"OpenWorld", "Application.vpk.Application.v_world",
+       [](Hostile& h, const ZipEntry& bomb) {
+         h.m_Root.WriteFile(kPackage, ProjectPackageWith({bomb}));
+         return !h.m_Engine->m_MapManager->OpenProject("P");
+       }},
+      {"RescanDescriptor", "Bomb.vpk.Bomb.vpk.v_res",
+       [](Hostile& h, const ZipEntry& bomb) {
+         ResourceInfo good = DescriptorNamed("Good");
+         WriteResourceScript(&good, "../../Engine/Temp");
+         const std::string text = h.m_Root.ReadFile("../../Engine/Temp/Good.vpk.v_res");
+         fs::remove(h.m_Root.Work() / "../../Engine/Temp/Good.vpk.v_res");
+         h.m_Root.WriteFile(kTemp + "Bomb.vpk", ZipOf({bomb, Stored("Bomb.vpk.Good.vpk.v_res", text)}));
+         h.m_Engine->m_ResourceManager->Rescan();
+         bool goodRead = false;
+         for (const auto& [uid, info] : h.m_Engine->m_ResourceManager->m_Resources) {
+           goodRead = goodRead || info->m_FileName == "Good.vpk";
+         }
+         EXPECT_TRUE(goodRead) << "the entry beside the bomb was not read";
+         return true;
+       }},
+      {"SaveChecksEntries", "Application.vpk.Bomb.v_res",
+       [](Hostile& h, const ZipEntry& bomb) {
+         h.m_Root.WriteFile(kPackage, ProjectPackageWith({bomb}));
+         EXPECT_TRUE(h.m_Engine->m_MapManager->OpenProject("P"));
+         const std::string before = h.m_Root.ReadFile(kPackage);
+         const bool saved = h.m_Engine->m_MapManager->SaveProject();
+         EXPECT_EQ(h.m_Root.ReadFile(kPackage), before);
+         return !saved;
+       }},
+  };
+  return cases;
+}
+
+TEST_P(InflatedEntry, IsRefusedAtTheLimitWithItsName) {
+  const BombCase& c = Cases()[std::get<0>(GetParam())];
+  const ZipEntry bomb = Bomb(c.bombEntry, 1024, std::get<1>(GetParam()));
+  ASSERT_LT(bomb.data.size(), 2u << 20);
+  const std::int32_t before = LastLogId();
+  testing::internal::CaptureStdout();
+  const bool refused = c.run(*this, bomb);
+  testing::internal::GetCapturedStdout();
+  const std::string said = Said(before);
+  EXPECT_TRUE(refused);
+  EXPECT_NE(said.find(c.bombEntry), std::string::npos) << said;
+  EXPECT_NE(said.find("larger than"), std::string::npos) << said;
+}
+
+INSTANTIATE_TEST_SUITE_P(Readers, InflatedEntry,
+                         testing::Combine(testing::Range(0, static_cast<int>(InflatedEntry::Cases().size())),
+                                          testing::Bool()),
+                         [](const testing::TestParamInfo<InflatedEntry::ParamType>& info) {
+                           return std::string(InflatedEntry::Cases()[std::get<0>(info.param)].name) +
+                                  (std::get<1>(info.param) ? "_SizeLies" : "_SizeTrue");
+                         });
+
+// ---------------------------------------------------------------------------
+// Files that their owner may not write: the write is refused, named, and the
+// file stays as it was. The mode bits are the rule, for root too.
+
+struct ReadOnlyCase {
+  const char* name;
+  std::string file;
+  std::function<void(Hostile&)> prepare;
+  std::function<bool(Hostile&)> write;  // true when it says it wrote
+};
+
+class ReadOnly : public Hostile, public testing::WithParamInterface<ReadOnlyCase> {};
+
+TEST_P(ReadOnly, IsRefusedWithItsNameAndKept) {
+  const ReadOnlyCase& c = GetParam();
+  if (c.prepare) c.prepare(*this);
+  const fs::path file = m_Root.Work() / c.file;
+  const std::string before = m_Root.ReadFile(file);
+  fs::permissions(file, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+  const std::int32_t first = LastLogId();
+  testing::internal::CaptureStdout();
+  const bool wrote = c.write(*this);
+  testing::internal::GetCapturedStdout();
+  const std::string said = Said(first);
+  EXPECT_FALSE(wrote);
+  EXPECT_EQ(m_Root.ReadFile(file), before);
+  EXPECT_EQ(fs::status(file).permissions() & fs::perms::all,
+            fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+  EXPECT_NE(said.find(file.filename().string() + "' is read-only"), std::string::npos) << said;
+}
+
+const ReadOnlyCase kReadOnlyCases[] = {
+    {"SaveProject", kPackage, nullptr, [](Hostile& h) { return h.m_Engine->m_MapManager->SaveProject(); }},
+    {"ClearProject", kPackage, nullptr,
+     [](Hostile& h) {
+       h.m_Prompt.Answer({true});
+       return h.m_Engine->m_MapManager->ClearProjectScripts();
+     }},
+    {"Initiation", kInitiationFile, [](Hostile& h) { h.m_Engine->m_ConfigurationManager->SaveInitiation(); },
+     [](Hostile& h) { return h.m_Engine->m_ConfigurationManager->SaveInitiation(); }},
+    {"Descriptor", kTemp + "S.vpk.v_res",
+     [](Hostile&) {
+       const ResourceInfo info = DescriptorNamed("S");
+       WriteResourceScript(&info, kTemp);
+     },
+     [](Hostile&) {
+       ResourceInfo info = DescriptorNamed("S");
+       info.m_Commentary = "changed";
+       return WriteResourceScript(&info, kTemp);
+     }},
+    {"Obfuscate", kTemp + "Pkg.vpk", [](Hostile& h) { h.AddPackage("Pkg"); },
+     [](Hostile& h) {
+       h.m_Engine->m_ResourceManager->ObfuscatePackages();
+       return fs::exists(h.m_Root.Work() / (kTemp + "Pkg.ovpk"));
+     }},
+};
+
+INSTANTIATE_TEST_SUITE_P(Files, ReadOnly, testing::ValuesIn(kReadOnlyCases),
+                         [](const testing::TestParamInfo<ReadOnlyCase>& info) { return info.param.name; });
+
+// ---------------------------------------------------------------------------
+// "Engine.initiation" that is no small regular file: the defaults hold, and
+// one line says why, however often the file is read.
+
+struct SpecialCase {
+  const char* name;
+  std::function<void(const fs::path&)> make;
+  const char* why;
+};
+
+const SpecialCase kSpecialCases[] = {
+    {"Fifo", [](const fs::path& file) { ASSERT_EQ(mkfifo(file.c_str(), 0644), 0); }, "is not a regular file"},
+    {"LinkToDevZero", [](const fs::path& file) { fs::create_symlink("/dev/zero", file); }, "is not a regular file"},
+    {"Folder", [](const fs::path& file) { fs::create_directory(file); }, "is not a regular file"},
+    {"LongLine",
+     [](const fs::path& file) {
+       std::ofstream(file) << "str_current_project=" << std::string(200 * 1024, 'P') << "\n";
+     },
+     "is larger than 65536 bytes"},
+};
+
+class SpecialInitiation : public testing::TestWithParam<SpecialCase> {};
+
+TEST_P(SpecialInitiation, LeavesTheDefaultsAndSaysWhyOnce) {
+  TestRoot root;
+  GetParam().make(root.Work() / kInitiationFile);
+  std::string console;
+  EngineRoot* engine = root.StartEngine({}, &console);
+  testing::internal::CaptureStdout();
+  engine->m_ConfigurationManager->LoadInitiation();
+  console += testing::internal::GetCapturedStdout();
+  EXPECT_EQ(engine->m_ConfigurationManager->m_CurrentProject, "NULL");
+  EXPECT_EQ(engine->m_ConfigurationManager->m_GraphicsRenderer, "wxOpenGL");
+  const std::string line = std::string("Engine.initiation' ") + GetParam().why;
+  const auto first = console.find(line);
+  EXPECT_NE(first, std::string::npos) << console;
+  EXPECT_EQ(console.find(line, first + 1), std::string::npos) << "said more than once: " << console;
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, SpecialInitiation, testing::ValuesIn(kSpecialCases),
+                         [](const testing::TestParamInfo<SpecialCase>& info) { return info.param.name; });
+
+// ---------------------------------------------------------------------------
+// A second engine in the same tree leaves the first one's unfinished write
+// alone: only temporaries that no live writer holds are removed.
+
+TEST_F(Hostile, StartUpRemovesOnlyTemporariesNoWriterHolds) {
+  auto held = std::make_unique<FreshTemporary>(kPackage);
+  held->Append("half", 4);
+  m_Root.WriteFile(kPackage + ".vtemp-Ab12Cd", "left by a killed writer");
+  const std::string before = m_Root.ReadFile(kPackage);
+
+  testing::internal::CaptureStdout();
+  ResourceManager second;  // what the start-up of another engine in this tree does
+  testing::internal::GetCapturedStdout();
+  EXPECT_FALSE(fs::exists(m_Root.Work() / (kPackage + ".vtemp-Ab12Cd")));
+  EXPECT_TRUE(fs::exists(held->Name()));
+
+  held->Commit();  // the first writer ends its save as it would have
+  EXPECT_EQ(m_Root.ReadFile(kPackage), "half");
+  EXPECT_NE(before, "half");
+  EXPECT_TRUE(EngineTemporaries(m_Root.Work() / "../../Projects/P/Application").empty());
+}
+
+}  // namespace
