@@ -53,7 +53,12 @@ bool KeyValueFile::Close(std::string& failure) {
 }
 
 void KeyValueFile::WriteValue(std::string key, std::string value) {
-  if (m_Out.is_open()) m_Out << key << "=" << value << "\n";
+  if (!m_Out.is_open()) return;
+  m_Out << key << "=" << value;
+  // The reader takes a line's last carriage return for the end of a "\r\n"
+  // line: a value that ends in one gets one more for the reader to take.
+  if (!value.empty() && value.back() == '\r') m_Out << '\r';
+  m_Out << "\n";
 }
 
 void KeyValueFile::OpenForRead(std::string path) {

@@ -196,7 +196,8 @@ TEST_P(UnreadableScripts, AreReportedAndGiveNoFlow) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, UnreadableScripts,
-    testing::Values(BadScript{"Empty", "", "no element found"}, BadScript{"Malformed", "<a><b></a>", "mismatched tag"},
+    testing::Values(BadScript{"Empty", "", "No document element found"},
+                    BadScript{"Malformed", "<a><b></a>", "Start-end tags mismatch (line 1, column 9)"},
                     BadScript{"NoBaseName", "<r><Script_Proportions/></r>", "it names no flow"},
                     BadScript{"ParentFolder", Script("", "../../../outside"), "no plain file name"},
                     BadScript{"Folder", Script("", "sub/name"), "no plain file name"},
@@ -217,7 +218,8 @@ TEST_F(FlowScriptTest, AFlowIsWrittenOnlyUnderAPlainNameIntoAnExistingFolder) {
   EXPECT_FALSE(WriteFlowScript(&fine, "../../Engine/Missing"));
   EXPECT_EQ(Logged(), (Lines{"The script was not written: its name is no plain file name: (Name: "
                              "../escaped.v_flow, at 'WriteFlowScript')",
-                             "The script could not be written: (File: ../../Engine/Missing\\Fine.v_scene.v_flow, "
+                             "The script could not be written: it cannot be made: No such file or directory: (File: "
+                             "../../Engine/Missing\\Fine.v_scene.v_flow, "
                              "at 'WriteFlowScript')"}));
 }
 
