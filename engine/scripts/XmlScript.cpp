@@ -318,6 +318,8 @@ class ScriptParser {
       if (top.type() == pugi::node_doctype && std::strstr(top.value(), "<!ENTITY")) return "it declares entities";
     }
     if (roots != 1) return "it has more than one root element";
+    // About one element in every 32 bytes of the engine's scripts.
+    m_Elements.m_Entries.reserve(m_Elements.m_Text.size() / 32 + 16);
     int depth = 1;
     for (pugi::xml_node node = NextElement(m_Elements.m_Document->first_child()); node;) {
       if (depth > kScriptDepthLimit) {
