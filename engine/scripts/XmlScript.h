@@ -18,7 +18,7 @@ class xml_document;
 // What a script may hold. Scripts arrive inside packages from anywhere, so
 // the readers refuse, before making any record, what no writer of this
 // engine would ever make. The size limit leaves room for the largest flow the
-// editor holds (a flow of 200,000 nodes is about 290 MB as written); a value
+// editor holds (a flow of 200,000 nodes is about 280 MB as written); a value
 // is a few bytes in practice, and the writers nest three levels deep. The
 // writers keep to the same limits, so that whatever is written can be read
 // back.
