@@ -1,10 +1,19 @@
 // The flow interpreter's tick and the flow script on large flows.
 //   build/benchmarks/FlowBenchmark
+//   build/benchmarks/FlowBenchmark --benchmark_filter='Versus|RoundTrip'
+// The "Versus" benchmarks alternate the engine's work with pugixml doing the
+// same in one loop and give the ratio of the two times as the counter
+// "engine/pugixml".
 #include <benchmark/benchmark.h>
+#include <pugixml.hpp>
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <sstream>
+
+#include "engine/Conversions.h"
 
 #include "engine/flow/FlowManager.h"
 #include "engine/flow/FlowSchema.h"
@@ -146,6 +155,140 @@ void BM_ReadFlowScript(benchmark::State& state) {
   std::filesystem::remove_all(folder);
 }
 BENCHMARK(BM_ReadFlowScript)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
+
+std::string ReadWhole(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+double Seconds(const std::function<void()>& work) {
+  const auto start = std::chrono::steady_clock::now();
+  work();
+  return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+void BM_ReadFlowScriptVersusPugixml(benchmark::State& state) {
+  FlowSchema* flow = MakeFlow(static_cast<int>(state.range(0)), true);
+  const std::string folder = ScriptFolder();
+  WriteFlowScript(flow, folder);
+  const std::string script = ReadWhole(folder + "/Bench.v_scene.v_flow");
+  double engine = 0.0, pugixml = 0.0;
+  for (auto _ : state) {
+    pugixml += Seconds([&] {
+      pugi::xml_document document;
+      benchmark::DoNotOptimize(document.load_buffer(script.data(), script.size()));
+    });
+    FlowSchema* read = nullptr;
+    engine += Seconds([&] { read = ReadFlowScript(script); });
+    Discard(read);
+  }
+  state.counters["engine/pugixml"] = engine / pugixml;
+  state.counters["bytes"] = static_cast<double>(script.size());
+  std::filesystem::remove_all(folder);
+}
+BENCHMARK(BM_ReadFlowScriptVersusPugixml)->Arg(10000)->Unit(benchmark::kMillisecond);
+
+// pugixml builds the same elements with the same values and saves them.
+void SaveWithPugixml(FlowSchema* flow, const std::string& path) {
+  pugi::xml_document document;
+  pugi::xml_node root = document.append_child("Velmoran_Game_Engine_2-_FlowXMLScript");
+  const auto value = [](pugi::xml_node parent, const char* name, const std::string& text) {
+    parent.append_child(name).append_child(pugi::node_pcdata).set_value(text.c_str());
+  };
+  pugi::xml_node header = root.append_child("Script_Proportions");
+  value(header, "file_base_name", flow->m_BaseName);
+  value(header, "file_extension", flow->m_Extension);
+  value(header, "flow_schema_UID", flow->m_UID);
+  value(header, "schema_pos_x", IntToText(flow->m_ViewX));
+  value(header, "schema_pos_y", IntToText(flow->m_ViewY));
+  value(header, "schema_pos_z", FloatToText(flow->m_Zoom));
+  value(header, "current_id", IntToText(flow->m_CurrentId));
+  value(header, "enable_flow", BoolToText(flow->m_Enabled));
+  value(header, "flow_flag", flow->m_Flag);
+  value(header, "flow_comment", flow->m_Comment);
+  value(header, "Script_Proportions-END", "Script_Proportions-END");
+  root.append_child("Nodes");
+  static const char* const kFloats[] = {"float_value_1", "float_value_2", "float_value_3",
+                                        "float_value_4", "float_value_5", "float_value_6"};
+  for (const auto& [uid, node] : flow->m_Nodes) {
+    pugi::xml_node group = root.append_child("FlowXMLScript-Node");
+    value(group, "FlowNode_UID", node->m_UID);
+    value(group, "flow_node_class", IntToText(node->m_Class));
+    value(group, "flow_node_type", node->m_Type);
+    value(group, "flow_node_pos_x", IntToText(node->m_PosX));
+    value(group, "flow_node_pos_y", IntToText(node->m_PosY));
+    const float floats[] = {node->float_value_1, node->float_value_2, node->float_value_3,
+                            node->float_value_4, node->float_value_5, node->float_value_6};
+    for (int i = 0; i < 6; ++i) value(group, kFloats[i], FloatToText(floats[i]));
+    value(group, "bool_value_1", BoolToText(node->bool_value_1));
+    value(group, "bool_value_2", BoolToText(node->bool_value_2));
+    value(group, "bool_value_3", BoolToText(node->bool_value_3));
+    value(group, "str_value_1", node->str_value_1);
+    value(group, "str_value_2", node->str_value_2);
+    value(group, "str_value_3", node->str_value_3);
+    value(group, "enable_flow_node", BoolToText(node->m_Enabled));
+    value(group, "flow_node_comment", node->m_Comment);
+    value(group, "flow_node_flag", node->m_Flag);
+    value(group, "FlowXMLScript-Node-END", "FlowXMLScript-Node-END");
+  }
+  root.append_child("Connectors");
+  for (const auto& [uid, connector] : flow->m_Connectors) {
+    pugi::xml_node group = root.append_child("FlowXMLScript-Connector");
+    value(group, "FlowConnector_UID", connector->m_UID);
+    value(group, "out_port_FlowNode_UID", connector->m_OutNodeUID);
+    value(group, "out_port_id", IntToText(connector->m_OutPortId));
+    value(group, "in_port_FlowNode_UID", connector->m_InNodeUID);
+    value(group, "in_port_id", IntToText(connector->m_InPortId));
+    value(group, "FlowXMLScript-Connector-END", "FlowXMLScript-Connector-END");
+  }
+  document.save_file(path.c_str(), "\t", pugi::format_indent | pugi::format_no_declaration);
+}
+
+void BM_WriteFlowScriptVersusPugixml(benchmark::State& state) {
+  FlowSchema* flow = MakeFlow(static_cast<int>(state.range(0)), true);
+  const std::string folder = ScriptFolder();
+  double engine = 0.0, pugixml = 0.0;
+  for (auto _ : state) {
+    pugixml += Seconds([&] { SaveWithPugixml(flow, folder + "/Pugixml.v_flow"); });
+    engine += Seconds([&] { benchmark::DoNotOptimize(WriteFlowScript(flow, folder)); });
+  }
+  state.counters["engine/pugixml"] = engine / pugixml;
+  std::filesystem::remove_all(folder);
+}
+BENCHMARK(BM_WriteFlowScriptVersusPugixml)->Arg(10000)->Unit(benchmark::kMillisecond);
+
+// A flow as the editor makes it: node UIDs of the flow's id and a UUID, a
+// connector from each node to the next, every other value as a new node has
+// it. Written and read back whole; the script's size is the counter "MB".
+void BM_FlowRoundTrip(benchmark::State& state) {
+  const int nodes = static_cast<int>(state.range(0));
+  auto* flow = new FlowSchema("Application.v_world");
+  FlowBuilder build(*flow);
+  FlowNode* previous = nullptr;
+  for (int i = 0; i < nodes; ++i) {
+    FlowNode* node = build.Node(std::to_string(flow->m_CurrentId++) + "." + NewUidText(), "ChainSlot.vfn");
+    node->m_PosX = 100 + (i % 1000) * 180;
+    node->m_PosY = 100 + (i / 1000) * 120;
+    if (previous) build.Connect(NewUidText(), previous, 0, node, 0);
+    previous = node;
+  }
+  const std::string folder = ScriptFolder();
+  double bytes = 0.0;
+  for (auto _ : state) {
+    if (!WriteFlowScript(flow, folder)) state.SkipWithError("the flow was not written");
+    const std::string script = ReadWhole(folder + "/Application.v_world.v_flow");
+    bytes = static_cast<double>(script.size());
+    FlowSchema* read = ReadFlowScript(script);
+    if (!read || read->m_Nodes.size() != flow->m_Nodes.size()) state.SkipWithError("the flow did not read back");
+    if (read) Discard(read);
+  }
+  state.counters["MB"] = bytes / 1e6;
+  Discard(flow);
+  std::filesystem::remove_all(folder);
+}
+BENCHMARK(BM_FlowRoundTrip)->Arg(200000)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

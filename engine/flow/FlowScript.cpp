@@ -1,9 +1,7 @@
 #include "engine/flow/FlowScript.h"
 
-#include <Poco/DOM/AutoPtr.h>
-#include <Poco/DOM/NodeAppender.h>
-
 #include <functional>
+#include <string_view>
 #include <unordered_map>
 
 #include "engine/Conversions.h"
@@ -12,10 +10,6 @@
 #include "engine/flow/FlowKinds.h"
 #include "engine/flow/FlowSchema.h"
 #include "engine/scripts/XmlScript.h"
-
-using Poco::XML::AutoPtr;
-using Poco::XML::Document;
-using Poco::XML::Element;
 
 namespace {
 
@@ -37,8 +31,8 @@ enum class Key {
   ConnectorGroup, ConnectorEnd, ConnectorUid, OutNode, OutPort, InNode, InPort,
 };
 
-const std::unordered_map<std::string, Key>& Keys() {
-  static const std::unordered_map<std::string, Key> keys = {
+const std::unordered_map<std::string_view, Key>& Keys() {
+  static const std::unordered_map<std::string_view, Key> keys = {
       {"file_base_name", Key::BaseName}, {"file_extension", Key::Extension},
       {"flow_schema_UID", Key::SchemaUid}, {"schema_pos_x", Key::ViewX}, {"schema_pos_y", Key::ViewY},
       {"schema_pos_z", Key::Zoom}, {"current_id", Key::CurrentId}, {"enable_flow", Key::EnableFlow},
@@ -59,7 +53,7 @@ const std::unordered_map<std::string, Key>& Keys() {
   return keys;
 }
 
-std::uint16_t TextToShort(const std::string& text) { return static_cast<std::uint16_t>(TextToInt(text)); }
+std::uint16_t TextToShort(std::string_view text) { return static_cast<std::uint16_t>(TextToInt(text)); }
 
 // Reads the parsed document: the header keys outside a group, the node or
 // connector keys inside one. Keys with nothing to set yet (before the header's
@@ -67,7 +61,7 @@ std::uint16_t TextToShort(const std::string& text) { return static_cast<std::uin
 class FlowScriptReader {
  public:
   FlowSchema* Read(const ScriptElements& elements) {
-    VisitElements(elements, [this](const std::string& name, const std::string& value) {
+    VisitElements(elements, [this](std::string_view name, std::string_view value) {
       const auto key = Keys().find(name);
       if (key != Keys().end()) Apply(key->second, value);
     });
@@ -77,7 +71,7 @@ class FlowScriptReader {
  private:
   enum class Group { None, Node, Connector };
 
-  void Apply(Key key, const std::string& value) {
+  void Apply(Key key, std::string_view value) {
     switch (m_Group) {
       case Group::None: ApplyHeader(key, value); break;
       case Group::Node: ApplyNode(key, value); break;
@@ -85,7 +79,7 @@ class FlowScriptReader {
     }
   }
 
-  void ApplyHeader(Key key, const std::string& value) {
+  void ApplyHeader(Key key, std::string_view value) {
     if (key == Key::NodeGroup) {
       m_Group = Group::Node;
       return;
@@ -95,7 +89,7 @@ class FlowScriptReader {
       return;
     }
     if (key == Key::BaseName) {
-      m_Flow = new FlowSchema(value);
+      m_Flow = new FlowSchema(std::string(value));
       return;
     }
     if (!m_Flow) return;
@@ -112,7 +106,7 @@ class FlowScriptReader {
     }
   }
 
-  void ApplyNode(Key key, const std::string& value) {
+  void ApplyNode(Key key, std::string_view value) {
     if (key == Key::NodeEnd) {
       m_Group = Group::None;
       m_Node = nullptr;
@@ -156,7 +150,7 @@ class FlowScriptReader {
     }
   }
 
-  void ApplyConnector(Key key, const std::string& value) {
+  void ApplyConnector(Key key, std::string_view value) {
     if (key == Key::ConnectorEnd) {
       m_Group = Group::None;
       m_Connector = nullptr;
@@ -189,91 +183,77 @@ class FlowScriptReader {
 
 }  // namespace
 
-void WriteFlowProportions(Element* root, Document* document, FlowSchema* flow) {
-  AutoPtr<Element> proportions = document->createElement("Script_Proportions");
-  AppendValue(proportions, document, "file_base_name", flow->m_BaseName);
-  AppendValue(proportions, document, "file_extension", flow->m_Extension);
-  AppendValue(proportions, document, "flow_schema_UID", flow->m_UID);
-  AppendValue(proportions, document, "schema_pos_x", IntToText(flow->m_ViewX));
-  AppendValue(proportions, document, "schema_pos_y", IntToText(flow->m_ViewY));
-  AppendValue(proportions, document, "schema_pos_z", FloatToText(flow->m_Zoom));
-  AppendValue(proportions, document, "current_id", IntToText(flow->m_CurrentId));
-  AppendValue(proportions, document, "enable_flow", BoolToText(flow->m_Enabled));
-  AppendValue(proportions, document, "flow_flag", flow->m_Flag);
-  AppendValue(proportions, document, "flow_comment", flow->m_Comment);
-  AppendValue(proportions, document, "Script_Proportions-END", "Script_Proportions-END");
-  root->appendChild(proportions);
+void WriteFlowProportions(ScriptWriter& script, FlowSchema* flow) {
+  script.Open("Script_Proportions");
+  script.Value("file_base_name", flow->m_BaseName);
+  script.Value("file_extension", flow->m_Extension);
+  script.Value("flow_schema_UID", flow->m_UID);
+  script.Value("schema_pos_x", IntToText(flow->m_ViewX));
+  script.Value("schema_pos_y", IntToText(flow->m_ViewY));
+  script.Value("schema_pos_z", FloatToText(flow->m_Zoom));
+  script.Value("current_id", IntToText(flow->m_CurrentId));
+  script.Value("enable_flow", BoolToText(flow->m_Enabled));
+  script.Value("flow_flag", flow->m_Flag);
+  script.Value("flow_comment", flow->m_Comment);
+  script.Value("Script_Proportions-END", "Script_Proportions-END");
+  script.Close();
 }
 
-namespace {
-
-AutoPtr<Element> MakeFlowNode(Document* document, FlowNode* node) {
-  AutoPtr<Element> group = document->createElement("FlowXMLScript-Node");
-  AppendValue(group, document, "FlowNode_UID", node->m_UID);
-  AppendValue(group, document, "flow_node_class", IntToText(node->m_Class));
-  AppendValue(group, document, "flow_node_type", node->m_Type);
-  AppendValue(group, document, "flow_node_pos_x", IntToText(node->m_PosX));
-  AppendValue(group, document, "flow_node_pos_y", IntToText(node->m_PosY));
+void WriteFlowNode(ScriptWriter& script, FlowNode* node) {
+  static const char* const kFloatKeys[] = {"float_value_1", "float_value_2", "float_value_3",
+                                           "float_value_4", "float_value_5", "float_value_6"};
+  static const char* const kBoolKeys[] = {"bool_value_1", "bool_value_2", "bool_value_3"};
+  static const char* const kTextKeys[] = {"str_value_1", "str_value_2", "str_value_3"};
+  script.Open("FlowXMLScript-Node");
+  script.Value("FlowNode_UID", node->m_UID);
+  script.Value("flow_node_class", IntToText(node->m_Class));
+  script.Value("flow_node_type", node->m_Type);
+  script.Value("flow_node_pos_x", IntToText(node->m_PosX));
+  script.Value("flow_node_pos_y", IntToText(node->m_PosY));
   const float floats[] = {node->float_value_1, node->float_value_2, node->float_value_3,
                           node->float_value_4, node->float_value_5, node->float_value_6};
-  for (int i = 0; i < 6; ++i) AppendValue(group, document, "float_value_" + IntToText(i + 1), FloatToText(floats[i]));
+  for (int i = 0; i < 6; ++i) script.Value(kFloatKeys[i], FloatToText(floats[i]));
   const bool bools[] = {node->bool_value_1, node->bool_value_2, node->bool_value_3};
-  for (int i = 0; i < 3; ++i) AppendValue(group, document, "bool_value_" + IntToText(i + 1), BoolToText(bools[i]));
+  for (int i = 0; i < 3; ++i) script.Value(kBoolKeys[i], BoolToText(bools[i]));
   const std::string* texts[] = {&node->str_value_1, &node->str_value_2, &node->str_value_3};
-  for (int i = 0; i < 3; ++i) AppendValue(group, document, "str_value_" + IntToText(i + 1), *texts[i]);
-  AppendValue(group, document, "enable_flow_node", BoolToText(node->m_Enabled));
-  AppendValue(group, document, "flow_node_comment", node->m_Comment);
-  AppendValue(group, document, "flow_node_flag", node->m_Flag);
-  AppendValue(group, document, "FlowXMLScript-Node-END", "FlowXMLScript-Node-END");
-  return group;
+  for (int i = 0; i < 3; ++i) script.Value(kTextKeys[i], *texts[i]);
+  script.Value("enable_flow_node", BoolToText(node->m_Enabled));
+  script.Value("flow_node_comment", node->m_Comment);
+  script.Value("flow_node_flag", node->m_Flag);
+  script.Value("FlowXMLScript-Node-END", "FlowXMLScript-Node-END");
+  script.Close();
 }
 
-AutoPtr<Element> MakeFlowConnector(Document* document, FlowConnector* connector) {
-  AutoPtr<Element> group = document->createElement("FlowXMLScript-Connector");
-  AppendValue(group, document, "FlowConnector_UID", connector->m_UID);
-  AppendValue(group, document, "out_port_FlowNode_UID", connector->m_OutNodeUID);
-  AppendValue(group, document, "out_port_id", IntToText(connector->m_OutPortId));
-  AppendValue(group, document, "in_port_FlowNode_UID", connector->m_InNodeUID);
-  AppendValue(group, document, "in_port_id", IntToText(connector->m_InPortId));
-  AppendValue(group, document, "FlowXMLScript-Connector-END", "FlowXMLScript-Connector-END");
-  return group;
+void WriteFlowConnector(ScriptWriter& script, FlowConnector* connector) {
+  script.Open("FlowXMLScript-Connector");
+  script.Value("FlowConnector_UID", connector->m_UID);
+  script.Value("out_port_FlowNode_UID", connector->m_OutNodeUID);
+  script.Value("out_port_id", IntToText(connector->m_OutPortId));
+  script.Value("in_port_FlowNode_UID", connector->m_InNodeUID);
+  script.Value("in_port_id", IntToText(connector->m_InPortId));
+  script.Value("FlowXMLScript-Connector-END", "FlowXMLScript-Connector-END");
+  script.Close();
 }
 
-}  // namespace
-
-void WriteFlowNode(Element* root, Document* document, FlowNode* node) {
-  root->appendChild(MakeFlowNode(document, node));
+// The groups go straight below the root, after an empty element that marks
+// where they begin.
+void WriteFlowNodes(ScriptWriter& script, FlowSchema* flow) {
+  script.Marker("Nodes");
+  for (const auto& [uid, node] : flow->m_Nodes) WriteFlowNode(script, node);
 }
 
-void WriteFlowConnector(Element* root, Document* document, FlowConnector* connector) {
-  root->appendChild(MakeFlowConnector(document, connector));
-}
-
-// The groups go straight below the root; an appender keeps the root's last
-// child at hand (appendChild walks all the children first on every call).
-void WriteFlowNodes(Element* root, Document* document, FlowSchema* flow) {
-  Poco::XML::NodeAppender appender(root);
-  AutoPtr<Element> marker = document->createElement("Nodes");  // marks where the nodes begin
-  appender.appendChild(marker);
-  for (const auto& [uid, node] : flow->m_Nodes) appender.appendChild(MakeFlowNode(document, node));
-}
-
-void WriteFlowConnectors(Element* root, Document* document, FlowSchema* flow) {
-  Poco::XML::NodeAppender appender(root);
-  AutoPtr<Element> marker = document->createElement("Connectors");
-  appender.appendChild(marker);
-  for (const auto& [uid, connector] : flow->m_Connectors) {
-    appender.appendChild(MakeFlowConnector(document, connector));
-  }
+void WriteFlowConnectors(ScriptWriter& script, FlowSchema* flow) {
+  script.Marker("Connectors");
+  for (const auto& [uid, connector] : flow->m_Connectors) WriteFlowConnector(script, connector);
 }
 
 namespace {
 
-std::function<void(Element*, Document*)> FlowElements(FlowSchema* flow) {
-  return [flow](Element* root, Document* document) {
-    WriteFlowProportions(root, document, flow);
-    WriteFlowNodes(root, document, flow);
-    WriteFlowConnectors(root, document, flow);
+std::function<void(ScriptWriter&)> FlowElements(FlowSchema* flow) {
+  return [flow](ScriptWriter& script) {
+    WriteFlowProportions(script, flow);
+    WriteFlowNodes(script, flow);
+    WriteFlowConnectors(script, flow);
   };
 }
 
@@ -287,7 +267,7 @@ bool WriteFlowScript(FlowSchema* flow, std::string folder) {
 std::string FlowScriptText(FlowSchema* flow) { return ScriptText(kRootElement, FlowElements(flow)); }
 
 FlowSchema* ReadFlowScript(std::string text) {
-  const auto elements = ParseScript(text, "flow script", "ReadFlowScript");
+  const auto elements = ParseScript(std::move(text), "flow script", "ReadFlowScript");
   if (!elements) return nullptr;
   FlowSchema* flow = FlowScriptReader().Read(*elements);
   std::string failure;

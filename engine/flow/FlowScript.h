@@ -1,15 +1,12 @@
 #pragma once
 // The flow script (".v_flow"): one XML document per flow, every value the
-// text of its own element, written by the DOM writer and read back by walking
-// the parsed document.
+// text of its own element, read back by walking the parsed document.
 #include <string>
-
-#include <Poco/DOM/Document.h>
-#include <Poco/DOM/Element.h>
 
 class FlowSchema;
 class FlowNode;
 class FlowConnector;
+class ScriptWriter;
 
 // Writes folder + "\" + base name + "." + extension, replacing that file.
 // False, with a report, when the file name is not a single plain name or the
@@ -23,9 +20,10 @@ std::string FlowScriptText(FlowSchema* flow);
 // name or extension could not be a file name of its own.
 FlowSchema* ReadFlowScript(std::string text);
 
-// The element writers: each appends its elements to the root.
-void WriteFlowProportions(Poco::XML::Element* root, Poco::XML::Document* document, FlowSchema* flow);
-void WriteFlowNodes(Poco::XML::Element* root, Poco::XML::Document* document, FlowSchema* flow);
-void WriteFlowConnectors(Poco::XML::Element* root, Poco::XML::Document* document, FlowSchema* flow);
-void WriteFlowNode(Poco::XML::Element* root, Poco::XML::Document* document, FlowNode* node);
-void WriteFlowConnector(Poco::XML::Element* root, Poco::XML::Document* document, FlowConnector* connector);
+// The element writers: each writes its elements into the element open in the
+// script (the root).
+void WriteFlowProportions(ScriptWriter& script, FlowSchema* flow);
+void WriteFlowNodes(ScriptWriter& script, FlowSchema* flow);
+void WriteFlowConnectors(ScriptWriter& script, FlowSchema* flow);
+void WriteFlowNode(ScriptWriter& script, FlowNode* node);
+void WriteFlowConnector(ScriptWriter& script, FlowConnector* connector);

@@ -32,7 +32,12 @@ bool KeyValueFile::Close(std::string& failure) {
 }
 
 void KeyValueFile::WriteValue(std::string key, std::string value) {
-  if (m_Writing) m_Out += key + "=" + value + "\n";
+  if (!m_Writing) return;
+  m_Out += key + "=" + value;
+  // The reader takes a line's last carriage return for the end of a "\r\n"
+  // line: a value that ends in one gets one more for the reader to take.
+  if (!value.empty() && value.back() == '\r') m_Out += '\r';
+  m_Out += "\n";
 }
 
 std::string KeyValueFile::OpenForRead(std::string path) {

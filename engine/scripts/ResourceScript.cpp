@@ -10,10 +10,6 @@
 #include "engine/ResourceInfo.h"
 #include "engine/scripts/XmlScript.h"
 
-using Poco::XML::AutoPtr;
-using Poco::XML::Document;
-using Poco::XML::Element;
-
 namespace {
 
 const char* const kEndMarker = "Script_Proportions-END";
@@ -46,17 +42,17 @@ const ResourceKey kResourceKeys[] = {
 
 }  // namespace
 
-void WriteResourceProportions(Element* root, Document* document, const ResourceInfo* info) {
-  AutoPtr<Element> proportions = document->createElement("Script_Proportions");
-  root->appendChild(proportions);
-  for (const ResourceKey& key : kResourceKeys) AppendValue(proportions, document, key.key, info->*key.field);
-  AppendValue(proportions, document, kEndMarker, kEndMarker);
+void WriteResourceProportions(ScriptWriter& script, const ResourceInfo* info) {
+  script.Open("Script_Proportions");
+  for (const ResourceKey& key : kResourceKeys) script.Value(key.key, info->*key.field);
+  script.Value(kEndMarker, kEndMarker);
+  script.Close();
 }
 
 bool WriteResourceScript(const ResourceInfo* info, std::string directory) {
   return WriteScriptFile(
       "Velmoran_Game_Engine-_ResourceXMLScript",
-      [info](Element* root, Document* document) { WriteResourceProportions(root, document, info); }, directory,
+      [info](ScriptWriter& script) { WriteResourceProportions(script, info); }, directory,
       info->m_FileName + "." + info->m_ScriptExtension, "WriteResourceScript");
 }
 
@@ -67,8 +63,8 @@ ResourceInfo* LoadResourceScript(std::string fileName, std::string directory) {
   std::error_code error;
   const auto size = std::filesystem::file_size(path, error);
   if (!error && size > kScriptSizeLimit) {
-    Report("The resource script could not be read: (it is larger than " + std::to_string(kScriptSizeLimit) +
-               " bytes, at 'LoadResourceScript')",
+    Report("The resource script could not be read: (it is larger than the script limit of " +
+               std::to_string(kScriptSizeLimit) + " bytes, at 'LoadResourceScript')",
            false);
     return nullptr;
   }
@@ -79,10 +75,10 @@ ResourceInfo* LoadResourceScript(std::string fileName, std::string directory) {
 }
 
 ResourceInfo* ReadResourceInfo(std::string text) {
-  const auto elements = ParseScript(text, "resource script", "ReadResourceInfo");
+  const auto elements = ParseScript(std::move(text), "resource script", "ReadResourceInfo");
   if (!elements) return nullptr;
   std::unique_ptr<ResourceInfo> info;
-  VisitElements(*elements, [&](const std::string& name, const std::string& value) {
+  VisitElements(*elements, [&](std::string_view name, std::string_view value) {
     if (name == kResourceKeys[0].key) info = std::make_unique<ResourceInfo>();
     if (!info) return;  // no descriptor begun yet
     for (const ResourceKey& key : kResourceKeys) {

@@ -2,16 +2,14 @@
 // The resource script (".v_res"): one descriptor per file.
 #include <string>
 
-#include <Poco/DOM/Document.h>
-#include <Poco/DOM/Element.h>
-
 class ResourceInfo;
+class ScriptWriter;
 
 // Writes directory + "\" + file name + "." + script extension, replacing it.
 // False, with a report, when that is no plain file name or the file cannot
 // be written.
 bool WriteResourceScript(const ResourceInfo* info, std::string directory);
-void WriteResourceProportions(Poco::XML::Element* root, Poco::XML::Document* document, const ResourceInfo* info);
+void WriteResourceProportions(ScriptWriter& script, const ResourceInfo* info);
 
 // Reads the file directory + fileName (joined as they are: the directory
 // ends in "/") and parses it. Null, with a report, when there is no

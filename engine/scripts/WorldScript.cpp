@@ -7,10 +7,6 @@
 #include "engine/VelmoranWorld.h"
 #include "engine/scripts/XmlScript.h"
 
-using Poco::XML::AutoPtr;
-using Poco::XML::Document;
-using Poco::XML::Element;
-
 namespace {
 
 const char* const kWorldRoot = "Velmoran_Game_Engine_-_VelmoranWorldXMLScript";
@@ -19,26 +15,26 @@ const char* const kEndMarker = "Script_Proportions-END";
 
 }  // namespace
 
-void WriteWorldProportions(Element* root, Document* document, VelmoranWorld* world) {
-  AutoPtr<Element> proportions = document->createElement("proportions");
-  AppendValue(proportions, document, "str_velmoran_world_title", world->m_Title);
-  AppendValue(proportions, document, "str_velmoran_world_extension", world->m_Extension);
-  AppendValue(proportions, document, "str_velmoran_world_script_file_name", world->m_ScriptFileName);
-  AppendValue(proportions, document, "str_velmoran_world_uid", world->m_UID);
-  root->appendChild(proportions);
+void WriteWorldProportions(ScriptWriter& script, VelmoranWorld* world) {
+  script.Open("proportions");
+  script.Value("str_velmoran_world_title", world->m_Title);
+  script.Value("str_velmoran_world_extension", world->m_Extension);
+  script.Value("str_velmoran_world_script_file_name", world->m_ScriptFileName);
+  script.Value("str_velmoran_world_uid", world->m_UID);
+  script.Close();
 }
 
 bool WriteWorldScript(VelmoranWorld* world, std::string folder) {
   return WriteScriptFile(
-      kWorldRoot, [world](Element* root, Document* document) { WriteWorldProportions(root, document, world); },
-      folder, "Application." + world->m_Extension, "WriteWorldScript");
+      kWorldRoot, [world](ScriptWriter& script) { WriteWorldProportions(script, world); }, folder,
+      "Application." + world->m_Extension, "WriteWorldScript");
 }
 
 VelmoranWorld* ReadWorldScript(std::string text) {
-  const auto elements = ParseScript(text, "world script", "ReadWorldScript");
+  const auto elements = ParseScript(std::move(text), "world script", "ReadWorldScript");
   if (!elements) return nullptr;
   std::unique_ptr<VelmoranWorld> world;
-  VisitElements(*elements, [&](const std::string& key, const std::string& value) {
+  VisitElements(*elements, [&](std::string_view key, std::string_view value) {
     if (key == "str_velmoran_world_title") {
       world = std::make_unique<VelmoranWorld>();
       world->m_Title = value;
@@ -56,33 +52,33 @@ VelmoranWorld* ReadWorldScript(std::string text) {
   return world.release();
 }
 
-void WriteSceneProportions(Element* root, Document* document, VelmoranScene* scene) {
-  AutoPtr<Element> proportions = document->createElement("VelmoranScene_Proportions");
-  AppendValue(proportions, document, "str_base_name", scene->m_BaseName);
-  AppendValue(proportions, document, "str_file_name", scene->m_FileName);
-  AppendValue(proportions, document, "str_file_extension", scene->m_Extension);
-  AppendValue(proportions, document, "str_velmoran_scene_uid", scene->m_UID);
-  AppendValue(proportions, document, "float_VelmoranScene_pos_x", FloatToText(scene->m_PosX));
-  AppendValue(proportions, document, "float_VelmoranScene_pos_y", FloatToText(scene->m_PosY));
-  AppendValue(proportions, document, "float_VelmoranScene_pos_z", FloatToText(scene->m_PosZ));
-  AppendValue(proportions, document, "bool_enable_velmoran_scene", BoolToText(scene->m_Enabled));
-  AppendValue(proportions, document, "str_velmoran_scene_flag", scene->m_Flag);
-  AppendValue(proportions, document, "str_velmoran_scene_comment", scene->m_Comment);
-  AppendValue(proportions, document, kEndMarker, kEndMarker);
-  root->appendChild(proportions);
+void WriteSceneProportions(ScriptWriter& script, VelmoranScene* scene) {
+  script.Open("VelmoranScene_Proportions");
+  script.Value("str_base_name", scene->m_BaseName);
+  script.Value("str_file_name", scene->m_FileName);
+  script.Value("str_file_extension", scene->m_Extension);
+  script.Value("str_velmoran_scene_uid", scene->m_UID);
+  script.Value("float_VelmoranScene_pos_x", FloatToText(scene->m_PosX));
+  script.Value("float_VelmoranScene_pos_y", FloatToText(scene->m_PosY));
+  script.Value("float_VelmoranScene_pos_z", FloatToText(scene->m_PosZ));
+  script.Value("bool_enable_velmoran_scene", BoolToText(scene->m_Enabled));
+  script.Value("str_velmoran_scene_flag", scene->m_Flag);
+  script.Value("str_velmoran_scene_comment", scene->m_Comment);
+  script.Value(kEndMarker, kEndMarker);
+  script.Close();
 }
 
 bool WriteSceneScript(VelmoranScene* scene, std::string folder) {
   return WriteScriptFile(
-      kSceneRoot, [scene](Element* root, Document* document) { WriteSceneProportions(root, document, scene); },
-      folder, scene->m_FileName, "WriteSceneScript");
+      kSceneRoot, [scene](ScriptWriter& script) { WriteSceneProportions(script, scene); }, folder, scene->m_FileName,
+      "WriteSceneScript");
 }
 
 VelmoranScene* ReadSceneScript(std::string text) {
-  const auto elements = ParseScript(text, "scene script", "ReadSceneScript");
+  const auto elements = ParseScript(std::move(text), "scene script", "ReadSceneScript");
   if (!elements) return nullptr;
   std::unique_ptr<VelmoranScene> scene;
-  VisitElements(*elements, [&](const std::string& key, const std::string& value) {
+  VisitElements(*elements, [&](std::string_view key, std::string_view value) {
     if (key == "str_base_name") {
       scene = std::make_unique<VelmoranScene>();
       scene->m_BaseName = value;

@@ -2,9 +2,7 @@
 // The world script (".v_world") and the scene script (".v_scene").
 #include <string>
 
-#include <Poco/DOM/Document.h>
-#include <Poco/DOM/Element.h>
-
+class ScriptWriter;
 class VelmoranWorld;
 class VelmoranScene;
 
@@ -12,7 +10,7 @@ class VelmoranScene;
 // it. False, with a report, when that is no plain file name or the file
 // cannot be written.
 bool WriteWorldScript(VelmoranWorld* world, std::string folder);
-void WriteWorldProportions(Poco::XML::Element* root, Poco::XML::Document* document, VelmoranWorld* world);
+void WriteWorldProportions(ScriptWriter& script, VelmoranWorld* world);
 // A new world (owned by the caller) begun at the script's title key; the
 // keys before it are passed over. Null, with a report, for text that is no
 // well-formed XML or holds no title key.
@@ -21,7 +19,7 @@ VelmoranWorld* ReadWorldScript(std::string text);
 // Writes folder + "\" + the scene's file name, replacing it; false, with a
 // report, when the file name is no plain name or the file cannot be written.
 bool WriteSceneScript(VelmoranScene* scene, std::string folder);
-void WriteSceneProportions(Poco::XML::Element* root, Poco::XML::Document* document, VelmoranScene* scene);
+void WriteSceneProportions(ScriptWriter& script, VelmoranScene* scene);
 // A new scene begun at the script's base name key; its flag stays "NULL"
 // whatever the script says. Null, with a report, as for the world.
 VelmoranScene* ReadSceneScript(std::string text);

@@ -1,25 +1,16 @@
 #include "engine/scripts/XmlScript.h"
 
-#include <Poco/DOM/DOMWriter.h>
-#include <Poco/DOM/NodeFilter.h>
-#include <Poco/DOM/NodeIterator.h>
-#include <Poco/DOM/Text.h>
-#include <Poco/Exception.h>
-#include <Poco/XML/XMLWriter.h>
-#include <expat.h>
+#include <pugixml.hpp>
 
+#include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <system_error>
-#include <unordered_map>
 
 #include "engine/FileUtility.h"
 #include "engine/Report.h"
-
-using Poco::XML::AutoPtr;
-using Poco::XML::Document;
-using Poco::XML::Element;
 
 namespace {
 
@@ -27,7 +18,7 @@ namespace {
 // point it encodes, or 0 when no valid sequence starts there (a stray
 // continuation byte, a sequence cut short, an overlong form, a surrogate or
 // a code point beyond U+10FFFF).
-std::size_t Utf8Sequence(const std::string& text, std::size_t at, std::uint32_t& codePoint) {
+std::size_t Utf8Sequence(std::string_view text, std::size_t at, std::uint32_t& codePoint) {
   const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(text[i]); };
   const unsigned char lead = byte(at);
   std::size_t length = 0;
@@ -57,11 +48,16 @@ std::string ByteText(std::size_t at) { return " (byte " + std::to_string(at + 1)
 
 }  // namespace
 
-std::string ScriptTextFault(const std::string& text) {
+std::string ScriptTextFault(std::string_view text) {
   if (text.size() > kScriptValueLimit) {
     return "is longer than " + std::to_string(kScriptValueLimit) + " bytes";
   }
   for (std::size_t at = 0; at < text.size();) {
+    const unsigned char plain = static_cast<unsigned char>(text[at]);
+    if (plain >= 0x20 && plain < 0x80) {  // most of every script
+      ++at;
+      continue;
+    }
     std::uint32_t c = 0;
     const std::size_t length = Utf8Sequence(text, at, c);
     if (length == 0) return "is not valid UTF-8" + ByteText(at);
@@ -73,31 +69,114 @@ std::string ScriptTextFault(const std::string& text) {
   return std::string();
 }
 
-void AppendValue(Element* parent, Document* document, const std::string& name, const std::string& value) {
-  AutoPtr<Element> element = document->createElement(name);
-  AutoPtr<Poco::XML::Text> text = document->createTextNode(value);
-  element->appendChild(text);
-  parent->appendChild(element);
+ScriptWriter::ScriptWriter(const std::string& rootName, std::size_t limit) : m_Limit(limit) { Open(rootName); }
+
+void ScriptWriter::Indent() {
+  if (m_Open.empty()) return;
+  if (!m_HasChild.back()) {
+    // The parent's start tag is finished only now that it has a child.
+    m_Text += ">\n";
+    m_HasChild.back() = true;
+  }
+  m_Text.append(m_Open.size(), '\t');
+}
+
+void ScriptWriter::Grown() {
+  if (m_Text.size() > m_Limit) m_TooLarge = true;
+}
+
+void ScriptWriter::Open(std::string_view name) {
+  if (m_TooLarge) return;
+  Indent();
+  m_Text += '<';
+  m_Text += name;
+  m_Open.emplace_back(name);
+  m_HasChild.push_back(false);
+  m_FirstValue.emplace_back();
+  m_FirstIsValue.push_back(false);
+}
+
+void ScriptWriter::Close() {
+  if (m_TooLarge || m_Open.empty()) return;
+  const bool hasChild = m_HasChild.back();
+  const std::string name = std::move(m_Open.back());
+  m_Open.pop_back();
+  m_HasChild.pop_back();
+  m_FirstValue.pop_back();
+  m_FirstIsValue.pop_back();
+  if (!hasChild) {
+    m_Text += "/>\n";
+  } else {
+    m_Text.append(m_Open.size(), '\t');
+    m_Text += "</";
+    m_Text += name;
+    m_Text += ">\n";
+  }
+  Grown();
+}
+
+void ScriptWriter::Marker(std::string_view name) {
+  if (m_TooLarge) return;
+  Indent();
+  m_Text += '<';
+  m_Text += name;
+  m_Text += "/>\n";
+  Grown();
+}
+
+void ScriptWriter::Value(std::string_view name, std::string_view value) {
+  if (m_TooLarge) return;
+  const bool first = !m_HasChild.empty() && !m_HasChild.back();
+  if (m_Fault.empty()) {
+    const std::string fault = ScriptTextFault(value);
+    if (!fault.empty()) {
+      m_Fault = "the value of '" + std::string(name) + "'";
+      if (!first && m_FirstIsValue.back()) m_Fault += " in '" + m_FirstValue.back() + "'";
+      m_Fault += " " + fault;
+    }
+  }
+  if (first) {
+    m_FirstIsValue.back() = true;
+    m_FirstValue.back() = value;
+  }
+  Indent();
+  m_Text += '<';
+  m_Text += name;
+  if (value.empty()) {
+    m_Text += "/>\n";
+    Grown();
+    return;
+  }
+  m_Text += '>';
+  std::size_t plain = 0;  // where the characters not yet appended begin
+  for (std::size_t at = 0; at < value.size(); ++at) {
+    const char* reference = nullptr;
+    switch (value[at]) {
+      case '&': reference = "&amp;"; break;
+      case '<': reference = "&lt;"; break;
+      case '>': reference = "&gt;"; break;
+      case '"': reference = "&quot;"; break;
+      // A reader takes a carriage return for a line end and reads a line feed.
+      case '\r': reference = "&#13;"; break;
+      default: continue;
+    }
+    m_Text.append(value, plain, at - plain);
+    m_Text += reference;
+    plain = at + 1;
+  }
+  m_Text.append(value, plain, value.size() - plain);
+  m_Text += "</";
+  m_Text += name;
+  m_Text += ">\n";
+  Grown();
+}
+
+std::string ScriptWriter::Finish() {
+  while (!m_Open.empty() && !m_TooLarge) Close();
+  return std::move(m_Text);
 }
 
 namespace {
-
-// The first value of the document that could not be written, named by its
-// key and by the first value of the group it stands in (a node's UID, a
-// descriptor's file name, a world's title); empty when all of them can.
-std::string FirstFaultyValue(Document* document) {
-  Poco::XML::NodeIterator texts(document, Poco::XML::NodeFilter::SHOW_TEXT);
-  for (Poco::XML::Node* text = texts.nextNode(); text; text = texts.nextNode()) {
-    const std::string fault = ScriptTextFault(text->nodeValue());
-    if (fault.empty()) continue;
-    Poco::XML::Node* key = text->parentNode();
-    std::string named = "the value of '" + key->nodeName() + "'";
-    Poco::XML::Node* first = key->parentNode() ? key->parentNode()->firstChild() : nullptr;
-    if (first && first != key && first->firstChild()) named += " in '" + first->firstChild()->nodeValue() + "'";
-    return named + " " + fault;
-  }
-  return std::string();
-}
 
 // Replaces the file by the bytes, through a fresh temporary beside it that
 // takes the file's place only once it is whole; empty when done, else why not.
@@ -112,199 +191,176 @@ std::string ReplaceFile(const std::string& path, const std::string& bytes) {
 
 }  // namespace
 
-namespace {
-
-AutoPtr<Document> MakeScriptDocument(const std::string& rootName,
-                                     const std::function<void(Element*, Document*)>& fill) {
-  AutoPtr<Document> document = new Document;
-  AutoPtr<Element> root = document->createElement(rootName);
-  document->appendChild(root);
-  fill(root, document);
-  return document;
+std::string ScriptText(const std::string& rootName, const std::function<void(ScriptWriter&)>& fill) {
+  ScriptWriter script(rootName, static_cast<std::size_t>(-1));
+  fill(script);
+  return script.Finish();
 }
 
-// The document as the DOM writer writes it; `whole` tells whether it got as
-// far as the root's end tag.
-std::string DocumentText(Document* document, const std::string& rootName, bool& whole) {
-  std::ostringstream text;
-  whole = false;
-  try {
-    Poco::XML::DOMWriter writer;
-    writer.setNewLine("\n");
-    writer.setOptions(Poco::XML::XMLWriter::PRETTY_PRINT);
-    writer.writeNode(text, document);
-    const std::string end = "</" + rootName + ">\n";
-    const std::string& written = text.str();
-    whole = text.good() && written.size() >= end.size() &&
-            written.compare(written.size() - end.size(), end.size(), end) == 0;
-  } catch (const Poco::Exception&) {
-  }
-  return text.str();
-}
-
-}  // namespace
-
-std::string ScriptText(const std::string& rootName, const std::function<void(Element*, Document*)>& fill) {
-  AutoPtr<Document> document = MakeScriptDocument(rootName, fill);
-  bool whole = false;
-  return DocumentText(document, rootName, whole);
-}
-
-bool WriteScriptFile(const std::string& rootName, const std::function<void(Element*, Document*)>& fill,
+bool WriteScriptFile(const std::string& rootName, const std::function<void(ScriptWriter&)>& fill,
                      const std::string& folder, const std::string& fileName, const std::string& where) {
   if (!IsPlainName(fileName)) {
-    Report("The script was not written: its name is no plain file name: (Name: " + fileName + ", at '" + where +
-               "')",
+    Report("The script was not written: its name is no plain file name: (Name: " + fileName + ", at '" + where + "')",
            false);
     return false;
   }
   const std::string path = folder + "\\" + fileName;
-  AutoPtr<Document> document = MakeScriptDocument(rootName, fill);
-  // The DOM writer stops at the first byte it cannot convert and tells no
-  // one: every value is checked first, and the result must end with the
-  // root's end tag.
-  const std::string faulty = FirstFaultyValue(document);
-  if (!faulty.empty()) {
-    Report("The script was not written: " + faulty + ": (File: " + path + ", at '" + where + "')", false);
+  ScriptWriter script(rootName, kScriptSizeLimit);
+  fill(script);
+  if (!script.Fault().empty()) {
+    Report("The script was not written: " + script.Fault() + ": (File: " + path + ", at '" + where + "')", false);
     return false;
   }
-  bool whole = false;
-  const std::string text = DocumentText(document, rootName, whole);
   std::string failure;
-  if (!whole) {
-    failure = "it could not be made whole: ";
-  } else if (text.size() > kScriptSizeLimit) {
-    failure = "it would be larger than " + std::to_string(kScriptSizeLimit) + " bytes: ";
+  if (script.TooLarge()) {
+    failure = "it would be larger than the script limit of " + std::to_string(kScriptSizeLimit) + " bytes";
   } else {
-    failure = ReplaceFile(path, text);
+    failure = ReplaceFile(path, script.Finish());
     if (failure.empty()) return true;
-    failure += ": ";
   }
-  Report("The script could not be written: " + failure + "(File: " + path + ", at '" + where + "')", false);
+  Report("The script could not be written: " + failure + ": (File: " + path + ", at '" + where + "')", false);
   return false;
 }
 
-// Reads a script with the XML parser's callbacks, keeping only each element's
-// name and own text: no document tree is built, so neither the nesting nor
-// the size of a script costs the stack anything, and the limits are checked
-// as the text goes by.
+ScriptElements::ScriptElements() : m_Document(std::make_unique<pugi::xml_document>()) {}
+
+ScriptElements::~ScriptElements() = default;
+
+namespace {
+
+std::string LongerThanTheLimit() { return "a value is longer than " + std::to_string(kScriptValueLimit) + " bytes"; }
+
+// "(line 3, column 7)" for the byte at `offset`.
+std::string LineAndColumn(const std::string& text, std::ptrdiff_t offset) {
+  const std::size_t end = std::min(static_cast<std::size_t>(std::max<std::ptrdiff_t>(offset, 0)), text.size());
+  std::size_t line = 1, lineStart = 0;
+  for (std::size_t at = text.find('\n'); at < end; at = text.find('\n', at + 1)) ++line, lineStart = at + 1;
+  return "(line " + std::to_string(line) + ", column " + std::to_string(end - lineStart + 1) + ")";
+}
+
+// A character reference to U+0000 ("&#0;", "&#x00;"): the parser would end
+// the value there, where every other control character is left for the
+// value check to find.
+bool HasNullReference(const std::string& text) {
+  for (std::size_t at = text.find("&#"); at != std::string::npos; at = text.find("&#", at + 2)) {
+    std::size_t i = at + 2;
+    if (i < text.size() && text[i] == 'x') ++i;
+    const std::size_t digits = i;
+    while (i < text.size() && text[i] == '0') ++i;
+    if (i > digits && i < text.size() && text[i] == ';') return true;
+  }
+  return false;
+}
+
+}  // namespace
+
+// Reads a script into a document tree, parsed in place, then walks it once
+// without recursion: the limits are checked and every element's name and own
+// text noted before any reader sees one.
 class ScriptParser {
  public:
   explicit ScriptParser(ScriptElements& elements) : m_Elements(elements) {}
 
   // Empty when the text was read, else why not.
-  std::string Parse(const std::string& text) {
+  std::string Parse(std::string script) {
+    m_Elements.m_Text = std::move(script);
+    std::string& text = m_Elements.m_Text;
     if (text.size() > kScriptSizeLimit) {
-      return "it is larger than " + std::to_string(kScriptSizeLimit) + " bytes";
+      return "it is larger than the script limit of " + std::to_string(kScriptSizeLimit) + " bytes";
     }
-    XML_Parser parser = XML_ParserCreate(nullptr);
-    if (!parser) return "no parser could be made";
-    m_Parser = parser;
-    XML_SetUserData(parser, this);
-    XML_SetElementHandler(parser, &ScriptParser::OnStart, &ScriptParser::OnEnd);
-    XML_SetCharacterDataHandler(parser, &ScriptParser::OnText);
-    // Entities would let a small script stand for an unbounded text; no
-    // script of the engine declares any.
-    XML_SetEntityDeclHandler(parser, &ScriptParser::OnEntityDeclaration);
-    // The whole text at once: the parser then reads each token once, however
-    // long (given in pieces, it reads a long token again with every piece).
-    const XML_Status status = XML_Parse(parser, text.data(), static_cast<int>(text.size()), XML_TRUE);
-    if (status != XML_STATUS_OK && m_Failure.empty()) {
-      m_Failure = std::string(XML_ErrorString(XML_GetErrorCode(parser))) + " (line " +
-                  std::to_string(XML_GetCurrentLineNumber(parser)) + ", column " +
-                  std::to_string(XML_GetCurrentColumnNumber(parser)) + ")";
-    }
-    XML_ParserFree(parser);
-    return m_Failure;
+    if (HasNullReference(text)) return "a value holds a control character that a script cannot carry";
+    // Comments and processing instructions are passed over; the document
+    // type is kept to be looked at; white space is a value only where it is
+    // all of an element's text (the indentation between elements is not).
+    const unsigned options =
+        pugi::parse_cdata | pugi::parse_escapes | pugi::parse_eol | pugi::parse_ws_pcdata_single | pugi::parse_doctype;
+    const pugi::xml_parse_result result =
+        m_Elements.m_Document->load_buffer_inplace(text.data(), text.size(), options, pugi::encoding_utf8);
+    if (!result) return std::string(result.description()) + " " + LineAndColumn(text, result.offset);
+    return Walk();
   }
 
  private:
-  static ScriptParser& Of(void* data) { return *static_cast<ScriptParser*>(data); }
-
-  void Stop(const std::string& failure) {
-    if (m_Failure.empty()) {
-      m_Failure = failure + " (line " + std::to_string(XML_GetCurrentLineNumber(m_Parser)) + ")";
-    }
-    XML_StopParser(m_Parser, XML_FALSE);
+  static bool IsText(pugi::xml_node node) {
+    return node.type() == pugi::node_pcdata || node.type() == pugi::node_cdata;
   }
 
-  static void XMLCALL OnStart(void* data, const XML_Char* name, const XML_Char** attributes) {
-    ScriptParser& self = Of(data);
-    if (!self.m_Failure.empty()) return;
-    if (self.m_Depth >= kScriptDepthLimit) {
-      self.Stop("it is nested deeper than " + std::to_string(kScriptDepthLimit) + " elements");
-      return;
+  static pugi::xml_node NextElement(pugi::xml_node node) {
+    while (node && node.type() != pugi::node_element) node = node.next_sibling();
+    return node;
+  }
+
+  std::string Walk() {
+    int roots = 0;
+    for (pugi::xml_node top = m_Elements.m_Document->first_child(); top; top = top.next_sibling()) {
+      if (top.type() == pugi::node_element) ++roots;
+      // Entities would let a small script stand for an unbounded text; no
+      // script of the engine declares any.
+      if (top.type() == pugi::node_doctype && std::strstr(top.value(), "<!ENTITY")) return "it declares entities";
     }
-    for (const XML_Char** attribute = attributes; *attribute; attribute += 2) {
-      if (std::char_traits<char>::length(attribute[1]) > kScriptValueLimit) {
-        self.Stop("a value is longer than " + std::to_string(kScriptValueLimit) + " bytes");
-        return;
+    if (roots != 1) return "it has more than one root element";
+    // About one element in every 32 bytes of the engine's scripts.
+    m_Elements.m_Entries.reserve(m_Elements.m_Text.size() / 32 + 16);
+    int depth = 1;
+    for (pugi::xml_node node = NextElement(m_Elements.m_Document->first_child()); node;) {
+      if (depth > kScriptDepthLimit) {
+        return "it is nested deeper than " + std::to_string(kScriptDepthLimit) + " elements";
+      }
+      const std::string failure = Note(node);
+      if (!failure.empty()) return failure;
+      if (const pugi::xml_node child = NextElement(node.first_child())) {
+        node = child;
+        ++depth;
+        continue;
+      }
+      for (; depth > 0; --depth, node = node.parent()) {
+        if (const pugi::xml_node next = NextElement(node.next_sibling())) {
+          node = next;
+          break;
+        }
+      }
+      if (depth == 0) break;
+    }
+    return std::string();
+  }
+
+  // Notes the element's name and own text, or says why it cannot be a part
+  // of a script.
+  std::string Note(pugi::xml_node element) {
+    for (pugi::xml_attribute attribute = element.first_attribute(); attribute; attribute = attribute.next_attribute()) {
+      if (std::strlen(attribute.value()) > kScriptValueLimit) return LongerThanTheLimit();
+    }
+    std::string_view value;
+    pugi::xml_node text = element.first_child();
+    while (text && !IsText(text)) text = text.next_sibling();
+    if (text) {
+      value = text.value();
+      pugi::xml_node more = text.next_sibling();
+      while (more && !IsText(more)) more = more.next_sibling();
+      if (more) {  // text around nested elements, or CDATA beside plain text
+        std::string& joined = m_Elements.m_Joined.emplace_back(value);
+        for (; more; more = more.next_sibling()) {
+          if (!IsText(more)) continue;
+          joined += more.value();
+          if (joined.size() > kScriptValueLimit) return LongerThanTheLimit();
+        }
+        value = joined;
       }
     }
-    ScriptElements& elements = self.m_Elements;
-    self.m_Name = name;
-    const auto known = self.m_NameIds.find(self.m_Name);
-    std::uint32_t id = 0;
-    if (known != self.m_NameIds.end()) {
-      id = known->second;
-    } else {
-      id = static_cast<std::uint32_t>(elements.m_Names.size());
-      elements.m_Names.push_back(self.m_Name);
-      self.m_NameIds.emplace(self.m_Name, id);
-    }
-    if (static_cast<std::size_t>(self.m_Depth) == self.m_Open.size()) self.m_Open.emplace_back();
-    Open& open = self.m_Open[self.m_Depth++];
-    open.entry = elements.m_Entries.size();
-    open.text.clear();
-    elements.m_Entries.push_back({id, 0, 0});
+    if (value.size() > kScriptValueLimit) return LongerThanTheLimit();
+    const std::string_view name = element.name();
+    const std::string fault = ScriptTextFault(value);
+    if (!fault.empty()) return "the value of '" + std::string(name) + "' " + fault;
+    m_Elements.m_Entries.push_back({name, value});
+    return std::string();
   }
-
-  static void XMLCALL OnEnd(void* data, const XML_Char*) {
-    ScriptParser& self = Of(data);
-    if (!self.m_Failure.empty() || self.m_Depth == 0) return;
-    Open& open = self.m_Open[--self.m_Depth];
-    ScriptElements& elements = self.m_Elements;
-    ScriptElements::Entry& entry = elements.m_Entries[open.entry];
-    entry.begin = static_cast<std::uint32_t>(elements.m_Texts.size());
-    elements.m_Texts += open.text;
-    entry.end = static_cast<std::uint32_t>(elements.m_Texts.size());
-  }
-
-  static void XMLCALL OnText(void* data, const XML_Char* text, int length) {
-    ScriptParser& self = Of(data);
-    if (!self.m_Failure.empty() || self.m_Depth == 0) return;
-    std::string& own = self.m_Open[self.m_Depth - 1].text;
-    if (own.size() + static_cast<std::size_t>(length) > kScriptValueLimit) {
-      self.Stop("a value is longer than " + std::to_string(kScriptValueLimit) + " bytes");
-      return;
-    }
-    own.append(text, static_cast<std::size_t>(length));
-  }
-
-  static void XMLCALL OnEntityDeclaration(void* data, const XML_Char*, int, const XML_Char*, int,
-                                          const XML_Char*, const XML_Char*, const XML_Char*, const XML_Char*) {
-    Of(data).Stop("it declares entities");
-  }
-
-  // An element whose end has not come yet: its entry and its own text so far.
-  struct Open {
-    std::size_t entry = 0;
-    std::string text;
-  };
 
   ScriptElements& m_Elements;
-  XML_Parser m_Parser = nullptr;
-  std::vector<Open> m_Open;  // reused from one element to the next at the same depth
-  int m_Depth = 0;
-  std::unordered_map<std::string, std::uint32_t> m_NameIds;
-  std::string m_Name;
-  std::string m_Failure;
 };
 
-std::unique_ptr<ScriptElements> ParseScript(const std::string& text, const std::string& what,
-                                            const std::string& where) {
+std::unique_ptr<ScriptElements> ParseScript(std::string text, const std::string& what, const std::string& where) {
   auto elements = std::make_unique<ScriptElements>();
-  const std::string failure = ScriptParser(*elements).Parse(text);
+  const std::string failure = ScriptParser(*elements).Parse(std::move(text));
   if (failure.empty()) return elements;
   Report("The " + what + " could not be read: (" + failure + ", at '" + where + "')", false);
   return nullptr;

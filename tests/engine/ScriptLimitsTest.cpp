@@ -3,11 +3,15 @@
 // freeze; and a writer writes every byte of a script or leaves the old file.
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
+
+#include <csignal>
 #include <filesystem>
 #include <functional>
 #include <memory>
 #include <optional>
 
+#include "engine/Conversions.h"
 #include "engine/ResourceInfo.h"
 #include "engine/VelmoranWorld.h"
 #include "engine/flow/FlowScript.h"
@@ -29,31 +33,31 @@ struct Reader {
   const char* what;  // as its reports name it
   const char* begin;
   const char* key;
-  std::function<std::optional<std::string>(const std::string&)> read;  // the key's value, or nothing
+  std::function<std::optional<std::string>(std::string)> read;  // the key's value, or nothing
 };
 
 const Reader kReaders[] = {
     {"World", "world script", "str_velmoran_world_title", "str_velmoran_world_uid",
-     [](const std::string& text) -> std::optional<std::string> {
-       std::unique_ptr<VelmoranWorld> world(ReadWorldScript(text));
+     [](std::string text) -> std::optional<std::string> {
+       std::unique_ptr<VelmoranWorld> world(ReadWorldScript(std::move(text)));
        if (!world) return std::nullopt;
        return world->m_UID;
      }},
     {"Scene", "scene script", "str_base_name", "str_velmoran_scene_comment",
-     [](const std::string& text) -> std::optional<std::string> {
-       std::unique_ptr<VelmoranScene> scene(ReadSceneScript(text));
+     [](std::string text) -> std::optional<std::string> {
+       std::unique_ptr<VelmoranScene> scene(ReadSceneScript(std::move(text)));
        if (!scene) return std::nullopt;
        return scene->m_Comment;
      }},
     {"Resource", "resource script", "str_resource_info_file_name", "str_resource_info_commentary",
-     [](const std::string& text) -> std::optional<std::string> {
-       std::unique_ptr<ResourceInfo> info(ReadResourceInfo(text));
+     [](std::string text) -> std::optional<std::string> {
+       std::unique_ptr<ResourceInfo> info(ReadResourceInfo(std::move(text)));
        if (!info) return std::nullopt;
        return info->m_Commentary;
      }},
     {"Flow", "flow script", "file_base_name", "flow_comment",
-     [](const std::string& text) -> std::optional<std::string> {
-       std::unique_ptr<FlowSchema> flow(ReadFlowScript(text));
+     [](std::string text) -> std::optional<std::string> {
+       std::unique_ptr<FlowSchema> flow(ReadFlowScript(std::move(text)));
        if (!flow) return std::nullopt;
        return flow->m_Comment;
      }},
@@ -81,8 +85,10 @@ struct Hostile {
   const char* name;
   std::function<std::string(const Reader&)> text;
   std::optional<std::string> value;  // what the key reads as, or nothing for a refusal
-  const char* reason;                // in the refusal's report
+  std::string reason;                // in the refusal's report
 };
+
+const std::string kTooLarge = "it is larger than the script limit of " + std::to_string(kScriptSizeLimit) + " bytes";
 
 const Hostile kHostile[] = {
     {"OwnTextOfAKey", [](const Reader& r) { return Script(r, Key(r, "ab<i>cd</i>ef")); }, "abef", ""},
@@ -101,12 +107,22 @@ const Hostile kHostile[] = {
      [](const Reader& r) { return Script(r, "<a v=\"" + std::string(kScriptValueLimit + 1, 'x') + "\"/>"); },
      std::nullopt, "a value is longer than 1048576 bytes"},
     {"ScriptTooLarge",
-     [](const Reader& r) { return Script(r, Key(r, "v") + "<!--" + std::string(kScriptSizeLimit, ' ') + "-->"); },
-     std::nullopt, "it is larger than 67108864 bytes"},
+     [](const Reader& r) {
+       std::string script = Script(r, Key(r, "v"));
+       script.resize(kScriptSizeLimit + 1, ' ');  // blanks after the root, made in place
+       return script;
+     },
+     std::nullopt, kTooLarge},
     {"NotUtf8", [](const Reader& r) { return Script(r, Key(r, "\xc3\xa9\xff")); }, std::nullopt,
-     "not well-formed (invalid token)"},
+     "is not valid UTF-8 (byte 3)"},
+    {"Surrogate", [](const Reader& r) { return Script(r, Key(r, "&#xD800;")); }, std::nullopt,
+     "is not valid UTF-8 (byte 1)"},
     {"ControlCharacter", [](const Reader& r) { return Script(r, Key(r, "a&#1;b")); }, std::nullopt,
-     "reference to invalid character number"},
+     "holds a control character that a script cannot carry (byte 2)"},
+    {"NullCharacter", [](const Reader& r) { return Script(r, Key(r, "a&#x00;b")); }, std::nullopt,
+     "holds a control character that a script cannot carry"},
+    {"TwoRoots", [](const Reader& r) { return Script(r, Key(r, "v")) + "<r/>"; }, std::nullopt,
+     "it has more than one root element"},
     {"CutShort", [](const Reader& r) { return Script(r, Key(r, "value")).substr(0, 40); }, std::nullopt,
      "(line 1, column"},
     {"DeclaresEntities",
@@ -138,8 +154,8 @@ TEST_P(HostileScripts, AreReadAsTheyStandOrRefusedWithOneReport) {
   EXPECT_NE(lines[0].find(hostile.reason), std::string::npos) << lines[0];
 }
 
-INSTANTIATE_TEST_SUITE_P(EveryReader, HostileScripts, testing::Combine(testing::ValuesIn(kReaders),
-                                                                       testing::ValuesIn(kHostile)),
+INSTANTIATE_TEST_SUITE_P(EveryReader, HostileScripts,
+                         testing::Combine(testing::ValuesIn(kReaders), testing::ValuesIn(kHostile)),
                          [](const testing::TestParamInfo<std::tuple<Reader, Hostile>>& info) {
                            return std::string(std::get<0>(info.param).name) + "_" + std::get<1>(info.param).name;
                          });
@@ -149,8 +165,7 @@ TEST_F(ScriptFiles, AResourceScriptFileTooLargeIsNotReadAtAll) {
   m_Root.WriteFile("../../Engine/Temp/Huge.v_res", "<r>");
   fs::resize_file(file, kScriptSizeLimit + 1);
   EXPECT_EQ(LoadResourceScript("Huge.v_res", "../../Engine/Temp/"), nullptr);
-  EXPECT_EQ(Logged(), (Lines{"The resource script could not be read: (it is larger than 67108864 bytes, at "
-                             "'LoadResourceScript')"}));
+  EXPECT_EQ(Logged(), (Lines{"The resource script could not be read: (" + kTooLarge + ", at 'LoadResourceScript')"}));
 }
 
 // Texts as a record may hold them: each is written whole, or refused with the
@@ -162,7 +177,10 @@ struct Text {
 };
 
 const Text kTexts[] = {
-    {"Utf8", "Gr\xc3\xbc\xc3\x9f" "e \xe2\x82\xac \xf0\x9d\x84\x9e", ""},
+    {"Utf8",
+     "Gr\xc3\xbc\xc3\x9f"
+     "e \xe2\x82\xac \xf0\x9d\x84\x9e",
+     ""},
     {"TabsAndLines", "a\tb\nc", ""},
     {"DeleteAndC1", "\x7f \xc2\x85", ""},
     {"OfTheLimit", std::string(kScriptValueLimit, 'x'), ""},
@@ -172,7 +190,10 @@ const Text kTexts[] = {
     {"Surrogate", "\xed\xa0\x80", "is not valid UTF-8 (byte 1)"},
     {"BeyondUnicode", "\xf4\x90\x80\x80", "is not valid UTF-8 (byte 1)"},
     {"CutSequence", "ab\xe2\x82", "is not valid UTF-8 (byte 3)"},
-    {"ControlCharacter", "a\x01" "b", "holds a control character that a script cannot carry (byte 2)"},
+    {"ControlCharacter",
+     "a\x01"
+     "b",
+     "holds a control character that a script cannot carry (byte 2)"},
     {"NoCharacter", "\xef\xbf\xbe", "holds a control character that a script cannot carry (byte 1)"},
     {"TooLong", std::string(kScriptValueLimit + 1, 'x'), "is longer than 1048576 bytes"},
 };
@@ -241,10 +262,72 @@ TEST_F(ScriptFiles, EveryWriterKeepsTheOldFileWhenAValueCannotBeWritten) {
     EXPECT_EQ(m_Root.ReadFile(path), "old");
     const Lines lines = Logged();
     ASSERT_EQ(lines.size(), 1u);
-    EXPECT_EQ(lines[0].rfind(std::string("The script was not written: ") + writer.value + " is not valid UTF-8", 0),
-              0u)
+    EXPECT_EQ(lines[0].rfind(std::string("The script was not written: ") + writer.value + " is not valid UTF-8", 0), 0u)
         << lines[0];
   }
+}
+
+// A flow as the editor makes it: node UIDs of the flow's id and a UUID, six
+// digit positions, a connector from each node to the next.
+void AddEditorNodes(FlowSchema& flow, int nodes) {
+  FlowBuilder build(flow);
+  FlowNode* previous = nullptr;
+  for (int i = 0; i < nodes; ++i) {
+    FlowNode* node = build.Node(std::to_string(flow.m_CurrentId++) + "." + NewUidText(), "ChainSlot.vfn");
+    node->m_PosX = 100000 + i;
+    node->m_PosY = 100000 + i;
+    if (previous) build.Connect(NewUidText(), previous, 0, node, 0);
+    previous = node;
+  }
+}
+
+// The largest flow the editor is meant to hold must save and open again. A
+// script of that flow is hundreds of MB, too slow to make here (the flow
+// benchmark writes and reads it whole): its size is worked out from the
+// bytes that each node adds.
+TEST_F(ScriptFiles, AFlowOfTwoHundredThousandNodesIsWithinTheSizeLimit) {
+  FlowSchema flow("Application.v_world");
+  AddEditorNodes(flow, 1000);
+  const std::size_t thousand = FlowScriptText(&flow).size();
+  AddEditorNodes(flow, 1000);
+  const std::size_t perNode = (FlowScriptText(&flow).size() - thousand) / 1000;
+  EXPECT_LE(thousand + 199000 * perNode, kScriptSizeLimit) << perNode << " bytes per node";
+
+  ASSERT_TRUE(WriteFlowScript(&flow, "../../Engine/Temp"));
+  std::unique_ptr<FlowSchema> back(ReadFlowScript(m_Root.ReadFile("../../Engine/Temp/Application.v_world.v_flow")));
+  ASSERT_TRUE(back);
+  EXPECT_EQ(back->m_Nodes.size(), 2000u);
+  EXPECT_EQ(back->m_Connectors.size(), 1998u);  // two chains of 1,000
+}
+
+TEST(ScriptWriter, StopsOnceTheTextIsLargerThanItsLimit) {
+  ScriptWriter script("r", 100);
+  for (int i = 0; i < 1000 && !script.TooLarge(); ++i) script.Value("v", "0123456789");
+  EXPECT_TRUE(script.TooLarge());
+  script.Value("v", std::string(1000, 'x'));
+  EXPECT_LT(script.Finish().size(), 150u);  // nothing added after the limit was passed
+}
+
+// A write the system refuses says why, in the system's words (here a file
+// size limit; a full disk says "No space left on device").
+TEST_F(ScriptFiles, AFailedWriteNamesItsCause) {
+  const std::string path = "../../Engine/Temp/F.v_scene.v_flow";
+  m_Root.WriteFile(path, "the old script");
+  FlowSchema flow("F.v_scene");
+  AddEditorNodes(flow, 10);
+  rlimit previous{};
+  getrlimit(RLIMIT_FSIZE, &previous);
+  const auto signal = std::signal(SIGXFSZ, SIG_IGN);
+  rlimit small = previous;
+  small.rlim_cur = 1000;
+  setrlimit(RLIMIT_FSIZE, &small);
+  const bool written = WriteFlowScript(&flow, "../../Engine/Temp");
+  setrlimit(RLIMIT_FSIZE, &previous);
+  std::signal(SIGXFSZ, signal);
+  EXPECT_FALSE(written);
+  EXPECT_EQ(m_Root.ReadFile(path), "the old script");
+  EXPECT_EQ(Logged(), (Lines{"The script could not be written: it cannot be written whole: File too large: (File: "
+                             "../../Engine/Temp\\F.v_scene.v_flow, at 'WriteFlowScript')"}));
 }
 
 }  // namespace

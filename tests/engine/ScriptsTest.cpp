@@ -1,5 +1,6 @@
 // The world, scene and resource scripts: their exact bytes, and the readers
-// given good, empty and malformed text.
+// given good, empty and malformed text; the characters a value of any script
+// (and of the key-value file) keeps.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -8,8 +9,12 @@
 #include "engine/FileUtility.h"
 #include "engine/ResourceInfo.h"
 #include "engine/VelmoranWorld.h"
+#include "engine/flow/FlowSchema.h"
+#include "engine/flow/FlowScript.h"
+#include "engine/scripts/KeyValueFile.h"
 #include "engine/scripts/ResourceScript.h"
 #include "engine/scripts/WorldScript.h"
+#include "tests/support/FlowBuilder.h"
 #include "tests/support/ScriptedPrompt.h"
 #include "tests/support/TestRoot.h"
 
@@ -271,3 +276,76 @@ TEST(Scripts, ARecordBeginsAtItsCreatingKey) {
   EXPECT_EQ(info->m_UID.size(), 36u);
   EXPECT_EQ(info->m_PackId, "NULL");
 }
+
+namespace {
+
+// Values as a user may type them, pasted from anywhere: every script kind
+// must give back each character it was given.
+struct Characters {
+  const char* name;
+  std::string value;
+};
+
+const Characters kCharacters[] = {
+    {"CarriageReturn", "a\rb"},     {"CrLf", "line 1\r\nline 2"}, {"TrailingCr", "Demo\r"},
+    {"LeadingCr", "\rDemo"},        {"OnlyCr", "\r"},             {"Tab", "a\tb"},
+    {"OnlyTab", "\t"},              {"OnlyBlanks", "   "},        {"LineFeeds", "\n\nx\n"},
+    {"Quotes", "\"it's\""},         {"Markup", "<a>&amp;]]>"},    {"Empty", ""},
+};
+
+class ValueCharacters : public testing::TestWithParam<Characters> {};
+
+TEST_P(ValueCharacters, ReadBackAsWrittenInEveryScriptKind) {
+  TestRoot root;
+  const std::string& value = GetParam().value;
+  VelmoranWorld world;
+  world.m_ScriptFileName = value;
+  ASSERT_TRUE(WriteWorldScript(&world, "../../Engine/Temp"));
+  std::unique_ptr<VelmoranWorld> worldBack(ReadWorldScript(root.ReadFile("../../Engine/Temp/Application.v_world")));
+  ASSERT_TRUE(worldBack);
+  EXPECT_EQ(worldBack->m_ScriptFileName, value);
+
+  VelmoranScene scene = Scene();
+  scene.m_Comment = value;
+  ASSERT_TRUE(WriteSceneScript(&scene, "../../Engine/Temp"));
+  std::unique_ptr<VelmoranScene> sceneBack(ReadSceneScript(root.ReadFile("../../Engine/Temp/0.uid.Map.v_scene")));
+  ASSERT_TRUE(sceneBack);
+  EXPECT_EQ(sceneBack->m_Comment, value);
+
+  // A descriptor is read from its file as well as from a package entry.
+  ResourceInfo info = PackageDescriptor();
+  info.m_Commentary = value;
+  ASSERT_TRUE(WriteResourceScript(&info, "../../Engine/Temp"));
+  std::unique_ptr<ResourceInfo> infoBack(LoadResourceScript("Application.vpk.v_res", "../../Engine/Temp/"));
+  ASSERT_TRUE(infoBack);
+  EXPECT_EQ(infoBack->m_Commentary, value);
+
+  FlowSchema flow("F.v_scene");
+  flow.m_Comment = value;
+  FlowBuilder(flow).Variable("7.n")->str_value_1 = value;
+  ASSERT_TRUE(WriteFlowScript(&flow, "../../Engine/Temp"));
+  std::unique_ptr<FlowSchema> flowBack(ReadFlowScript(root.ReadFile("../../Engine/Temp/F.v_scene.v_flow")));
+  ASSERT_TRUE(flowBack);
+  EXPECT_EQ(flowBack->m_Comment, value);
+  ASSERT_TRUE(flowBack->FindNode("7.n"));
+  EXPECT_EQ(flowBack->FindNode("7.n")->str_value_1, value);
+
+  // The key-value file holds a value per line: a line feed cannot be part of one.
+  if (value.find('\n') == std::string::npos) {
+    KeyValueFile out;
+    out.OpenForWrite("Engine.initiation");
+    out.WriteValue("str_current_project", value);
+    out.WriteValue("str_current_grphics_renderer", "Ogre1");
+    std::string failure;
+    ASSERT_TRUE(out.Close(failure)) << failure;
+    KeyValueFile in;
+    in.OpenForRead("Engine.initiation");
+    EXPECT_EQ(in.ReadValue("str_current_project"), value);
+    EXPECT_EQ(in.ReadValue("str_current_grphics_renderer"), "Ogre1");
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, ValueCharacters, testing::ValuesIn(kCharacters),
+                         [](const testing::TestParamInfo<Characters>& info) { return std::string(info.param.name); });
+
+}  // namespace
