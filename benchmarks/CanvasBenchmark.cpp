@@ -12,6 +12,7 @@
 #include <wx/time.h>
 #include <wx/utils.h>
 
+#include "editor/App.h"
 #include "workspace/FlowNodes.h"
 #include "workspace/ItemPainter.h"
 #include "workspace/WorkspaceFactory.h"
@@ -278,6 +279,9 @@ int main(int argc, char** argv) {
   wxApp::SetInstance(new wxApp());
   if (!wxEntryStart(argc, argv)) return 2;
   wxTheApp->CallOnInit();
+  // The canvas font as the editor registers it: the node texts measure and
+  // draw in it, and without it in a wider stand-in.
+  RegisterCanvasFont();
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();
   return 0;

@@ -19,6 +19,9 @@
 #include "engine/WideText.h"
 #include "workspace/WorkspaceHost.h"
 
+// Last: GTK's names stay out of the toolkit's and the engine's headers.
+#include <gtk/gtk.h>
+
 namespace Torvane_Labs {
 
 namespace {
@@ -35,11 +38,9 @@ const char* const kSidePanes[] = {"AnimationTechnology", "inst_law_maker", "Skri
 
 // The toolkit ignores style changes of a shown top-level window on GTK; the
 // window manager's decorations are switched by GTK itself.
-extern "C" void gtk_window_set_decorated(void* window, int setting);
-
 void SetDecorated(wxFrame* frame, bool decorated) {
   frame->SetWindowStyleFlag(decorated ? wxDEFAULT_FRAME_STYLE : wxBORDER_NONE);
-  if (void* widget = frame->GetHandle()) gtk_window_set_decorated(widget, decorated ? 1 : 0);
+  if (GtkWidget* widget = frame->GetHandle()) gtk_window_set_decorated(GTK_WINDOW(widget), decorated ? TRUE : FALSE);
 }
 
 }  // namespace

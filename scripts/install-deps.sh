@@ -9,7 +9,7 @@ PACKAGES=(
   googletest libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth xdotool
   libgl1-mesa-dri libglx-mesa0 libgl-dev libglu1-mesa-dev libx11-dev
-  libgtk-3-0 libsdl2-2.0-0
+  libcairo2-dev libpango1.0-dev libglib2.0-dev libgtk-3-dev libsdl2-dev
   zip unzip
   fonts-wine
   tango-icon-theme librsvg2-bin fonts-dejavu-core

@@ -2,30 +2,13 @@
 
 #include <cmath>
 #include <functional>
+#include <pango/pangocairo.h>
 #include <string_view>
 #include <wx/dcmemory.h>
 #include <wx/fontutil.h>
 
-#include "workspace/CairoCalls.h"
 #include "workspace/KeptCoverage.h"
 #include "workspace/WorkspaceItem.h"
-
-// The few pango and GObject calls used, declared here as the toolkit
-// libraries export them.
-extern "C" {
-typedef struct _PangoContext PangoContext;
-PangoContext* pango_cairo_create_context(cairo_t* cr);
-void pango_cairo_update_context(cairo_t* cr, PangoContext* context);
-void pango_cairo_show_layout(cairo_t* cr, PangoLayout* layout);
-PangoLayout* pango_layout_new(PangoContext* context);
-void pango_layout_set_font_description(PangoLayout* layout, const PangoFontDescription* description);
-void pango_layout_set_text(PangoLayout* layout, const char* text, int length);
-unsigned int pango_font_description_hash(const PangoFontDescription* description);
-int pango_font_description_equal(const PangoFontDescription* a, const PangoFontDescription* b);
-PangoFontDescription* pango_font_description_copy(const PangoFontDescription* description);
-void pango_font_description_free(PangoFontDescription* description);
-void g_object_unref(void* object);
-}
 
 namespace WorkspaceView {
 
@@ -195,15 +178,13 @@ namespace {
 
 bool g_DrawDirectly = true;
 
-using namespace Cairo;
-
 // The toolkit builds each path in a context of its own (identity matrix, on
 // a 1 x 1 picture) and copies it into the device's: one such context serves
 // every path here, with the same numbers as a result.
 // `fresh` empties it for a new path.
 cairo_t* PathContext(bool fresh) {
   static cairo_t* context = [] {
-    cairo_surface_t* surface = cairo_image_surface_create(kFormatArgb32, 1, 1);
+    cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 1, 1);
     cairo_t* cr = cairo_create(surface);
     cairo_surface_destroy(surface);
     return cr;
@@ -228,19 +209,19 @@ class PixelOffset {
   double m_Offset;
 };
 
-int CairoCap(wxPenCap cap) {
+cairo_line_cap_t CairoCap(wxPenCap cap) {
   switch (cap) {
-    case wxCAP_ROUND: return kCapRound;
-    case wxCAP_PROJECTING: return kCapSquare;
-    default: return kCapButt;
+    case wxCAP_ROUND: return CAIRO_LINE_CAP_ROUND;
+    case wxCAP_PROJECTING: return CAIRO_LINE_CAP_SQUARE;
+    default: return CAIRO_LINE_CAP_BUTT;
   }
 }
 
-int CairoJoin(wxPenJoin join) {
+cairo_line_join_t CairoJoin(wxPenJoin join) {
   switch (join) {
-    case wxJOIN_BEVEL: return kJoinBevel;
-    case wxJOIN_ROUND: return kJoinRound;
-    default: return kJoinMiter;
+    case wxJOIN_BEVEL: return CAIRO_LINE_JOIN_BEVEL;
+    case wxJOIN_ROUND: return CAIRO_LINE_JOIN_ROUND;
+    default: return CAIRO_LINE_JOIN_MITER;
   }
 }
 
@@ -419,7 +400,7 @@ void DcSink::DrawPath(bool fill, bool evenOdd) {
   cairo_path_t* path = cairo_copy_path(PathContext(false));
   const double offset = Offset();
   if (fill) {
-    const int rule = evenOdd ? kFillEvenOdd : kFillWinding;
+    const cairo_fill_rule_t rule = evenOdd ? CAIRO_FILL_RULE_EVEN_ODD : CAIRO_FILL_RULE_WINDING;
     ShapeStyle style;
     style.fillRule = rule;
     style.offset = offset;

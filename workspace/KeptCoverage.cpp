@@ -8,8 +8,6 @@
 
 namespace WorkspaceView {
 
-using namespace Cairo;
-
 namespace {
 
 // Enough for the shapes of several kinds of node at a few zooms (about 16
@@ -61,9 +59,9 @@ DirectPaint* g_Open = nullptr;
 
 DirectTarget::DirectTarget(cairo_t* cairo) : m_Cairo(cairo) {
   cairo_surface_t* surface = cairo_get_group_target(cairo);
-  if (!surface || cairo_surface_get_type(surface) != kSurfaceImage) return;
-  const int format = cairo_image_surface_get_format(surface);
-  if (format != kFormatArgb32 && format != kFormatRgb24) return;
+  if (!surface || cairo_surface_get_type(surface) != CAIRO_SURFACE_TYPE_IMAGE) return;
+  const cairo_format_t format = cairo_image_surface_get_format(surface);
+  if (format != CAIRO_FORMAT_ARGB32 && format != CAIRO_FORMAT_RGB24) return;
   double scaleX = 0, scaleY = 0, offsetX = 0, offsetY = 0;
   cairo_surface_get_device_scale(surface, &scaleX, &scaleY);
   cairo_surface_get_device_offset(surface, &offsetX, &offsetY);
@@ -196,7 +194,7 @@ bool KeptCoverage::Path(const DirectTarget& target, const ShapeStyle& style, con
 bool KeptCoverage::Paint(const DirectTarget& target, const ShapeStyle& style, Shape& shape, const double (&rgb)[3]) {
   cairo_t* cr = target.Context();
   // Drawing into a group of its own, or blending otherwise, is cairo's.
-  if (cairo_get_group_target(cr) != target.Surface() || cairo_get_operator(cr) != kOperatorOver) return false;
+  if (cairo_get_group_target(cr) != target.Surface() || cairo_get_operator(cr) != CAIRO_OPERATOR_OVER) return false;
   cairo_matrix_t m;
   cairo_get_matrix(cr, &m);
   if (m.xx != 1 || m.yy != 1 || m.xy != 0 || m.yx != 0 || !Whole(m.x0) || !Whole(m.y0)) return false;
@@ -216,7 +214,7 @@ bool KeptCoverage::Paint(const DirectTarget& target, const ShapeStyle& style, Sh
   }
 
   const double tolerance = cairo_get_tolerance(cr);
-  const int antialias = cairo_get_antialias(cr);
+  const cairo_antialias_t antialias = cairo_get_antialias(cr);
   // The key: everything the coverage depends on, in one block of numbers
   // (padding zeroed), then the path's own.
   struct Head {
@@ -285,13 +283,13 @@ bool KeptCoverage::Paint(const DirectTarget& target, const ShapeStyle& style, Sh
   return true;
 }
 
-void KeptCoverage::Keep(Entry& entry, const ShapeStyle& style, const Shape& shape, double tolerance, int antialias) {
+void KeptCoverage::Keep(Entry& entry, const ShapeStyle& style, const Shape& shape, double tolerance, cairo_antialias_t antialias) {
   // The shape drawn by cairo, as on the image but moved by whole pixels,
   // into a mask of its coverage.
   const int margin = static_cast<int>(std::ceil(style.lineWidth)) + 4;
   const int width = static_cast<int>(std::ceil(shape.maxX)) + 2 * margin + 1;
   const int height = static_cast<int>(std::ceil(shape.maxY)) + 2 * margin + 1;
-  cairo_surface_t* mask = cairo_image_surface_create(kFormatA8, width, height);
+  cairo_surface_t* mask = cairo_image_surface_create(CAIRO_FORMAT_A8, width, height);
   cairo_t* cr = cairo_create(mask);
   cairo_translate(cr, margin, margin);
   if (style.offset != 0) cairo_translate(cr, style.offset, style.offset);
@@ -301,7 +299,7 @@ void KeptCoverage::Keep(Entry& entry, const ShapeStyle& style, const Shape& shap
   if (shape.rect) {
     cairo_rectangle(cr, shape.minX, shape.minY, shape.w, shape.h);
   } else {
-    cairo_path_t path{0, const_cast<cairo_path_data_t*>(shape.path.data()), static_cast<int>(shape.path.size())};
+    cairo_path_t path{CAIRO_STATUS_SUCCESS, const_cast<cairo_path_data_t*>(shape.path.data()), static_cast<int>(shape.path.size())};
     cairo_append_path(cr, &path);
   }
   if (style.stroke) {

@@ -9,6 +9,7 @@
 // the kept coverage paints exactly the pixels cairo would, without building
 // and scan-converting the shape each time. Everything else still goes to
 // cairo.
+#include <cairo.h>
 #include <cstdint>
 #include <string>
 #include <unordered_map>
@@ -17,7 +18,6 @@
 #include <wx/dc.h>
 #include <wx/gdicmn.h>
 
-#include "workspace/CairoCalls.h"
 
 namespace WorkspaceView {
 
@@ -71,10 +71,10 @@ class DirectPaint {
 // drawing adds for it (half a pixel for thin lines, or none).
 struct ShapeStyle {
   bool stroke = false;
-  int fillRule = Cairo::kFillWinding;
+  cairo_fill_rule_t fillRule = CAIRO_FILL_RULE_WINDING;
   double lineWidth = 1;
-  int cap = Cairo::kCapRound;
-  int join = Cairo::kJoinRound;
+  cairo_line_cap_t cap = CAIRO_LINE_CAP_ROUND;
+  cairo_line_join_t join = CAIRO_LINE_JOIN_ROUND;
   double offset = 0;
 };
 
@@ -108,7 +108,7 @@ class KeptCoverage {
   };
 
   bool Paint(const DirectTarget& target, const ShapeStyle& style, Shape& shape, const double (&rgb)[3]);
-  void Keep(Entry& entry, const ShapeStyle& style, const Shape& shape, double tolerance, int antialias);
+  void Keep(Entry& entry, const ShapeStyle& style, const Shape& shape, double tolerance, cairo_antialias_t antialias);
 
   std::unordered_map<std::string, Entry> m_Entries;
   std::unordered_set<size_t> m_Seen;  // hashes of the keys of shapes seen once

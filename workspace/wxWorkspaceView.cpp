@@ -172,12 +172,47 @@ void wxWorkspaceView::OnPaint(wxPaintEvent&) {
     m_Backing.CreateWithDIPSize(size, scale);
     damaged = wxRegion(0, 0, size.x, size.y);
   }
-  {
-    wxMemoryDC memory(m_Backing);
-    memory.SetDeviceClippingRegion(damaged);
-    PaintScene(memory, damaged);
-  }
+  PaintDamaged(m_Backing, damaged);
   dc.DrawBitmap(m_Backing, 0, 0);
+}
+
+void wxWorkspaceView::PaintDamaged(wxBitmap& picture, const wxRegion& damaged) {
+  const wxSize size = GetClientSize();
+  const wxRect window(0, 0, size.x, size.y);
+  if (picture.GetScaleFactor() != 1 || damaged.Contains(window) == wxInRegion) {
+    wxMemoryDC memory(picture);
+    PaintScene(memory);
+    return;
+  }
+  // Each damaged rectangle is painted unclipped into a picture of its own,
+  // then copied out of it: cairo composites the glyphs of a text that a clip
+  // cuts, and strokes a curve that a clip cuts, a little otherwise than
+  // whole. The picture holds whole every item that reaches into the
+  // rectangle (only those are drawn), so none of them is cut but where the
+  // window cuts it too; growing the rectangle itself over them instead
+  // would draw every item along a long cable.
+  constexpr int kMargin = 2;
+  const ViewTransform view = View();
+  wxMemoryDC target(picture);
+  for (wxRegionIterator part(damaged); part; ++part) {
+    const wxRect box = part.GetRect().Intersect(window);
+    if (box.IsEmpty()) continue;
+    wxRect reach = box;
+    for (Item* item : Index().Find(m_Items, view, box, Texts())) {
+      const wxRect extent = item->CachedScreenExtent(view, Texts());
+      if (extent.Intersects(box)) reach.Union(extent);
+    }
+    reach.Inflate(kMargin);
+    reach.Intersect(window);
+    wxBitmap scratch(reach.width, reach.height, picture.GetDepth());
+    {
+      wxMemoryDC memory(scratch);
+      memory.SetDeviceOrigin(-reach.x, -reach.y);
+      PaintScene(memory, wxRegion(box));
+    }
+    wxMemoryDC source(scratch);
+    target.Blit(box.x, box.y, box.width, box.height, &source, box.x - reach.x, box.y - reach.y);
+  }
 }
 
 void wxWorkspaceView::PaintScene(wxDC& dc) {
@@ -260,25 +295,7 @@ void wxWorkspaceView::RepaintAreas(const std::vector<wxRect>& areas) {
     box = box.IsEmpty() ? part : box.Union(part);
   }
   if (box.IsEmpty()) return;
-  // One rectangle that cuts through no item: cairo shades a drawing that the
-  // clip cuts (small texts, curves) a few levels off the same drawing whole,
-  // and a clip of several rectangles shades some pixels off too. So the box
-  // grows over every item it cuts, until it cuts none.
-  const ViewTransform view = View();
-  for (int round = 0; round < 8; ++round) {
-    wxRect grown = box;
-    // What moved is known where it is now: no need to file it again here.
-    for (Item* item : Index().Find(m_Items, view, box, Texts(), false)) {
-      const wxRect extent = item->CachedScreenExtent(view, Texts()).Intersect(window);
-      if (extent.Intersects(box)) grown.Union(extent);
-    }
-    if (grown == box) {
-      RefreshRect(box, false);
-      return;
-    }
-    box = grown;
-  }
-  RepaintAll();
+  RefreshRect(box, false);
 }
 
 void wxWorkspaceView::DrawBackgroundBitmap(wxDC& dc, const wxSize& size) {

@@ -65,8 +65,10 @@ class wxWorkspaceView : public wxControl {
   // Draws the whole scene at the control's client size.
   void PaintScene(wxDC& dc);
   // Draws what shows in the damaged part of the window; the device is
-  // clipped to it already (as a paint device is).
+  // clipped to it, or is a picture that only the damaged part is taken from.
   void PaintScene(wxDC& dc, const wxRegion& damaged);
+  // Paints the damaged part of the picture again, as painting it whole would.
+  void PaintDamaged(wxBitmap& picture, const wxRegion& damaged);
   // After changing items, hosts refresh the whole canvas: every item is then
   // looked at again by the next paint.
   void Refresh(bool eraseBackground = true, const wxRect* rect = nullptr) override;

@@ -111,6 +111,7 @@ TEST_F(Deployment, ABackupOfNoProjectOrOneThatFailsHalfwayIsReportedAndLeavesNot
 namespace {
 
 struct DeployCase {
+  friend void PrintTo(const DeployCase& c, std::ostream* os) { *os << c.type; }
   const char* type;
   const char* build;
   bool editor;

@@ -22,6 +22,7 @@ class FlowInterpreterTest : public FlowFixture {
 };
 
 struct KindCase {
+  friend void PrintTo(const KindCase& c, std::ostream* os) { *os << c.kind << ":" << c.input; }
   const char* kind;
   std::uint16_t input;
   Lines fired;
@@ -54,6 +55,10 @@ INSTANTIATE_TEST_SUITE_P(
     });
 
 struct ConditionCase {
+  // As "a1b-:0": each operand's value or "-" for none, then the input.
+  friend void PrintTo(const ConditionCase& c, std::ostream* os) {
+    *os << "a" << (c.hasA ? (c.a ? "1" : "0") : "-") << "b" << (c.hasB ? (c.b ? "1" : "0") : "-") << ":" << c.input;
+  }
   bool hasA, a, hasB, b;
   std::uint16_t input;
   Lines fired;
@@ -368,6 +373,7 @@ TEST_F(FlowInterpreterTest, ACycleIsCutAtTheNodeItReturnsToAndReportedOnce) {
 // input ends by itself and runs; only re-entering an activation through the
 // input it came in by is cut.
 struct SelfFeedCase {
+  friend void PrintTo(const SelfFeedCase& c, std::ostream* os) { *os << c.name; }
   const char* name;
   const char* kind;
   std::uint16_t output, input;  // the connector back into the node

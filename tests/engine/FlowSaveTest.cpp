@@ -61,6 +61,7 @@ TEST_F(FlowSaving, TheWorldFlowGoesIntoItsProjectPackageBesideTheOtherEntries) {
 }
 
 struct Refusal {
+  friend void PrintTo(const Refusal& c, std::ostream* os) { *os << c.name; }
   const char* name;
   std::function<void(FlowSaving&, FlowManager&)> arrange;
   Lines logged;

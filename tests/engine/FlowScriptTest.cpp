@@ -179,6 +179,7 @@ TEST_F(FlowScriptTest, ANodeBeforeTheHeaderIsPassedOver) {
 }
 
 struct BadScript {
+  friend void PrintTo(const BadScript& c, std::ostream* os) { *os << c.name; }
   const char* name;
   std::string text;
   const char* reason;

@@ -201,6 +201,7 @@ namespace {
 
 // A project whose package is damaged in one way; the failure reaches the user.
 struct DamageCase {
+  friend void PrintTo(const DamageCase& c, std::ostream* os) { *os << c.name; }
   const char* name;
   std::function<void(TestRoot&, const std::string& package)> damage;
 };
@@ -549,6 +550,7 @@ namespace {
 // Names a user types or a file holds, each either stored so that it reads
 // back the same or refused before anything is written.
 struct NameCase {
+  friend void PrintTo(const NameCase& c, std::ostream* os) { *os << c.label; }
   const char* label;
   std::string name;
   bool stored;

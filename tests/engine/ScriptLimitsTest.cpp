@@ -29,6 +29,7 @@ using Lines = std::vector<std::string>;
 // A reader, the key that begins its record and a text key of that record
 // (not the first: a record's name may have rules of its own).
 struct Reader {
+  friend void PrintTo(const Reader& c, std::ostream* os) { *os << c.name; }
   const char* name;
   const char* what;  // as its reports name it
   const char* begin;
@@ -82,6 +83,7 @@ std::string Key(const Reader& reader, const std::string& value) {
 }
 
 struct Hostile {
+  friend void PrintTo(const Hostile& c, std::ostream* os) { *os << c.name; }
   const char* name;
   std::function<std::string(const Reader&)> text;
   std::optional<std::string> value;  // what the key reads as, or nothing for a refusal
@@ -171,6 +173,7 @@ TEST_F(ScriptFiles, AResourceScriptFileTooLargeIsNotReadAtAll) {
 // Texts as a record may hold them: each is written whole, or refused with the
 // old file left as it was.
 struct Text {
+  friend void PrintTo(const Text& c, std::ostream* os) { *os << c.name; }
   const char* name;
   std::string text;
   const char* fault;  // empty: written

@@ -32,6 +32,11 @@ const char* const kStartUpLines =
     "[ID: 13] Velmoran Game Engine: working\n";
 
 struct ModeCase {
+  // The arguments, as "-editor,extra" or "no arguments".
+  friend void PrintTo(const ModeCase& c, std::ostream* os) {
+    if (c.args.empty()) *os << "no arguments";
+    for (size_t i = 0; i < c.args.size(); ++i) *os << (i ? "," : "") << c.args[i];
+  }
   std::vector<std::string> args;
   std::string runMode;
 };

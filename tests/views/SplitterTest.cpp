@@ -11,6 +11,8 @@
 #include "tests/views/ViewTestSupport.h"
 #include "wxOgre/wxFourWaySplitter.h"
 
+#include <gtk/gtk.h>
+
 void PrintTo(const wxRect& r, std::ostream* out) {
   *out << "(" << r.x << ", " << r.y << ", " << r.width << " x " << r.height << ")";
 }
@@ -24,13 +26,8 @@ struct Seen {
 };
 
 // Where GTK really put a widget, against what the toolkit was asked for.
-struct GtkBox {
-  int x, y, width, height;
-};
-extern "C" void gtk_widget_get_allocation(void* widget, GtkBox* allocation);
-
 wxRect Allocated(wxWindow* window) {
-  GtkBox box{};
+  GtkAllocation box{};
   gtk_widget_get_allocation(window->GetHandle(), &box);
   return wxRect(box.x, box.y, box.width, box.height);
 }

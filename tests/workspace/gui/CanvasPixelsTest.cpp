@@ -60,14 +60,11 @@ std::string FontProbe() {
 // The canvas's own paint onto the bitmap, of the whole window or only where
 // `damaged` says.
 wxImage PaintOnto(wxWorkspaceView& canvas, wxBitmap& bitmap, const wxRegion* damaged) {
-  {
+  if (damaged) {
+    canvas.PaintDamaged(bitmap, *damaged);
+  } else {
     wxMemoryDC dc(bitmap);
-    if (damaged) {
-      dc.SetDeviceClippingRegion(*damaged);
-      canvas.PaintScene(dc, *damaged);
-    } else {
-      canvas.PaintScene(dc);
-    }
+    canvas.PaintScene(dc);
   }
   return bitmap.ConvertToImage();
 }
@@ -530,8 +527,7 @@ TEST_F(CanvasRepaint, GesturesRepaintWhatTheyChange) {
       Send(wxEVT_MOTION, press.x + by.x, press.y + by.y, g.control);
       EXPECT_FALSE(m_Canvas->m_Whole) << g.gesture;
       EXPECT_GT(Area(m_Canvas->m_Damage), 0) << g.gesture;
-      // Grown over every drawing it would cut (cairo shades a cut drawing
-      // a little differently), but not the whole window.
+      // Not the whole window.
       EXPECT_LT(Area(m_Canvas->m_Damage), m_Canvas->GetClientSize().x * m_Canvas->GetClientSize().y) << g.gesture;
       EXPECT_EQ(Differences(Paint(&before, &m_Canvas->m_Damage), Paint()), "") << g.gesture;
       // And the canvas found what moved where it is now (the band is the
