@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstdint>
+#include <string_view>
 #include <tuple>
 #include <type_traits>
 #include <unordered_map>
@@ -62,7 +63,8 @@ void Log(const std::string& text) { g_EngineRoot->m_LogManager->Log(text, false)
 // no two different sequences of values give the same bytes.
 class FingerprintBytes {
  public:
-  explicit FingerprintBytes(std::size_t expected) { m_Bytes.reserve(expected); }
+  // Writes into `bytes`, whose memory is kept from one check to the next.
+  explicit FingerprintBytes(std::string& bytes) : m_Bytes(bytes) { m_Bytes.clear(); }
   template <typename T>
   void Value(T value) {
     static_assert(std::is_arithmetic_v<T>);
@@ -72,17 +74,16 @@ class FingerprintBytes {
     Value(static_cast<std::uint64_t>(text.size()));
     m_Bytes.append(text);
   }
-  std::string Take() { return std::move(m_Bytes); }
 
  private:
-  std::string m_Bytes;
+  std::string& m_Bytes;
 };
 
 // The fields in the order the flow script writes them, with the view and each
 // node's position given by `layout`.
 template <typename Layout>
-std::string Fingerprint(const FlowSchema& flow, const Layout& layout) {
-  FingerprintBytes bytes(256 + flow.m_Nodes.size() * 192 + flow.m_Connectors.size() * 96);
+void Fingerprint(const FlowSchema& flow, const Layout& layout, std::string& out) {
+  FingerprintBytes bytes(out);
   bytes.Text(flow.m_BaseName);
   bytes.Text(flow.m_Extension);
   bytes.Text(flow.m_UID);
@@ -120,7 +121,6 @@ std::string Fingerprint(const FlowSchema& flow, const Layout& layout) {
     bytes.Text(connector->m_InNodeUID);
     bytes.Value(connector->m_InPortId);
   }
-  return bytes.Take();
 }
 
 // The layout the records hold.
@@ -133,7 +133,7 @@ struct RecordsLayout {
 // The layout the canvas shows; a node without a canvas item keeps its own.
 struct CanvasLayout {
   const wxWorkspaceView& canvas;
-  std::unordered_map<std::string, WorkspaceView::Item*> items = canvas.IndexByUID();
+  std::unordered_map<std::string_view, WorkspaceView::Item*> items = canvas.IndexByUID();
   std::tuple<std::int32_t, std::int32_t, float> View() const {
     return {canvas.m_OffsetX, canvas.m_OffsetY, canvas.m_Zoom};
   }
@@ -145,7 +145,11 @@ struct CanvasLayout {
 
 }  // namespace
 
-std::string FlowRecordsFingerprint(const FlowSchema& flow) { return Fingerprint(flow, RecordsLayout{flow}); }
+std::string FlowRecordsFingerprint(const FlowSchema& flow) {
+  std::string bytes;
+  Fingerprint(flow, RecordsLayout{flow}, bytes);
+  return bytes;
+}
 
 // clang-format off
 wxBEGIN_EVENT_TABLE(LawMaker, ToolFrame)
@@ -444,10 +448,14 @@ void LawMaker::TakeCanvasLayout(FlowSchema* flow) {
   }
 }
 
-std::string LawMaker::FlowFingerprint(FlowSchema* flow) {
+const std::string& LawMaker::FlowFingerprint(FlowSchema* flow) {
   // The records keep their own layout until a save takes the canvas's.
-  if (flow == m_ShownFlow) return Fingerprint(*flow, CanvasLayout{*m_WorkspaceView});
-  return FlowRecordsFingerprint(*flow);
+  if (flow == m_ShownFlow) {
+    Fingerprint(*flow, CanvasLayout{*m_WorkspaceView}, m_Fingerprint);
+  } else {
+    Fingerprint(*flow, RecordsLayout{*flow}, m_Fingerprint);
+  }
+  return m_Fingerprint;
 }
 
 void LawMaker::MarkShown(FlowSchema* flow) { m_SavedFingerprints[flow] = FlowFingerprint(flow); }

@@ -105,14 +105,15 @@ class LawMaker : public ToolFrame {
   // A new item for the record, of the given size, not yet on the canvas.
   WorkspaceView::Node* MakeCanvasNode(const FlowNode& record, wxSize size);
   // The flow as a save would write it now, with the canvas's layout when the
-  // canvas shows it.
-  std::string FlowFingerprint(FlowSchema* flow);
+  // canvas shows it (in m_Fingerprint, until the next call).
+  const std::string& FlowFingerprint(FlowSchema* flow);
   void MarkShown(FlowSchema* flow);
   // The log line, and the reason in the status line where the user looks.
   void RefuseWithoutFlow(const std::string& logLine);
 
   // The fingerprint of each flow when it was last shown or saved here.
   std::map<FlowSchema*, std::string> m_SavedFingerprints;
+  std::string m_Fingerprint;
   FlowSchema* m_ShownFlow = nullptr;
 
   wxDECLARE_EVENT_TABLE();
