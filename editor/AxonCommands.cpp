@@ -127,7 +127,12 @@ void Axon::ShowOpenedProject(const std::string& name) {
 
 void Axon::OnSaveProject(wxCommandEvent&) {
   const std::string project = g_EngineRoot->m_ConfigurationManager->m_CurrentProject;
+  // The world flow is saved as the flow editor shows it.
+  LawMaker* lawMaker = g_EngineRoot->m_LawMaker;
+  FlowSchema* worldFlow = g_EngineRoot->m_FlowManager->m_WorldFlow;
+  if (lawMaker) lawMaker->TakeCanvasLayout(worldFlow);
   const bool saved = g_EngineRoot->m_MapManager->SaveProject();
+  if (saved && lawMaker) lawMaker->MarkSaved(worldFlow);
   RefreshProjectViews();
   LogManager* log = g_EngineRoot->m_LogManager;
   if (saved) {

@@ -1,8 +1,12 @@
 #include "editor/LawMaker.h"
 
 #include <cmath>
+#include <cstdint>
+#include <string_view>
+#include <tuple>
+#include <type_traits>
+#include <unordered_map>
 #include <utility>
-#include <vector>
 #include <wx/aui/auibar.h>
 #include <wx/combobox.h>
 #include <wx/menu.h>
@@ -20,7 +24,6 @@
 #include "engine/flow/FlowKinds.h"
 #include "engine/flow/FlowManager.h"
 #include "engine/flow/FlowSchema.h"
-#include "engine/flow/FlowScript.h"
 #include "workspace/WorkspaceFactory.h"
 #include "workspace/WorkspaceHost.h"
 #include "workspace/wxWorkspaceView.h"
@@ -56,7 +59,97 @@ FlowManager* Flows() { return g_EngineRoot->m_FlowManager; }
 
 void Log(const std::string& text) { g_EngineRoot->m_LogManager->Log(text, false); }
 
+// Appends each value's bytes, texts with their length before them, so that
+// no two different sequences of values give the same bytes.
+class FingerprintBytes {
+ public:
+  // Writes into `bytes`, whose memory is kept from one check to the next.
+  explicit FingerprintBytes(std::string& bytes) : m_Bytes(bytes) { m_Bytes.clear(); }
+  template <typename T>
+  void Value(T value) {
+    static_assert(std::is_arithmetic_v<T>);
+    m_Bytes.append(reinterpret_cast<const char*>(&value), sizeof value);
+  }
+  void Text(const std::string& text) {
+    Value(static_cast<std::uint64_t>(text.size()));
+    m_Bytes.append(text);
+  }
+
+ private:
+  std::string& m_Bytes;
+};
+
+// The fields in the order the flow script writes them, with the view and each
+// node's position given by `layout`.
+template <typename Layout>
+void Fingerprint(const FlowSchema& flow, const Layout& layout, std::string& out) {
+  FingerprintBytes bytes(out);
+  bytes.Text(flow.m_BaseName);
+  bytes.Text(flow.m_Extension);
+  bytes.Text(flow.m_UID);
+  const auto [viewX, viewY, zoom] = layout.View();
+  bytes.Value(viewX);
+  bytes.Value(viewY);
+  bytes.Value(zoom);
+  bytes.Value(flow.m_CurrentId);
+  bytes.Value(flow.m_Enabled);
+  bytes.Text(flow.m_Flag);
+  bytes.Text(flow.m_Comment);
+  bytes.Value(flow.m_Nodes.size());
+  for (const auto& [uid, node] : flow.m_Nodes) {
+    bytes.Text(node->m_UID);
+    bytes.Value(node->m_Class);
+    bytes.Text(node->m_Type);
+    const wxPoint position = layout.Position(*node);
+    bytes.Value(position.x);
+    bytes.Value(position.y);
+    for (float value : {node->float_value_1, node->float_value_2, node->float_value_3, node->float_value_4,
+                        node->float_value_5, node->float_value_6}) {
+      bytes.Value(value);
+    }
+    for (bool value : {node->bool_value_1, node->bool_value_2, node->bool_value_3}) bytes.Value(value);
+    for (const std::string* text : {&node->str_value_1, &node->str_value_2, &node->str_value_3}) bytes.Text(*text);
+    bytes.Value(node->m_Enabled);
+    bytes.Text(node->m_Comment);
+    bytes.Text(node->m_Flag);
+  }
+  bytes.Value(flow.m_Connectors.size());
+  for (const auto& [uid, connector] : flow.m_Connectors) {
+    bytes.Text(connector->m_UID);
+    bytes.Text(connector->m_OutNodeUID);
+    bytes.Value(connector->m_OutPortId);
+    bytes.Text(connector->m_InNodeUID);
+    bytes.Value(connector->m_InPortId);
+  }
+}
+
+// The layout the records hold.
+struct RecordsLayout {
+  const FlowSchema& flow;
+  std::tuple<std::int32_t, std::int32_t, float> View() const { return {flow.m_ViewX, flow.m_ViewY, flow.m_Zoom}; }
+  wxPoint Position(const FlowNode& node) const { return wxPoint(node.m_PosX, node.m_PosY); }
+};
+
+// The layout the canvas shows; a node without a canvas item keeps its own.
+struct CanvasLayout {
+  const wxWorkspaceView& canvas;
+  std::unordered_map<std::string_view, WorkspaceView::Item*> items = canvas.IndexByUID();
+  std::tuple<std::int32_t, std::int32_t, float> View() const {
+    return {canvas.m_OffsetX, canvas.m_OffsetY, canvas.m_Zoom};
+  }
+  wxPoint Position(const FlowNode& node) const {
+    const auto item = items.find(node.m_UID);
+    return item != items.end() ? item->second->m_Rect.GetPosition() : wxPoint(node.m_PosX, node.m_PosY);
+  }
+};
+
 }  // namespace
+
+std::string FlowRecordsFingerprint(const FlowSchema& flow) {
+  std::string bytes;
+  Fingerprint(flow, RecordsLayout{flow}, bytes);
+  return bytes;
+}
 
 // clang-format off
 wxBEGIN_EVENT_TABLE(LawMaker, ToolFrame)
@@ -236,14 +329,22 @@ void LawMaker::RebuildCanvas() {
     RefuseWithoutFlow("The canvas was not rebuilt: no flow is open: (at 'LawMaker::RebuildCanvas')");
     return;
   }
+  // The page of a node of another flow would edit what is no longer shown.
+  if (flow != m_ShownFlow) m_Proportions->Clear();
+  m_ShownFlow = flow;
   m_WorkspaceView->ClearItems();
   m_WorkspaceView->m_OffsetX = flow->m_ViewX;
   m_WorkspaceView->m_OffsetY = flow->m_ViewY;
   m_WorkspaceView->m_Zoom = flow->m_Zoom;
   for (const auto& [uid, node] : flow->m_Nodes) CreateCanvasNode(*node);
+  const auto items = m_WorkspaceView->IndexByUID();
+  const auto canvasNode = [&items](const std::string& uid) -> WorkspaceView::Node* {
+    const auto item = items.find(uid);
+    return item != items.end() ? dynamic_cast<WorkspaceView::Node*>(item->second) : nullptr;
+  };
   for (const auto& [uid, connector] : flow->m_Connectors) {
-    auto* target = dynamic_cast<WorkspaceView::Node*>(m_WorkspaceView->FindItemByUID(connector->m_InNodeUID));
-    auto* source = dynamic_cast<WorkspaceView::Node*>(m_WorkspaceView->FindItemByUID(connector->m_OutNodeUID));
+    WorkspaceView::Node* target = canvasNode(connector->m_InNodeUID);
+    WorkspaceView::Node* source = canvasNode(connector->m_OutNodeUID);
     // A connector whose node is not on the canvas stays in the flow, but a
     // cable with a loose end could neither be drawn nor followed.
     if (!target || !source) continue;
@@ -300,6 +401,8 @@ void LawMaker::InsertNewNode(std::string kindName) {
                       ", at 'LawMaker::InsertNewNode')");
     return;
   }
+  // The new node joins the flow it is shown with.
+  if (flow != m_ShownFlow) RebuildCanvas();
   // The graph point shown at the canvas's top-left corner.
   const int x = static_cast<int>(-m_WorkspaceView->m_OffsetX / m_WorkspaceView->m_Zoom);
   const int y = static_cast<int>(-m_WorkspaceView->m_OffsetY / m_WorkspaceView->m_Zoom);
@@ -335,37 +438,31 @@ void LawMaker::OnSaveFlowSchema() {
 }
 
 void LawMaker::TakeCanvasLayout(FlowSchema* flow) {
-  flow->m_ViewX = m_WorkspaceView->m_OffsetX;
-  flow->m_ViewY = m_WorkspaceView->m_OffsetY;
-  flow->m_Zoom = m_WorkspaceView->m_Zoom;
+  if (!flow || flow != m_ShownFlow) return;
+  const CanvasLayout canvas{*m_WorkspaceView};
+  std::tie(flow->m_ViewX, flow->m_ViewY, flow->m_Zoom) = canvas.View();
   for (const auto& [uid, node] : flow->m_Nodes) {
-    if (WorkspaceView::Item* item = m_WorkspaceView->FindItemByUID(uid)) {
-      node->m_PosX = item->m_Rect.x;
-      node->m_PosY = item->m_Rect.y;
-    }
-  }
-}
-
-std::string LawMaker::FlowFingerprint(FlowSchema* flow) {
-  // The text a save would write, with the positions and view the canvas
-  // shows; the records keep their own until a save takes the canvas's.
-  const int viewX = flow->m_ViewX, viewY = flow->m_ViewY;
-  const float zoom = flow->m_Zoom;
-  std::vector<std::pair<FlowNode*, wxPoint>> positions;
-  for (const auto& [uid, node] : flow->m_Nodes) positions.emplace_back(node, wxPoint(node->m_PosX, node->m_PosY));
-  TakeCanvasLayout(flow);
-  const std::string text = FlowScriptText(flow);
-  flow->m_ViewX = viewX;
-  flow->m_ViewY = viewY;
-  flow->m_Zoom = zoom;
-  for (const auto& [node, position] : positions) {
+    const wxPoint position = canvas.Position(*node);
     node->m_PosX = position.x;
     node->m_PosY = position.y;
   }
-  return text;
+}
+
+const std::string& LawMaker::FlowFingerprint(FlowSchema* flow) {
+  // The records keep their own layout until a save takes the canvas's.
+  if (flow == m_ShownFlow) {
+    Fingerprint(*flow, CanvasLayout{*m_WorkspaceView}, m_Fingerprint);
+  } else {
+    Fingerprint(*flow, RecordsLayout{*flow}, m_Fingerprint);
+  }
+  return m_Fingerprint;
 }
 
 void LawMaker::MarkShown(FlowSchema* flow) { m_SavedFingerprints[flow] = FlowFingerprint(flow); }
+
+void LawMaker::MarkSaved(FlowSchema* flow) {
+  if (m_SavedFingerprints.count(flow)) MarkShown(flow);
+}
 
 bool LawMaker::HasUnsavedFlowChanges() {
   FlowSchema* flow = Flows()->m_CurrentFlow;
@@ -419,8 +516,7 @@ void LawMaker::OnFlowNodesCombo(wxCommandEvent& event) {
 void LawMaker::ShowNodeProportions(std::string uid) {
   g_EngineRoot->m_ConfigurationManager->m_SelectedFlowNode = uid;
   SetStatusText(ToWide(uid), 0);
-  FlowSchema* flow = Flows()->m_CurrentFlow;
-  FlowNode* node = flow ? flow->FindNode(uid) : nullptr;
+  FlowNode* node = m_ShownFlow ? m_ShownFlow->FindNode(uid) : nullptr;
   if (!node) return;
   FlowNodeProportions(m_Proportions, node, false);
   m_Manager.GetPane("m_Proportions").Show();
@@ -428,8 +524,9 @@ void LawMaker::ShowNodeProportions(std::string uid) {
 }
 
 void LawMaker::OnProportionsChanged(wxPropertyGridEvent&) {
-  FlowSchema* flow = Flows()->m_CurrentFlow;
-  FlowNode* node = flow ? flow->FindNode(g_EngineRoot->m_ConfigurationManager->m_SelectedFlowNode) : nullptr;
+  // Only a node of the flow on the canvas: the page was filled from one.
+  const std::string& selected = g_EngineRoot->m_ConfigurationManager->m_SelectedFlowNode;
+  FlowNode* node = m_ShownFlow ? m_ShownFlow->FindNode(selected) : nullptr;
   if (!node) return;
   FlowNodeProportions(m_Proportions, node, true);
   m_WorkspaceView->Refresh(true);

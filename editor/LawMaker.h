@@ -62,9 +62,13 @@ class LawMaker : public ToolFrame {
   // Whether the current flow differs from what was last shown or saved here
   // (the canvas's positions and view included).
   bool HasUnsavedFlowChanges();
-  // The flow was just written where it is kept (Save Scene saves a scene's
-  // flow with it): as it is now, it counts as saved.
-  void MarkSaved(FlowSchema* flow) { MarkShown(flow); }
+  // Gives the records the positions and the view the canvas shows, when the
+  // canvas shows that flow: every save of a flow starts with it.
+  void TakeCanvasLayout(FlowSchema* flow);
+  // A save elsewhere (the scene or the project) wrote the flow as it stands.
+  void MarkSaved(FlowSchema* flow);
+  // The flow on the canvas: the one the node page edits. Null before any.
+  FlowSchema* ShownFlow() const { return m_ShownFlow; }
 
   // Handlers.
   void OnClose(wxCommandEvent& event);
@@ -98,18 +102,19 @@ class LawMaker : public ToolFrame {
   void SkipEvent(wxEvent& event) { event.Skip(); }
   void SkipSize(wxSizeEvent& event) { event.Skip(); }
   void SkipErase(wxEraseEvent& event) { event.Skip(); }
-  // The current flow as it would be saved now.
   // A new item for the record, of the given size, not yet on the canvas.
   WorkspaceView::Node* MakeCanvasNode(const FlowNode& record, wxSize size);
-  // Gives the records the positions and the view the canvas shows.
-  void TakeCanvasLayout(FlowSchema* flow);
-  std::string FlowFingerprint(FlowSchema* flow);
+  // The flow as a save would write it now, with the canvas's layout when the
+  // canvas shows it (in m_Fingerprint, until the next call).
+  const std::string& FlowFingerprint(FlowSchema* flow);
   void MarkShown(FlowSchema* flow);
   // The log line, and the reason in the status line where the user looks.
   void RefuseWithoutFlow(const std::string& logLine);
 
   // The fingerprint of each flow when it was last shown or saved here.
   std::map<FlowSchema*, std::string> m_SavedFingerprints;
+  std::string m_Fingerprint;
+  FlowSchema* m_ShownFlow = nullptr;
 
   wxDECLARE_EVENT_TABLE();
 };
@@ -134,5 +139,10 @@ std::string _ft2str(float code);
 // Copies what the canvas shows of a flow record onto its item: the UID, the
 // comment and the fields of the record's kind.
 void CopyFlowRecordToItem(const FlowNode& record, WorkspaceView::Item& item);
+
+// Every field that the flow script holds, as bytes: two flows have the same
+// fingerprint exactly when a save writes the same script for both (floats
+// by their bits, so a change too small for the script's digits counts too).
+std::string FlowRecordsFingerprint(const FlowSchema& flow);
 
 }  // namespace Torvane_Labs

@@ -10,9 +10,9 @@
 
 #include "editor/LawMaker.h"
 #include "engine/EngineRoot.h"
-#include "engine/flow/FlowManager.h"
 #include "engine/MapManager.h"
 #include "engine/WideText.h"
+#include "engine/flow/FlowManager.h"
 #include "workspace/WorkspaceHost.h"
 
 namespace Torvane_Labs {
@@ -61,10 +61,12 @@ void SceneSaverForm::OnCreate(wxCommandEvent&) {
   const std::string package = ToNarrow(m_PackageChoice->GetStringSelection());
   const std::string name = ToNarrow(m_NameText->GetValue());
   // Without a package of the project's own there is nowhere to save into.
-  // The scene's flow went into the package with it: the flow editor no longer
-  // counts it as changed.
-  if (!package.empty() && g_EngineRoot->m_MapManager->SaveMap(name, package) && g_EngineRoot->m_LawMaker) {
-    g_EngineRoot->m_LawMaker->MarkSaved(g_EngineRoot->m_FlowManager->m_CurrentFlow);
+  if (!package.empty()) {
+    // The scene's flow is saved as the flow editor shows it.
+    LawMaker* lawMaker = g_EngineRoot->m_LawMaker;
+    FlowSchema* flow = g_EngineRoot->m_FlowManager->m_CurrentFlow;
+    if (lawMaker) lawMaker->TakeCanvasLayout(flow);
+    if (g_EngineRoot->m_MapManager->SaveMap(name, package) && lawMaker) lawMaker->MarkSaved(flow);
   }
   HideWithEffect(wxSHOW_EFFECT_SLIDE_TO_TOP, 144);
 }

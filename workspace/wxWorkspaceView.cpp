@@ -79,6 +79,13 @@ Item* wxWorkspaceView::FindItemByUID(std::string uid) {
   return nullptr;
 }
 
+std::unordered_map<std::string_view, Item*> wxWorkspaceView::IndexByUID() const {
+  std::unordered_map<std::string_view, Item*> index;
+  index.reserve(m_Items.size());
+  for (const ItemPtr& item : m_Items) index.emplace(item->m_UID, item.get());
+  return index;
+}
+
 void wxWorkspaceView::DeleteSelected() {
   std::vector<ItemPtr> removed, kept;
   for (ItemPtr& item : m_Items) {

@@ -5,6 +5,8 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <string_view>
+#include <unordered_map>
 #include <vector>
 #include <wx/bitmap.h>
 #include <wx/control.h>
@@ -48,6 +50,12 @@ class wxWorkspaceView : public wxControl {
   // Shares the item with its other holders; null is ignored.
   void AddItem(ItemPtr item);
   WorkspaceView::Item* FindItemByUID(std::string uid);
+  // Every item by its UID, as FindItemByUID finds it (the first in list order
+  // where several share one), for callers that look up many: one pass over
+  // the items instead of one per look-up. The keys are views of the items'
+  // own UIDs: use the index only while the items and their UIDs stay as
+  // they are.
+  std::unordered_map<std::string_view, WorkspaceView::Item*> IndexByUID() const;
   void DeleteSelected();
   void ClearItems();
   void DeselectAll();

@@ -94,21 +94,18 @@ bool FlowManager::SaveCurrentFlow() {
     return false;
   }
 
-  const std::string staging = kStagingFolder;
   const std::string package = kProjectsFolder + project + kApplicationPackage;
-  StagedFiles staged;
-  const std::string script = staged.File(flow->m_BaseName + "." + flow->m_Extension);
-  if (!WriteFlowScript(flow, staging)) return false;
-  try {
+  // A script that cannot be written is shown as the project's save shows it:
+  // the user asked for a save and must learn that none happened.
+  return GuardedOperation("The flow could not be saved", flow->m_BaseName, "FlowManager::SaveCurrentFlow", [&] {
+    StagedFiles staged;
+    const std::string script = staged.File(flow->m_BaseName + "." + flow->m_Extension);
+    RequireWritten(WriteFlowScript(flow, kStagingFolder), "the world flow script");
     // The package is rewritten in its own folder and replaced whole: a
     // failure leaves it as it was.
     files.WritePackage(package, package, {script});
-  } catch (const std::exception& error) {
-    Report("The flow could not be saved: (" + std::string(error.what()) + ", Name: " + flow->m_BaseName + where,
-           true);
-    return false;
-  }
-  return true;
+    return true;
+  });
 }
 
 std::string CreateFlowConnector(std::string inNodeUid, unsigned short inPort, std::string outNodeUid,

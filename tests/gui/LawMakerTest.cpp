@@ -10,12 +10,17 @@
 #include <wx/statusbr.h>
 
 #include "editor/LawMaker.h"
+#include "editor/WorldTree.h"
 #include "engine/ConfigurationManager.h"
+#include "engine/FileUtility.h"
 #include "engine/MapManager.h"
+#include "engine/ResourceManager.h"
+#include "engine/VelmoranWorld.h"
 #include "engine/WideText.h"
 #include "engine/flow/FlowKinds.h"
 #include "engine/flow/FlowManager.h"
 #include "engine/flow/FlowSchema.h"
+#include "engine/flow/FlowScript.h"
 #include "engine/scripts/XmlScript.h"
 #include "tests/support/DialogScript.h"
 #include "tests/support/EditorFixture.h"
@@ -1014,6 +1019,259 @@ TEST_F(LawMakerTest, PaneCloseBoxAsksTheCloseQuestion) {
   m_Axon->m_Manager.ProcessEvent(button);
   EXPECT_TRUE(none.m_Seen.empty());
   EXPECT_FALSE(m_Axon->m_Manager.GetPane("SkriLink").IsShown());
+}
+
+}  // namespace
+
+namespace {
+
+// The flow editor filling the main frame, so that real input reaches it.
+void ShowLawMakerLarge(Axon& axon) {
+  axon.Maximize();
+  axon.m_Manager.MaximizePane(axon.m_Manager.GetPane("inst_law_maker"));
+  axon.m_Manager.Update();
+  PumpEvents(200);
+}
+
+// Presses the left button at `from` and lets it go at `to`, moving the
+// pointer in steps, as a hand does (client coordinates of `window`).
+void RealDrag(wxWindow* window, wxPoint from, wxPoint to) {
+  wxUIActionSimulator input;
+  input.MouseMove(window->ClientToScreen(from));
+  PumpEvents(60);
+  input.MouseDown();
+  PumpEvents(120);
+  for (int step = 1; step <= 4; ++step) {
+    input.MouseMove(window->ClientToScreen(from + wxPoint((to.x - from.x) * step / 4, (to.y - from.y) * step / 4)));
+    PumpEvents(60);
+  }
+  input.MouseUp();
+  PumpEvents(120);
+}
+
+// The flow script that a package holds for `file`, read back.
+FlowSchema* SavedFlow(const std::string& package, const std::string& file) {
+  const std::string text = FileUtility().ReadPackageEntry(package, PackageEntryName(package, file));
+  return text.empty() ? nullptr : ReadFlowScript(text);
+}
+
+// How the flow on the canvas is saved other than by Save Flow.
+struct LayoutSave {
+  const char* name;
+  bool scene;  // Save Scene of a new scene's flow, else Save Project of the world flow
+};
+
+class SavesKeepTheCanvasLayout : public LawMakerTest, public testing::WithParamInterface<LayoutSave> {};
+
+TEST_P(SavesKeepTheCanvasLayout, ARealDragStandsInTheSavedFlow) {
+  OpenDemoProject();
+  MapManager& maps = *m_Engine->m_MapManager;
+  std::string scene, package = "../../Projects/Demo/Application/Application.vpk", file = "Application.v_world.v_flow";
+  if (GetParam().scene) {
+    Logged([&] {
+      ASSERT_TRUE(maps.CreateNewMap("Level"));
+      ASSERT_TRUE(m_Engine->m_ResourceManager->AddNewPackageFile("Levels"));
+    });
+    scene = maps.m_CurrentMap->m_FileName;
+    m_Axon->SetCurrentSelection(scene);
+    file = scene + ".v_flow";
+    m_LawMaker->OpenFlow(file);
+    ASSERT_EQ(m_LawMaker->ShownFlow()->m_BaseName, scene);
+  }
+  ShowLawMakerLarge(*m_Axon);
+  Canvas().m_Zoom = 1.0f;
+  Canvas().m_OffsetX = Canvas().m_OffsetY = 0;
+  WorkspaceView::Node* node = Inserted("Delay.vfn");
+  ASSERT_NE(node, nullptr);
+  const std::string uid = node->m_UID;
+  const wxPoint placed = node->m_Rect.GetPosition();
+  Logged([] { PumpEvents(50); });
+  m_LawMaker->MarkSaved(Flow());  // the insert alone is not what is looked at here
+  const wxPoint grab = Canvas().View().ToScreen(placed + wxPoint(75, 45));
+  Logged([&] { RealDrag(&Canvas(), grab, grab + wxPoint(120, 80)); });
+  const wxPoint dropped = node->m_Rect.GetPosition();
+  ASSERT_EQ(dropped, placed + wxPoint(120, 80));
+  EXPECT_TRUE(m_LawMaker->HasUnsavedFlowChanges()) << "a moved node is an unsaved change";
+
+  if (GetParam().scene) {
+    Command(kAxonSaveScene);
+    PumpEvents(100);
+    SceneSaverForm& saver = *m_Engine->m_SceneSaverForm;
+    ASSERT_EQ(saver.m_PackageChoice->GetCount(), 1u);
+    package = ToNarrow(saver.m_PackageChoice->GetString(0));
+    DialogScript dialogs;
+    dialogs.Press(wxID_OK);  // the report of the save
+    wxCommandEvent create(wxEVT_BUTTON, kSceneSaverCreate);
+    const std::string log = Logged([&] { saver.ProcessWindowEvent(create); });
+    ASSERT_NE(log.find("The VelmoranScene was successfully saved"), std::string::npos) << log;
+    PumpEvents(300);
+  } else {
+    const std::string log = Logged([&] { Command(kAxonSaveProject); });
+    ASSERT_NE(log.find("The project was successfully saved"), std::string::npos) << log;
+  }
+  EXPECT_FALSE(m_LawMaker->HasUnsavedFlowChanges());
+  std::unique_ptr<FlowSchema> saved(SavedFlow(package, file));
+  ASSERT_NE(saved, nullptr);
+  ASSERT_NE(saved->FindNode(uid), nullptr);
+  EXPECT_EQ(wxPoint(saved->FindNode(uid)->m_PosX, saved->FindNode(uid)->m_PosY), dropped);
+}
+
+INSTANTIATE_TEST_SUITE_P(Roads, SavesKeepTheCanvasLayout,
+                         testing::Values(LayoutSave{"SaveScene", true}, LayoutSave{"SaveProject", false}),
+                         [](const testing::TestParamInfo<LayoutSave>& info) { return std::string(info.param.name); });
+
+// What makes the flow editor show another flow than the world flow it shows.
+struct FlowChange {
+  const char* name;
+  void (*change)();
+};
+
+const char* const kWorldEntry = "Application.vpk.Application.v_world";
+
+// The item of that text, or the world at the root.
+void DoubleClickInWorldTree(Axon& axon, const std::string& text) {
+  wxWorldTreeCtrl& tree = *axon.m_WorldTree;
+  tree.RefreshWorldTree();
+  wxTreeItemId item = tree.m_RootItem;
+  wxTreeItemIdValue cookie;
+  for (wxTreeItemId child = tree.GetFirstChild(tree.m_RootItem, cookie); child.IsOk();
+       child = tree.GetNextChild(tree.m_RootItem, cookie)) {
+    if (ToNarrow(tree.GetItemText(child)) == text) item = child;
+  }
+  tree.SelectItem(item);
+  wxMouseEvent click(wxEVT_LEFT_DCLICK);
+  click.SetEventObject(&tree);
+  tree.ProcessWindowEvent(click);
+}
+
+class NodePageFollowsTheShownFlow : public LawMakerTest, public testing::WithParamInterface<FlowChange> {};
+
+TEST_P(NodePageFollowsTheShownFlow, ThePageOfANodeNoLongerShownIsCleared) {
+  OpenDemoProject();
+  ShowLawMakerLarge(*m_Axon);
+  WorkspaceView::Node* item = Inserted("Delay.vfn");
+  ASSERT_NE(item, nullptr);
+  const std::string uid = item->m_UID;
+  Canvas().Refresh();
+  Logged([] { PumpEvents(100); });
+  RealClick(&Canvas(), Canvas().View().ToScreen(item->m_Rect.GetPosition() + wxPoint(75, 45)));
+  ASSERT_EQ(ToNarrow(Page().GetPropertyValueAsString("UID:")), uid);
+  FlowSchema* before = m_LawMaker->ShownFlow();
+
+  Logged([&] { GetParam().change(); });
+  ASSERT_NE(m_LawMaker->ShownFlow(), before);
+  EXPECT_EQ(Page().GetPropertyByName("UID:"), nullptr);
+  EXPECT_EQ(Page().GetPropertyByName("Comment:"), nullptr);
+  // Nor can the old node's page come back: it is no node of the shown flow.
+  m_LawMaker->ShowNodeProportions(uid);
+  EXPECT_EQ(Page().GetPropertyByName("Comment:"), nullptr);
+}
+
+INSTANTIATE_TEST_SUITE_P(Roads, NodePageFollowsTheShownFlow,
+                         testing::Values(FlowChange{"SceneEdit",
+                                                    [] {
+                                                      EngineRoot& root = *g_EngineRoot;
+                                                      ASSERT_TRUE(root.m_MapManager->CreateNewMap("Level"));
+                                                      Axon& axon = *root.m_Axon;
+                                                      DoubleClickInWorldTree(
+                                                          axon, root.m_MapManager->m_CurrentMap->m_FileName);
+                                                      axon.m_Proportions->ChangePropertyValue(" Edit:", true);
+                                                    }},
+                                         FlowChange{"WorldClear",
+                                                    [] {
+                                                      Axon& axon = *g_EngineRoot->m_Axon;
+                                                      DoubleClickInWorldTree(axon, kWorldEntry);
+                                                      DialogScript dialogs;
+                                                      dialogs.Press(wxID_OK).Press(
+                                                          wxID_OK);  // the question, the report
+                                                      axon.m_Proportions->ChangePropertyValue(" Clear:", true);
+                                                    }},
+                                         FlowChange{"OtherProjectEdit",
+                                                    [] {
+                                                      MapManager& maps = *g_EngineRoot->m_MapManager;
+                                                      ASSERT_TRUE(maps.CreateNewProject("Other"));
+                                                      ASSERT_TRUE(maps.OpenProject("Other"));
+                                                      Axon& axon = *g_EngineRoot->m_Axon;
+                                                      DoubleClickInWorldTree(axon, kWorldEntry);
+                                                      axon.m_Proportions->ChangePropertyValue(" Edit:", true);
+                                                    }}),
+                         [](const testing::TestParamInfo<FlowChange>& info) { return std::string(info.param.name); });
+
+// Values that the script writer refuses, so that the flow script cannot be
+// written.
+struct Unwritable {
+  const char* name;
+  const char* comment;
+};
+
+class SaveFlowFailure : public LawMakerTest, public testing::WithParamInterface<Unwritable> {};
+
+TEST_P(SaveFlowFailure, IsShownInABoxLikeTheProjectsSave) {
+  OpenDemoProject();
+  ShowLawMakerLarge(*m_Axon);
+  Inserted("OnEXE.vfn");
+  Flow()->m_Nodes.begin()->second->m_Comment = GetParam().comment;
+  DialogScript dialogs;
+  dialogs.Press(wxID_OK).Press(wxID_OK);
+  const std::string log = Logged([&] { PickFromMenuStrip(*m_LawMaker, 0, 0); });  // File, Save Flow
+  EXPECT_EQ(log.find("successfully saved"), std::string::npos) << log;
+  ASSERT_EQ(dialogs.m_Seen.size(), 1u) << log;
+  EXPECT_EQ(dialogs.m_Seen[0].message.rfind("The flow could not be saved: (Name: Application.v_world, the world "
+                                            "flow script could not be written",
+                                            0),
+            0u)
+      << dialogs.m_Seen[0].message;
+  EXPECT_TRUE(m_LawMaker->HasUnsavedFlowChanges());
+  Logged([&] { Command(kAxonSaveProject); });
+  ASSERT_EQ(dialogs.m_Seen.size(), 2u);
+  EXPECT_EQ(dialogs.m_Seen[1].message.rfind("The project could not be saved: ", 0), 0u) << dialogs.m_Seen[1].message;
+}
+
+INSTANTIATE_TEST_SUITE_P(Values, SaveFlowFailure,
+                         testing::Values(Unwritable{"ControlCharacter", "bell\a"},
+                                         Unwritable{"InvalidUtf8", "caf\xE9"}),
+                         [](const testing::TestParamInfo<Unwritable>& info) { return std::string(info.param.name); });
+
+// The unsaved-changes check compares fingerprints: a field of the script that
+// the fingerprint left out would be lost on Exit without a warning. Every
+// value of a written script is changed in turn and read back; whenever the
+// script a save would write changes, the fingerprint must change too.
+TEST_F(LawMakerTest, FingerprintChangesWithEveryValueOfTheScript) {
+  FlowSchema flow("Application.v_world");
+  flow.m_ViewX = -30;
+  flow.m_ViewY = 40;
+  flow.m_Comment = "world";
+  FlowBuilder build(flow);
+  FlowNode* function = build.Node("a", "Function.vfn");
+  function->float_value_1 = 301.0f;
+  function->m_PosX = 10;
+  function->bool_value_2 = false;
+  FlowNode* variable = build.Variable("b");
+  variable->m_Class = 3;
+  variable->str_value_2 = "two";
+  variable->m_Enabled = false;
+  variable->m_Flag = "mark";
+  build.Connect("k", function, 3, variable, 0);
+  const std::string text = FlowScriptText(&flow);
+  const std::string fingerprint = FlowRecordsFingerprint(flow);
+  std::unique_ptr<FlowSchema> same(ReadFlowScript(text));
+  ASSERT_NE(same, nullptr);
+  EXPECT_EQ(FlowRecordsFingerprint(*same), fingerprint) << "a flow read back from its script is unchanged";
+
+  int changed = 0;
+  for (std::size_t open = text.find('<'); open != std::string::npos; open = text.find('<', open + 1)) {
+    const std::size_t nameEnd = text.find('>', open);
+    const std::string name = text.substr(open + 1, nameEnd - open - 1);
+    const std::size_t close = text.find("</" + name + ">", nameEnd);
+    if (name.empty() || name[0] == '/' || close == std::string::npos || text.find('<', nameEnd) != close) continue;
+    const std::string value = text.substr(nameEnd + 1, close - nameEnd - 1);
+    const std::string other = value == "true" ? "false" : value == "false" ? "true" : value + "1";
+    std::unique_ptr<FlowSchema> edited(ReadFlowScript(text.substr(0, nameEnd + 1) + other + text.substr(close)));
+    if (!edited || FlowScriptText(edited.get()) == text) continue;  // not read back, or not written
+    ++changed;
+    EXPECT_NE(FlowRecordsFingerprint(*edited), fingerprint) << name;
+  }
+  EXPECT_GT(changed, 40);
 }
 
 }  // namespace
