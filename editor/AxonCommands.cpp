@@ -279,9 +279,11 @@ void Axon::OnExit(wxCommandEvent&) {
   const std::string unsaved = UnsavedScenesText();
   if (!unsaved.empty()) question = "Created and not saved, will be lost: " + unsaved + ".\n" + question;
   if (!AskQuestion(this, question, "Exit")) return;
-  g_EngineRoot->m_ConfigurationManager->SaveInitiation();
   LogManager* log = g_EngineRoot->m_LogManager;
-  log->Log("Proportions was succsessfully saved: (at 'Game.cfg')", false);
+  // A failed save has said so; the success line would contradict it.
+  if (g_EngineRoot->m_ConfigurationManager->SaveInitiation()) {
+    log->Log("Proportions was succsessfully saved: (at 'Game.cfg')", false);
+  }
   log->Log("LogHistory preserving: (at '" + std::string(kEditorLog) + "')", false);
   log->PreserveLogHistory(kEditorLog);
   Destroy();
