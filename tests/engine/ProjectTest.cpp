@@ -677,6 +677,7 @@ TEST_P(Names, AProjectFolderCopiedInOpensOnlyUnderAStorableName) {
   ASSERT_TRUE(m_Maps->CreateNewProject("Made"));
   fs::copy(m_Root.Root() / "Projects/Made", m_Root.Root() / "Projects" / c.name, fs::copy_options::recursive);
   m_Prompt.m_Messages.clear();
+  const VelmoranWorld* kept = m_Maps->m_World;
   const bool opened = m_Maps->OpenProject(c.name);
   EXPECT_EQ(opened, c.stored);
   if (c.stored) {
@@ -688,7 +689,7 @@ TEST_P(Names, AProjectFolderCopiedInOpensOnlyUnderAStorableName) {
   ASSERT_EQ(m_Prompt.m_Messages.size(), 1u);
   EXPECT_EQ(m_Prompt.m_Messages[0].text.rfind(refusal, 0), 0u) << m_Prompt.m_Messages[0].text;
   EXPECT_EQ(CurrentProject(), "NULL");
-  EXPECT_EQ(m_Maps->m_World, nullptr);
+  EXPECT_EQ(m_Maps->m_World, kept);
 
   CurrentProject() = c.name;  // as a file of an earlier version may name it
   m_Engine->m_ConfigurationManager->AutoOpenCurrentProject();

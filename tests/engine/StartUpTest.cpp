@@ -154,7 +154,7 @@ const RefusalCase kRefusals[] = {
        fs::remove_all(engine);
        std::ofstream(engine) << "not a folder";
      },
-     "created: Not a directory"},
+     "emptied: Not a directory"},
     {"EngineIsMissing", [](const fs::path& engine) { fs::remove_all(engine); }, "created: No such file or directory"},
     {"EngineLinksToItself",
      [](const fs::path& engine) {
