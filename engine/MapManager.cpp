@@ -5,9 +5,9 @@
 #include <functional>
 #include <memory>
 #include <stdexcept>
+#include <system_error>
 #include <tuple>
 #include <vector>
-#include <system_error>
 
 #include "engine/ConfigurationManager.h"
 #include "engine/Conversions.h"
