@@ -25,7 +25,8 @@ bool RegisterCanvasFont(const char* file) {
   return registered;
 }
 
-void StartToolkit(int argc, char** argv) {
+bool TryStartToolkit(int argc, char** argv) {
+  if (wxTheApp) return true;
   // OGRE embeds its render windows by X11 window id: GTK must use X11 (on a
   // Wayland desktop that is XWayland).
   setenv("GDK_BACKEND", "x11", 1);
@@ -36,13 +37,18 @@ void StartToolkit(int argc, char** argv) {
               << (display && *display ? std::string(" on display ") + display
                                       : std::string(": no display (DISPLAY is not set)"))
               << std::endl;
-    Platform::EndProcess(3);
-    return;
+    wxApp::SetInstance(nullptr);
+    return false;
   }
   RegisterCanvasFont();
   static WxUserPrompt prompt;
   SetUserPrompt(&prompt);
   InstallBackgroundColour();
+  return true;
+}
+
+void StartToolkit(int argc, char** argv) {
+  if (!TryStartToolkit(argc, argv)) Platform::EndProcess(3);
 }
 
 void RunToolkitLoop() {

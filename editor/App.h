@@ -24,6 +24,9 @@ bool RegisterCanvasFont(const char* file = kCanvasFontFile);
 // Creates the application object and starts the toolkit; on failure (no
 // display) says why on standard error and ends the process with code 3.
 void StartToolkit(int argc, char** argv);
+// The same without ending the process: false when the toolkit could not
+// start (said on standard error). Once started it is not started again.
+bool TryStartToolkit(int argc, char** argv);
 
 // The event loop, then the application's exit and the toolkit's clean-up.
 void RunToolkitLoop();

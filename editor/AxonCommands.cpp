@@ -96,8 +96,10 @@ void Axon::OnNewProject(wxCommandEvent&) {
 }
 
 void Axon::OnOpenProject(wxCommandEvent&) {
+  // The folder is opened by its own bytes, whatever the list shows of them.
+  const std::vector<std::string> folders = g_EngineRoot->m_ResourceManager->ProjectFolderNames();
   wxArrayString names;
-  g_EngineRoot->m_ResourceManager->ListProjects(names);
+  for (const std::string& folder : folders) names.Add(ToWide(folder));
   if (names.empty()) {
     wxMessageBox("Exists not any a project in '../../Projects/' directory", "Message", wxOK | wxCENTRE, nullptr);
     return;
@@ -105,7 +107,7 @@ void Axon::OnOpenProject(wxCommandEvent&) {
   wxSingleChoiceDialog dialog(this, "Select Project\tTo Open\n", wxString(), names, nullptr, wxCHOICEDLG_STYLE);
   dialog.SetSelection(0);
   if (dialog.ShowModal() != wxID_OK) return;
-  const std::string name = ToNarrow(names[dialog.GetSelection()]);
+  const std::string name = folders[dialog.GetSelection()];
   // A project that could not be opened has said why; the title keeps naming
   // the project that is still open.
   const bool opened = g_EngineRoot->m_MapManager->OpenProject(name);
@@ -296,9 +298,11 @@ void Axon::OnExit(wxCommandEvent&) {
   const std::string unsaved = UnsavedScenesText(true);
   if (!unsaved.empty()) question = "Created and not saved, will be lost: " + unsaved + ".\n" + question;
   if (!AskQuestion(this, question, "Exit")) return;
-  g_EngineRoot->m_ConfigurationManager->SaveInitiation();
   LogManager* log = g_EngineRoot->m_LogManager;
-  log->Log("Proportions was succsessfully saved: (at 'Game.cfg')", false);
+  // A failed save has said so; the success line would contradict it.
+  if (g_EngineRoot->m_ConfigurationManager->SaveInitiation()) {
+    log->Log("Proportions was succsessfully saved: (at 'Game.cfg')", false);
+  }
   log->Log("LogHistory preserving: (at '" + std::string(kEditorLog) + "')", false);
   log->PreserveLogHistory(kEditorLog);
   Destroy();

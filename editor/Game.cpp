@@ -62,9 +62,11 @@ void Game::OnTimer(wxTimerEvent&) {
 
 void Game::OnExit(wxCloseEvent&) {
   if (!AskQuestion(this, "Exit from 'Velmoran Game Engine 2- Game'?", "Exit")) return;
-  g_EngineRoot->m_ConfigurationManager->SaveInitiation();
   LogManager* log = g_EngineRoot->m_LogManager;
-  log->Log("Initiation was succsessfully saved: (at '" + std::string(kInitiationFile) + "')", false);
+  // A failed save has said so; the success line would contradict it.
+  if (g_EngineRoot->m_ConfigurationManager->SaveInitiation()) {
+    log->Log("Initiation was succsessfully saved: (at '" + std::string(kInitiationFile) + "')", false);
+  }
   log->Log("LogHistory preserving: (at 'Engine.loggings')", false);
   log->PreserveLogHistory(kEngineLog);
   m_Timer->Stop();

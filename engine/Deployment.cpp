@@ -39,6 +39,15 @@ bool IsFolder(const std::string& path) {
   return std::filesystem::is_directory(NormalisePath(path), error);
 }
 
+// A regular file (or a link to one) that someone may execute.
+bool IsProgram(const std::string& path) {
+  std::error_code error;
+  const std::filesystem::file_status status = std::filesystem::status(NormalisePath(path), error);
+  using std::filesystem::perms;
+  return !error && std::filesystem::is_regular_file(status) &&
+         (status.permissions() & (perms::owner_exec | perms::group_exec | perms::others_exec)) != perms::none;
+}
+
 // Runs the copying; a failure removes the new folder, which did not exist
 // before, and is reported.
 std::string Assemble(const std::string& failure, const std::string& project, const std::string& where,
@@ -101,6 +110,14 @@ std::string DeployProject(const std::string& project, const std::string& typeNam
              true);
       return std::string();
     }
+  }
+  // A deployment is there to be played: a prebuilt folder without the
+  // program would be reported deployed and hold nothing that runs.
+  if (!IsProgram(build + "/" + kProgramFile)) {
+    Report("The project was not deployed: the prebuilt folder '" + build + "' holds no program '" + kProgramFile +
+               "': (Name: " + project + ", at '" + where + "')",
+           true);
+    return std::string();
   }
   Log("Deploying begins: " + type->name, false);
   const std::string target = kProjectsFolder + project + "_Deploy_" + type->name + "_" + NewUidText();

@@ -17,5 +17,7 @@ std::string BackUpProject(const std::string& project);
 
 // Assembles "../../Projects/" + project + "_Deploy_" + type + "_" + a UUID
 // from the type's prebuilt build, the documentation, the editor (editor
-// types only), the engine and the project. The path, or empty on failure.
+// types only), the engine and the project. A prebuilt build without the
+// program (kProgramFile) is refused before anything is made. The path, or
+// empty on failure.
 std::string DeployProject(const std::string& project, const std::string& type);

@@ -35,6 +35,16 @@ class EngineRoot {
   // GUI code.
   using ModeStartUp = void (*)(EngineRoot& root, int argc, char** argv);
   static void SetModeStartUps(ModeStartUp editor, ModeStartUp game);
+  // Starts the toolkit so that a start-up failure can be shown in a box;
+  // false when it cannot start (it has said why on standard error).
+  using MessageWindows = bool (*)(int argc, char** argv);
+  static void SetMessageWindows(MessageWindows start);
+
+  // Ends a start-up that a library refused (the file system most of all):
+  // the text goes to the log and to standard error, and in "-editor" and
+  // "-game" into a box, then the process ends with kStartUpFailed.
+  void FailStart(const std::string& text, int argc, char** argv);
+  static constexpr int kStartUpFailed = 4;
 
   EngineClock* m_Clock = nullptr;
   Torvane_Labs::Axon* m_Axon = nullptr;
@@ -54,6 +64,10 @@ class EngineRoot {
   SoundManager* m_SoundManager = nullptr;
   Torvane_Labs::Game* m_Game = nullptr;
   std::string m_RunMode;
+
+ private:
+  // Steps 3 to 10 of start-up: the managers after the log, each logged.
+  void CreateManagers();
 };
 
 extern EngineRoot* g_EngineRoot;

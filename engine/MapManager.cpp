@@ -1,11 +1,13 @@
 #include "engine/MapManager.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <functional>
 #include <memory>
 #include <stdexcept>
-#include <tuple>
 #include <system_error>
+#include <tuple>
+#include <vector>
 
 #include "engine/ConfigurationManager.h"
 #include "engine/Conversions.h"
@@ -144,10 +146,27 @@ bool MapManager::LoadProject(const std::string& project, const std::string& wher
   return GuardedOperation("The project could not be opened", project, where, [&] {
     const std::string package = kProjectsFolder + project + kApplicationPackage;
     FileUtility files;
-    std::unique_ptr<VelmoranWorld> world(ReadWorldScript(files.ReadPackageEntry(package, kWorldEntry)));
+    // A package without its world flow entry still opens, with an empty
+    // world flow that the next save writes: the world is what opening needs.
+    const std::vector<std::string> listed = files.ListPackageEntries(package);
+    const bool hasFlow = std::binary_search(listed.begin(), listed.end(), std::string(kWorldFlowEntry));
+    std::vector<std::string> wanted = {kWorldEntry};
+    if (hasFlow) wanted.push_back(kWorldFlowEntry);
+    // Both scripts in one pass over the archive.
+    const std::map<std::string, std::string> texts = files.ReadPackageEntries(package, wanted);
+    const auto text = [&](const char* entry) {
+      const auto found = texts.find(entry);
+      return found == texts.end() ? std::string() : found->second;
+    };
+    std::unique_ptr<VelmoranWorld> world(ReadWorldScript(text(kWorldEntry)));
     if (!world) throw std::runtime_error("its world could not be read");
-    std::unique_ptr<FlowSchema> flow(ReadFlowScript(files.ReadPackageEntry(package, kWorldFlowEntry)));
+    std::unique_ptr<FlowSchema> flow(hasFlow ? ReadFlowScript(text(kWorldFlowEntry)) : new FlowSchema(kWorldFlowName));
     if (!flow) throw std::runtime_error("its world flow could not be read");
+    if (!hasFlow) {
+      Report("The project's package has no world flow: an empty one is open and is written by the next save: (Name: " +
+                 std::string(kWorldFlowEntry) + ", at '" + where + "')",
+             true);
+    }
     m_World = world.release();
     AdoptWorldFlow(flow.release(), project);
     return true;
@@ -155,8 +174,12 @@ bool MapManager::LoadProject(const std::string& project, const std::string& wher
 }
 
 bool MapManager::OpenProject(std::string name) {
-  if (!IsPlainName(name)) {
-    Refuse("The project was not opened: its name is no plain folder name", name, "MapManager::OpenProject");
+  // A folder copied in under a name that a new project could not have would
+  // not survive the next start ("Engine.initiation" and the package reader
+  // take such names apart): it is refused by the same rule.
+  const std::string refusal = NameRefusal(name);
+  if (!refusal.empty()) {
+    Refuse("The project was not opened: " + refusal, name, "MapManager::OpenProject");
     return false;
   }
   if (!FileUtility().Exists(kProjectsFolder + name, false)) return false;
@@ -174,6 +197,10 @@ bool MapManager::OpenProject(std::string name) {
 bool MapManager::LoadProjectWorld() {
   const std::string project = Configuration().m_CurrentProject;
   if (!IsPlainName(project) || !FileUtility().Exists(kProjectsFolder + project, false)) return false;
+  // Start-up opened the project a moment ago: its world and world flow are
+  // read already, and a second copy of a large flow would only cost.
+  const FlowManager& flows = Flows();
+  if (m_World && flows.m_WorldFlow && flows.m_WorldFlowProject == project) return true;
   return LoadProject(project, "MapManager::LoadProjectWorld");
 }
 

@@ -24,14 +24,17 @@ class MapManager {
   // Makes the project current with its world and its world flow, once both
   // were read; false, changing nothing, when they could not be. The scenes
   // of the project open before are let go: none of them can be saved into
-  // this one.
+  // this one. Refuses, with a report, a name that a new project could not
+  // have (NameRefusal). A package without its world flow entry opens with an
+  // empty world flow and one report naming the entry.
   bool OpenProject(std::string name);
   // Stores the world and the world flow into the current project's package.
   bool SaveProject();
   // After the user's OK, replaces the project package by one holding only a
   // fresh world and world flow, then opens the project again.
   bool ClearProjectScripts();
-  // The current project's world and world flow (start-up).
+  // The current project's world and world flow (start-up); nothing is read
+  // again when they are open already.
   bool LoadProjectWorld();
   // A new scene of the open world with its flow, which becomes current.
   bool CreateNewMap(std::string name);

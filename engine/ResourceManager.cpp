@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <memory>
+#include <stdexcept>
 #include <system_error>
 #include <vector>
 
@@ -119,9 +120,20 @@ ResourceManager::ResourceManager() : m_Iterator(m_Resources.end()) {
 }
 
 void ResourceManager::ResetTempFolder() {
-  FileUtility files;
-  if (files.Exists(kStagingFolder, false)) files.Remove(kStagingFolder);
-  files.Exists(kStagingFolder, true);
+  // Every package operation stages its files here: a folder that cannot be
+  // emptied or made is a failure that names the folder and the refusal.
+  const fs::path staging(NormalisePath(kStagingFolder));
+  std::error_code error;
+  const char* refused = "emptied";
+  fs::remove_all(staging, error);  // links inside are removed, never followed
+  if (!error) {
+    refused = "created";
+    fs::create_directory(staging, error);
+  }
+  if (error) {
+    throw std::runtime_error("the staging folder '" + std::string(kStagingFolder) + "' could not be " + refused + ": " +
+                             error.message() + " (at 'ResourceManager::ResetTempFolder')");
+  }
 }
 
 void ResourceManager::PassOver(const std::string& text, const std::string& name, const std::string& where) {
@@ -218,9 +230,15 @@ void ResourceManager::ScanPackageFiles(std::string folder) {
 
 wxArrayString& ResourceManager::ListProjects(wxArrayString& names) {
   names.Clear();
+  for (const std::string& name : ProjectFolderNames()) names.Add(ToWide(name));
+  return names;
+}
+
+std::vector<std::string> ResourceManager::ProjectFolderNames() {
+  std::vector<std::string> names;
   for (const fs::directory_entry& entry : FolderListing(kProjectsFolder)) {
     std::error_code error;
-    if (fs::is_directory(entry.symlink_status(error))) names.Add(ToWide(entry.path().filename().string()));
+    if (fs::is_directory(entry.symlink_status(error))) names.push_back(entry.path().filename().string());
   }
   return names;
 }
@@ -240,8 +258,7 @@ bool ResourceManager::AddNewPackageFile(std::string name) {
     return false;
   }
   if (Exists(temp + name + ".vpk") || Exists(temp + name + ".ovpk")) {
-    Report("The package was not added: a package of that name exists: (Name: " + name + ", at '" + where + "')",
-           true);
+    Report("The package was not added: a package of that name exists: (Name: " + name + ", at '" + where + "')", true);
     return false;
   }
   FileUtility files;
@@ -306,8 +323,7 @@ bool ResourceManager::RenamePackageFile(std::string folder, std::string oldName,
            true);
     return false;
   }
-  if (!IsPlainName(oldName) || !InsideProject(folder, true) ||
-      Exists(Joined(folder, newName))) {
+  if (!IsPlainName(oldName) || !InsideProject(folder, true) || Exists(Joined(folder, newName))) {
     Report("The package was not renamed: the new name must be a plain name that no file has: (Name: " +
                Joined(folder, oldName) + " to " + newName + ", at '" + where + "')",
            true);

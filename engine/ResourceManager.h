@@ -24,6 +24,8 @@ std::vector<std::filesystem::directory_entry> FolderListing(const std::string& f
 
 class ResourceManager {
  public:
+  // Empties the staging folder; throws std::runtime_error naming the folder
+  // when it cannot be emptied or made.
   ResourceManager();
   void ResetTempFolder();
 
@@ -44,6 +46,9 @@ class ResourceManager {
   void ScanPackageFiles(std::string folder);
   // The names of the folders in "../../Projects/", in name order.
   wxArrayString& ListProjects(wxArrayString& names);
+  // The same names byte for byte as the file system has them: a name that
+  // is no UTF-8 text does not come back the same from its wide text.
+  std::vector<std::string> ProjectFolderNames();
 
   // A new package <name>.vpk in the project's "Temp" folder holding its own
   // descriptor and preview. Refuses, with a report, an empty name, a name

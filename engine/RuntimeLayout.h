@@ -7,6 +7,9 @@
 // In the working folder: the file that keeps the two persistent values.
 inline constexpr const char* kInitiationFile = "Engine.initiation";
 
+// The program itself, in every prebuilt build folder under Buildings/.
+inline constexpr const char* kProgramFile = "velmoran";
+
 // The top folders of the tree.
 inline constexpr const char* kProjectsFolder = "../../Projects/";  // every project is a folder under it
 inline constexpr const char* kBuildingsFolder = "../../Buildings/";

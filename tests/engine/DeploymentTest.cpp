@@ -31,9 +31,7 @@ class Deployment : public testing::Test {
     ASSERT_TRUE(m_Engine->m_MapManager->OpenProject("P"));
     ASSERT_TRUE(m_Engine->m_ResourceManager->AddNewPackageFile("Pkg"));
     testing::internal::GetCapturedStdout();
-    for (const char* build : {"Windows_x86", "Windows_x86_u", "Windows_x86_Ed", "Windows_x86_Ed_u"}) {
-      m_Root.WriteFile(m_Root.Root() / "Buildings" / build / "velmoran.txt", build);
-    }
+    m_Root.WritePrebuiltBuilds();
     m_Root.WriteFile(m_Root.Root() / "Documentation/ReadMe.txt", "documentation");
     m_Root.WriteFile(m_Root.Root() / "Editor/ReadMe.txt", "editor");
     m_Logged = m_Engine->m_LogManager->m_Count;
@@ -179,6 +177,11 @@ TEST_F(Deployment, AMissingSourceOrAFailedCopyIsReportedAndLeavesNothing) {
   };
   const fs::path root = m_Root.Root();
   const Case cases[] = {
+      {"no program in the prebuilt build", [&] { fs::remove(root / "Buildings/Windows_x86_u/velmoran"); }, "P",
+       "Windows_X86_Portable_Game"},
+      {"a program no one may run",
+       [&] { fs::permissions(root / "Buildings/Windows_x86_Ed_u/velmoran", fs::perms::owner_read); }, "P",
+       "Windows_X86_Portable_Editor"},
       {"no project", [] {}, "NULL", "Windows_X86_Standalone_Game"},
       {"unknown type", [] {}, "P", "Windows_X86_Other"},
       {"no prebuilt build", [&] { fs::remove_all(root / "Buildings/Windows_x86_u"); }, "P", "Windows_X86_Portable_Game"},

@@ -293,10 +293,15 @@ TEST_F(Project, AutoOpenAtStartUpOpensTheWorldAndLoadProjectWorldItsFlow) {
   m_Engine->m_ConfigurationManager->AutoOpenCurrentProject();
   EXPECT_EQ(CurrentProject(), "Auto");
   EXPECT_EQ(m_Maps->m_World->m_Title, "Auto");
+  const VelmoranWorld* world = m_Maps->m_World;
+  const FlowSchema* flow = m_Flows->m_WorldFlow;
   ASSERT_TRUE(m_Maps->LoadProjectWorld());
+  // Read once: the world and the flow opened a moment ago are the ones kept.
+  EXPECT_EQ(m_Maps->m_World, world);
+  EXPECT_EQ(m_Flows->m_WorldFlow, flow);
   EXPECT_EQ(m_Flows->m_CurrentFlow, m_Flows->m_WorldFlow);
   EXPECT_EQ(m_Flows->m_WorldFlowProject, "Auto");
-  EXPECT_EQ(m_Flows->m_Flows.size(), 1u);  // loaded twice, kept once: the flow the editor edits is the one that runs
+  EXPECT_EQ(m_Flows->m_Flows.size(), 1u);  // the flow the editor edits is the one that runs
   EXPECT_EQ(m_Flows->m_Flows.begin()->second, m_Flows->m_WorldFlow);
 }
 
@@ -665,7 +670,67 @@ TEST_P(Names, APackageNameRoundTripsOrIsRefused) {
   EXPECT_TRUE(m_Prompt.m_Messages.empty());
 }
 
+// A project folder copied in from outside under any name the file system
+// takes opens only where a new project could have had that name, at the
+// Open Project command and at start-up alike.
+TEST_P(Names, AProjectFolderCopiedInOpensOnlyUnderAStorableName) {
+  const NameCase& c = GetParam();
+  if (!IsPlainName(c.name) || c.name.size() > 255) GTEST_SKIP() << "no folder can have this name";
+  ASSERT_TRUE(m_Maps->CreateNewProject("Made"));
+  fs::copy(m_Root.Root() / "Projects/Made", m_Root.Root() / "Projects" / c.name, fs::copy_options::recursive);
+  m_Prompt.m_Messages.clear();
+  const VelmoranWorld* kept = m_Maps->m_World;
+  const bool opened = m_Maps->OpenProject(c.name);
+  EXPECT_EQ(opened, c.stored);
+  if (c.stored) {
+    EXPECT_EQ(CurrentProject(), c.name);
+    EXPECT_TRUE(m_Prompt.m_Messages.empty());
+    return;
+  }
+  const std::string refusal = "The project was not opened: " + NameRefusal(c.name);
+  ASSERT_EQ(m_Prompt.m_Messages.size(), 1u);
+  EXPECT_EQ(m_Prompt.m_Messages[0].text.rfind(refusal, 0), 0u) << m_Prompt.m_Messages[0].text;
+  EXPECT_EQ(CurrentProject(), "NULL");
+  EXPECT_EQ(m_Maps->m_World, kept);
+
+  CurrentProject() = c.name;  // as a file of an earlier version may name it
+  m_Engine->m_ConfigurationManager->AutoOpenCurrentProject();
+  ASSERT_EQ(m_Prompt.m_Messages.size(), 2u);
+  EXPECT_EQ(m_Prompt.m_Messages[1].text.rfind(refusal, 0), 0u) << m_Prompt.m_Messages[1].text;
+  EXPECT_EQ(CurrentProject(), "NULL");
+  EXPECT_FALSE(m_Maps->LoadProjectWorld());
+}
+
 INSTANTIATE_TEST_SUITE_P(Table, Names, testing::ValuesIn(kNames), NameLabel);
+
+TEST_F(Project, APackageWithoutItsWorldFlowOpensWithAnEmptyOneThatTheSaveWrites) {
+  ASSERT_TRUE(m_Maps->CreateNewProject("P"));
+  const std::string entry = "Application.vpk.Application.v_world.v_flow";
+  const std::string package = (m_Root.Work() / Package("P")).string();
+  const CommandResult removed = RunCommand("zip -qd " + ShellQuoted(package) + " " + entry);
+  ASSERT_EQ(removed.code, 0) << removed.output;
+  m_Prompt.m_Messages.clear();
+  const auto logged = m_Engine->m_LogManager->m_Count;
+
+  ASSERT_TRUE(m_Maps->OpenProject("P"));
+  EXPECT_EQ(m_Maps->m_World->m_Title, "P");
+  ASSERT_NE(m_Flows->m_WorldFlow, nullptr);
+  EXPECT_EQ(m_Flows->m_WorldFlow->m_BaseName, "Application.v_world");
+  EXPECT_TRUE(m_Flows->m_WorldFlow->m_Nodes.empty());
+  EXPECT_EQ(m_Flows->m_WorldFlowProject, "P");
+  ASSERT_EQ(m_Prompt.m_Messages.size(), 1u);
+  EXPECT_NE(m_Prompt.m_Messages[0].text.find("(Name: " + entry + ", at 'MapManager::OpenProject')"),
+            std::string::npos)
+      << m_Prompt.m_Messages[0].text;
+  EXPECT_EQ(m_Engine->m_LogManager->m_Count, logged + 2);  // the missing entry, then the opening
+
+  ASSERT_TRUE(m_Maps->SaveProject());
+  EXPECT_EQ(FileUtility().ListPackageEntries(Package("P")), kNewPackageEntries);
+  EngineRoot* next = m_Root.StartEngine({}, nullptr);
+  m_Prompt.m_Messages.clear();
+  ASSERT_TRUE(next->m_MapManager->OpenProject("P"));
+  EXPECT_TRUE(m_Prompt.m_Messages.empty());
+}
 
 namespace {
 

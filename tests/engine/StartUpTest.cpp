@@ -1,15 +1,19 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
+#include <functional>
 
 #include "engine/AnimationTechnologyManager.h"
 #include "engine/ConfigurationManager.h"
 #include "engine/EngineClock.h"
 #include "engine/EngineRoot.h"
 #include "engine/LogManager.h"
+#include "engine/Platform.h"
 #include "engine/RenderManager.h"
 #include "engine/ResourceManager.h"
 #include "engine/flow/FlowManager.h"
+#include "tests/support/ScriptedPrompt.h"
 #include "tests/support/TestRoot.h"
 
 namespace fs = std::filesystem;
@@ -138,5 +142,78 @@ TEST(StartUp, WindowedModesRunTheirStartUpAfterTheManagers) {
   }
   EngineRoot::SetModeStartUps(nullptr, nullptr);
 }
+
+// An engine folder the program cannot use ends every run mode with the
+// folder's name and the refusal, told to the user, and a non-zero code;
+// nothing throws out of start-up. The tests run as root, so each case makes
+// a refusal that binds root too.
+struct RefusalCase {
+  const char* name;
+  std::function<void(const fs::path& engine)> arrange;
+  const char* refusal;  // what could not be done to the staging folder, and why
+};
+
+const RefusalCase kRefusals[] = {
+    {"EngineIsAFile",
+     [](const fs::path& engine) {
+       fs::remove_all(engine);
+       std::ofstream(engine) << "not a folder";
+     },
+     "emptied: Not a directory"},
+    {"EngineIsMissing", [](const fs::path& engine) { fs::remove_all(engine); }, "created: No such file or directory"},
+    {"EngineLinksToItself",
+     [](const fs::path& engine) {
+       fs::remove_all(engine);
+       fs::create_symlink("Engine", engine);
+     },
+     "emptied: Too many levels of symbolic links"},
+};
+
+bool g_WindowsStarted = false;
+bool FakeMessageWindows(int, char**) {
+  g_WindowsStarted = true;
+  return true;
+}
+
+class StartUpRefusal : public testing::TestWithParam<RefusalCase> {};
+
+TEST_P(StartUpRefusal, EndsEveryModeWithTheFolderAndTheReason) {
+  EngineRoot::SetModeStartUps(&FakeEditor, &FakeGame);
+  EngineRoot::SetMessageWindows(&FakeMessageWindows);
+  for (const std::string mode : {"-1", "-editor", "-game"}) {
+    TestRoot root;
+    GetParam().arrange(root.Root() / "Engine");
+    ScriptedPrompt prompt;
+    std::vector<int> codes;
+    Platform::SetProcessEndHandler([&](int code) { codes.push_back(code); });
+    g_Seen = {};
+    g_WindowsStarted = false;
+    testing::internal::CaptureStderr();
+    root.StartEngine(mode == "-1" ? std::vector<std::string>{} : std::vector<std::string>{mode}, nullptr);
+    const std::string error = testing::internal::GetCapturedStderr();
+    Platform::SetProcessEndHandler(nullptr);
+
+    EXPECT_EQ(codes, std::vector<int>{EngineRoot::kStartUpFailed}) << mode;
+    const std::string line = std::string(
+                                 "Velmoran Game Engine could not start: the staging folder '../../Engine/Temp' "
+                                 "could not be ") +
+                             GetParam().refusal + " (at 'ResourceManager::ResetTempFolder')";
+    EXPECT_EQ(error, line + "\n") << mode;
+    EXPECT_EQ(g_Seen.which, "") << mode << ": the windows of the mode were made";
+    const bool windowed = mode != "-1";
+    EXPECT_EQ(g_WindowsStarted, windowed) << mode;
+    ASSERT_EQ(prompt.m_Messages.size(), windowed ? 1u : 0u) << mode;
+    if (windowed) {
+      EXPECT_EQ(prompt.m_Messages[0].text, line);
+      EXPECT_EQ(prompt.m_Messages[0].caption, "Message");
+    }
+    EXPECT_EQ(g_EngineRoot->m_LogManager->m_Entries.rbegin()->second->m_Message, line) << mode;
+  }
+  EngineRoot::SetModeStartUps(nullptr, nullptr);
+  EngineRoot::SetMessageWindows(nullptr);
+}
+
+INSTANTIATE_TEST_SUITE_P(Engine, StartUpRefusal, testing::ValuesIn(kRefusals),
+                         [](const testing::TestParamInfo<RefusalCase>& info) { return info.param.name; });
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include "editor/LawMaker.h"
 #include "editor/WorldTree.h"
 #include "engine/ConfigurationManager.h"
+#include "engine/FileUtility.h"
 #include "engine/MapManager.h"
 #include "engine/ResourceManager.h"
 #include "engine/VelmoranWorld.h"
@@ -201,12 +202,37 @@ TEST_F(ProjectCommands, AProjectThatCannotBeOpenedLeavesTheOpenOneAndItsTitle) {
   NewProject("Beta");
   m_Root.WriteFile("../../Projects/Alpha/Application/Application.vpk", "not a package");
   DialogScript dialogs;
-  dialogs.Choose(0).Press(wxID_OK).Press(wxID_OK);  // Alpha, then the reports of the failure
+  dialogs.Choose(0).Press(wxID_OK);  // Alpha, then the report of the failure
   const std::string log = Logged([&] { Command(kAxonOpenProject); });
   EXPECT_NE(log.find("could not be opened"), std::string::npos) << log;
   EXPECT_EQ(dialogs.Pending(), 0u);
   EXPECT_EQ(Project(), "Beta");
   EXPECT_EQ(Title(), "Axon ( Project: Beta )");
+}
+
+// Folders copied in under names that the project could not keep: a click
+// on the "Open" tool and the choice of one shows the name rule's refusal.
+TEST_F(ProjectCommands, AFolderCopiedInUnderARefusedNameIsNotOpened) {
+  NewProject("Beta");
+  for (const char* name : {"a=b", "#zip:", "\xE9t\xE9", "end."}) {
+    fs::copy(m_Root.Root() / "Projects/Beta", m_Root.Root() / "Projects" / name, fs::copy_options::recursive);
+  }
+  const std::vector<std::string> folders = m_Engine->m_ResourceManager->ProjectFolderNames();
+  ASSERT_EQ(folders.size(), 5u);
+  auto* tools = wxDynamicCast(m_Axon->m_Manager.GetPane("m_toolbar_name.c_str()").window, wxAuiToolBar);
+  ASSERT_NE(tools, nullptr);
+  const wxRect open = tools->GetToolRect(kAxonOpenProject);
+  for (size_t i = 0; i < folders.size(); ++i) {
+    if (folders[i] == "Beta") continue;
+    DialogScript dialogs;
+    dialogs.Choose(static_cast<int>(i)).Press(wxID_OK);  // the folder, then the refusal
+    Logged([&] { RealClick(tools, open.GetPosition() + wxPoint(open.width / 2, open.height / 2)); });
+    ASSERT_EQ(dialogs.m_Seen.size(), 2u) << folders[i];
+    EXPECT_EQ(dialogs.m_Seen[1].message.rfind("The project was not opened: " + NameRefusal(folders[i]), 0), 0u)
+        << dialogs.m_Seen[1].message;
+    EXPECT_EQ(Project(), "Beta");
+    EXPECT_EQ(Title(), "Axon ( Project: Beta )");
+  }
 }
 
 TEST_F(ProjectCommands, ASceneCreatedAndNotSavedIsNamedBySaveProjectAndTheExitQuestion) {

@@ -955,9 +955,7 @@ class BackUpAndDeployTest : public PackageCommandsTest {
  protected:
   void SetUp() override {
     PackageCommandsTest::SetUp();
-    for (const char* build : {"Windows_x86", "Windows_x86_u", "Windows_x86_Ed", "Windows_x86_Ed_u"}) {
-      m_Root.WriteFile(m_Root.Root() / "Buildings" / build / "velmoran.txt", build);
-    }
+    m_Root.WritePrebuiltBuilds();
     m_Root.WriteFile(m_Root.Root() / "Documentation/ReadMe.txt", "documentation");
     m_Root.WriteFile(m_Root.Root() / "Editor/ReadMe.txt", "editor");
   }

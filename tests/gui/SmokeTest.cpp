@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 #include <wx/msgdlg.h>
 
 #include "editor/Axon.h"
+#include "editor/Game.h"
 #include "engine/ConfigurationManager.h"
 #include "engine/EngineRoot.h"
 #include "engine/LogManager.h"
@@ -74,4 +76,57 @@ TEST(Toolkit, EditorFrameExitsOnlyAfterOk) {
                          "[ID: 15] LogHistory preserving: (at '../../Engine/Engine/Loggings/Editor.log')\n"),
             std::string::npos);
   PumpEvents();
+}
+
+// Both ways out save the settings; where that save fails (a folder stands in
+// the file's place) the history holds the failure and no success line.
+TEST(Toolkit, AnExitWhoseSettingsCannotBeSavedLogsNoSuccessLine) {
+  struct Case {
+    const char* frame;
+    std::function<wxFrame*()> make;
+    const char* success;
+    fs::path history;
+  };
+  const Case cases[] = {
+      {"Axon",
+       [] {
+         return new Torvane_Labs::Axon(nullptr, 20, "Axon", wxDefaultPosition, wxSize(640, 480),
+                                       wxDEFAULT_FRAME_STYLE | wxBORDER_SUNKEN);
+       },
+       "] Proportions was succsessfully saved: (at 'Game.cfg')", "Engine/Engine/Loggings/Editor.log"},
+      {"Game",
+       [] {
+         return new Torvane_Labs::Game(nullptr, 30, "Velmoran Game Engine 2.5- Game", wxDefaultPosition, wxDefaultSize,
+                                       wxBORDER_SUNKEN);
+       },
+       "] Initiation was succsessfully saved: (at 'Engine.initiation')", "Engine/Loggings/Engine.loggings"},
+  };
+  for (const Case& c : cases) {
+    TestRoot root;
+    std::string console;
+    EngineRoot* engine = root.StartEngine({}, &console);
+    wxFrame* frame = c.make();
+    if (std::string(c.frame) == "Game") engine->m_Game = static_cast<Torvane_Labs::Game*>(frame);
+    frame->Show();
+    PumpEvents();
+    fs::create_directories(root.Work() / "Engine.initiation/kept");
+    CatchProcessEnd end;
+    {
+      DialogScript dialogs;
+      dialogs.Press(wxID_OK).Press(wxID_OK);  // the exit question, then the failure's box
+      testing::internal::CaptureStdout();
+      frame->Close();
+      testing::internal::GetCapturedStdout();
+      ASSERT_EQ(dialogs.m_Seen.size(), 2u) << c.frame;
+      EXPECT_EQ(dialogs.m_Seen[1].message.rfind("The configuration could not be saved", 0), 0u) << c.frame;
+    }
+    EXPECT_TRUE(end.m_Ended) << c.frame;
+    EXPECT_EQ(end.m_Code, 1) << c.frame;
+    const std::string history = root.ReadFile(root.Root() / c.history);
+    EXPECT_NE(history.find("] The configuration could not be saved"), std::string::npos) << c.frame;
+    EXPECT_EQ(history.find(c.success), std::string::npos) << c.frame << ":\n" << history;
+    EXPECT_NE(history.find("] LogHistory preserving"), std::string::npos) << c.frame;
+    engine->m_Game = nullptr;
+    PumpEvents();
+  }
 }

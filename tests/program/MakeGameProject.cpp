@@ -1,7 +1,11 @@
 // Makes, with the engine's own operations, a project "Demo" whose world flow
 // logs a line at start, waits 300 ms and ends the game; makes it the current
-// project with the renderer named on the command line. Run in a working folder.
+// project with the renderer named on the command line. A second argument adds
+// that many unconnected Variable nodes (a large flow for the start-up
+// benchmark). Run in a working folder: make_game_project [renderer [nodes]]
+#include <cstdlib>
 #include <iostream>
+#include <string>
 
 #include "engine/ConfigurationManager.h"
 #include "engine/EngineRoot.h"
@@ -35,6 +39,8 @@ int main(int argc, char** argv) {
   build.Connect("c3", log, 0, delay, 0);
   build.Connect("c4", delay, 2, time, 0);
   build.Connect("c5", delay, 1, end, 0);
+  const long extra = argc > 2 ? std::strtol(argv[2], nullptr, 10) : 0;
+  for (long i = 0; i < extra; ++i) build.Variable("7.extra." + std::to_string(i))->str_value_1 = "a value to read";
   flows.m_CurrentFlow = flow;
   if (!flows.SaveCurrentFlow()) return 1;
   root->m_ConfigurationManager->m_GraphicsRenderer = renderer;

@@ -8,6 +8,7 @@
 
 #include "engine/EngineRoot.h"
 #include "engine/FileUtility.h"
+#include "engine/RuntimeLayout.h"
 
 namespace fs = std::filesystem;
 
@@ -57,6 +58,14 @@ std::string TestRoot::ReadFile(const fs::path& path) const {
   std::ostringstream text;
   text << in.rdbuf();
   return text.str();
+}
+
+void TestRoot::WritePrebuiltBuilds() const {
+  for (const char* build : {"Windows_x86", "Windows_x86_u", "Windows_x86_Ed", "Windows_x86_Ed_u"}) {
+    const fs::path program = m_Root / "Buildings" / build / kProgramFile;
+    WriteFile(program, std::string("#!/bin/sh\n# ") + build + "\n");
+    fs::permissions(program, fs::perms::owner_exec, fs::perm_options::add);
+  }
 }
 
 EngineRoot* TestRoot::StartEngine(const std::vector<std::string>& args, std::string* console) {

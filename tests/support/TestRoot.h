@@ -20,6 +20,9 @@ class TestRoot {
 
   void WriteFile(const std::filesystem::path& path, const std::string& bytes) const;
   std::string ReadFile(const std::filesystem::path& path) const;
+  // The four prebuilt build folders under Buildings/, each with a small
+  // executable in the program's place.
+  void WritePrebuiltBuilds() const;
 
   // Builds the engine core in this root with the given arguments after the
   // program name; its console lines are returned through `console` when given.

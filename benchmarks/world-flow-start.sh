@@ -1,0 +1,36 @@
+#!/usr/bin/env bash
+# Start-up of the player on a project whose world flow has many nodes: wall
+# time and peak memory (/usr/bin/time -v) of "velmoran -game", from start to
+# the flow ending the game by itself, for two builds side by side on the
+# same project. Run by hand after both builds:
+#   benchmarks/world-flow-start.sh <before build folder> <after build folder> [nodes] [runs]
+# The project is made by the second build's tests/make_game_project.
+set -euo pipefail
+before=$(cd "$1" && pwd) after=$(cd "$2" && pwd)
+nodes=${3:-10000} runs=${4:-5}
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+for side in before after; do
+  build=${!side}
+  mkdir -p "$work/$side"
+  cp -r "$build/runtime/." "$work/$side/"
+  rm -rf "$work/$side/Projects/"*
+done
+ed=Buildings/Windows_x86_Ed
+(cd "$work/after/$ed" && "$after/tests/make_game_project" wxTextCtrl "$nodes" > /dev/null)
+cp -r "$work/after/Projects/Demo" "$work/before/Projects/"
+cp "$work/after/$ed/Engine.initiation" "$work/before/$ed/Engine.initiation"
+echo "world flow: $nodes extra nodes, package $(stat -c %s "$work/after/Projects/Demo/Application/Application.vpk") bytes"
+grep 'model name' /proc/cpuinfo | head -1
+uptime
+export SDL_AUDIODRIVER=dummy GDK_BACKEND=x11 NO_AT_BRIDGE=1 LIBGL_ALWAYS_SOFTWARE=1
+for i in $(seq 1 "$runs"); do
+  for side in before after; do
+    cd "$work/$side/$ed"
+    xvfb-run -a -s "-screen 0 1280x1024x24" /usr/bin/time -v -o time.txt ./velmoran -game > game.log 2>&1
+    grep -q "The flow says hello" game.log || { echo "$side: the flow did not run"; exit 1; }
+    wall=$(sed -n 's/.*Elapsed (wall clock) time (h:mm:ss or m:ss): //p' time.txt)
+    rss=$(sed -n 's/.*Maximum resident set size (kbytes): //p' time.txt)
+    echo "run $i $side: wall $wall, max RSS $rss kB"
+  done
+done
