@@ -99,7 +99,7 @@ void Axon::OnOpenProject(wxCommandEvent&) {
   wxArrayString names;
   g_EngineRoot->m_ResourceManager->ListProjects(names);
   if (names.empty()) {
-    wxMessageBox("Exists not any a project in '../../Projects/' directory", "Message", wxOK | wxCENTRE, nullptr);
+    ShowMessageBox(nullptr, "Exists not any a project in '../../Projects/' directory", "Message");
     return;
   }
   wxSingleChoiceDialog dialog(this, "Select Project\tTo Open\n", wxString(), names, nullptr, wxCHOICEDLG_STYLE);
