@@ -68,6 +68,7 @@ wxBEGIN_EVENT_TABLE(Axon, wxFrame)
   EVT_COMMAND_SCROLL(kAxonFarClipSlider, Axon::OnFarClipSlider)
   EVT_PG_CHANGED(kAxonProportions, Axon::OnProportionsChanged)
   EVT_SIZE(Axon::OnSize)
+  EVT_CHAR_HOOK(Axon::OnCharHook)
 wxEND_EVENT_TABLE()
 // clang-format on
 
@@ -94,6 +95,11 @@ Axon::Axon(wxWindow* parent, int id, const wxString& title, const wxPoint& pos, 
   m_Proportions = new wxPropertyGrid(this, kAxonProportions, wxDefaultPosition, wxDefaultSize, 0, "wxPropertyGrid");
   InsertDockedPane(m_Manager, m_Proportions, "m_Proportions", "Proportions", nullptr, left);
 
+  // Each tick of the 1 ms timer ends in the toolkit's idle pass over every
+  // window, which would also ask each window and tool to update its state.
+  // Nothing here updates its state that way, so only windows that ask for
+  // these events get them.
+  wxUpdateUIEvent::SetMode(wxUPDATE_UI_PROCESS_SPECIFIED);
   m_Timer->Start(1, wxTIMER_CONTINUOUS);
 }
 
@@ -307,10 +313,50 @@ void Axon::SetFullViewport(bool full) {
     if (pane.IsOk()) pane.Show(!full);
   }
   SetDecorated(this, !full);
+  m_FullViewport = full;
   m_Manager.Update();
 }
 
-void Axon::ShowPane(const char* name) { Torvane_Labs::ShowPane(m_Manager, name); }
+void Axon::OnCharHook(wxKeyEvent& event) {
+  // The views' own keys (the OpenGL canvas ends the program with Escape) are
+  // left alone outside the full-viewport view.
+  if (!m_FullViewport || event.GetKeyCode() != WXK_ESCAPE) {
+    event.Skip();
+    return;
+  }
+  for (wxWindow* w = wxWindow::FindFocus(); w; w = w->GetParent()) {
+    for (AxonViewport* view : m_Viewports) {
+      if (view && view == w) {
+        view->LeaveFullViewport();
+        return;
+      }
+    }
+  }
+  // No view has the keys: every view's tool bar comes back.
+  for (AxonViewport* view : m_Viewports) {
+    if (view) view->ShowToolBar(true);
+  }
+  SetFullViewport(false);
+}
+
+void Axon::RestoreBars() {
+  for (AxonViewport* view : m_Viewports) {
+    if (view) view->ShowToolBar(true);
+  }
+  for (const char* name : {kSliderBarPane, kToolBarPane}) {
+    wxAuiPaneInfo& pane = m_Manager.GetPane(name);
+    if (pane.IsOk()) pane.Show();
+  }
+  SetDecorated(this, true);
+  m_FullViewport = false;
+}
+
+void Axon::ShowPane(const char* name) {
+  // The View menu is also a way out of the full-viewport view: the pane comes
+  // with the bars and the border it had lost.
+  if (m_FullViewport) RestoreBars();
+  Torvane_Labs::ShowPane(m_Manager, name);
+}
 
 void Axon::OnShowWorldExplorer(wxCommandEvent&) { ShowPane("inst_WorldTree"); }
 void Axon::OnShowProportions(wxCommandEvent&) { ShowPane("m_Proportions"); }

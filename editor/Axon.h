@@ -73,6 +73,12 @@ class Axon : public wxFrame {
   void DockToolFrame(ToolFrame* frame, const char* name, const char* caption, int position);
   void OnCloseWindow(wxCloseEvent& event);
   void ShowPane(const char* name);
+  // Escape in the full-viewport view, whichever render view has the keys.
+  void OnCharHook(wxKeyEvent& event);
+  // The tool bars and the border of the normal layout, with the side panes
+  // left as they are.
+  void RestoreBars();
+  bool m_FullViewport = false;
   bool CurrentProjectExists() const;
   // The world tree and the package explorer after a project changed.
   void RefreshProjectViews();

@@ -101,7 +101,7 @@ void Axon::OnOpenProject(wxCommandEvent&) {
   wxArrayString names;
   for (const std::string& folder : folders) names.Add(ToWide(folder));
   if (names.empty()) {
-    wxMessageBox("Exists not any a project in '../../Projects/' directory", "Message", wxOK | wxCENTRE, nullptr);
+    ShowMessageBox(nullptr, "Exists not any a project in '../../Projects/' directory", "Message");
     return;
   }
   wxSingleChoiceDialog dialog(this, "Select Project\tTo Open\n", wxString(), names, nullptr, wxCHOICEDLG_STYLE);

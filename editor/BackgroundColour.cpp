@@ -1,6 +1,5 @@
 #include "editor/BackgroundColour.h"
 
-#include <GL/gl.h>
 #include <OgreColourValue.h>
 #include <OgreViewport.h>
 #include <cstdint>
@@ -47,10 +46,9 @@ void ColourOgre(wxOgreControl* control, const Ogre::ColourValue& colour) {
 }
 
 void ColourOpenGL(OpenGLCanvas* canvas, float r, float g, float b, float a) {
-  if (!canvas || !canvas->MakeCurrent()) return;
+  if (!canvas) return;
   const float scale = 255.9f;
-  glClearColor(r / scale, g / scale, b / scale, a / scale);
-  canvas->Refresh(false);
+  canvas->SetClearColour(r / scale, g / scale, b / scale, a / scale);
 }
 
 void FillText(wxRichTextCtrl* text, const wxWindow* view, int cell, const wxColour& colour) {
@@ -86,8 +84,9 @@ void SetBackground(RenderManager& manager, float r, float g, float b, float a) {
       break;
     }
     case 1:
-      // Each canvas has its own context: each is made current before its
-      // clear colour is set, so the colour reaches the views it is meant for.
+      // Each canvas has its own context and keeps the colour until its
+      // context can take it, so the colour reaches the views it is meant for
+      // even when it is set before they are on screen.
       for (AxonViewport* view : targets.editor) ColourOpenGL(view->m_GLCanvas, r, g, b, a);
       if (targets.game) ColourOpenGL(targets.game->m_GLCanvas, r, g, b, a);
       break;

@@ -10,5 +10,8 @@ class WxUserPrompt : public UserPrompt {
   bool AskOkCancel(const std::string& question, const std::string& caption) override;
 };
 
+// A modal message box with an OK button, its title the caption.
+void ShowMessageBox(wxWindow* parent, const std::string& text, const std::string& caption);
+
 // A modal OK/Cancel question with the question icon; true only for OK.
 bool AskQuestion(wxWindow* parent, const std::string& question, const std::string& caption);

@@ -33,14 +33,29 @@ enum ToolId { kTool3D = 0, kToolXY = 1, kToolXZ = 2, kToolZY = 3, kToolMax = 4, 
 
 ConfigurationManager& Config() { return *g_EngineRoot->m_ConfigurationManager; }
 
-// GTK has no query for "the pointer is in this window": take the window under
-// the pointer and walk up its parents.
+// GDK's own, declared here so that the toolkit's headers are not needed.
+extern "C" {
+void* gdk_display_get_default();
+void* gdk_display_get_default_seat(void* display);
+void* gdk_seat_get_pointer(void* seat);
+void* gdk_window_get_device_position(GdkWindow* window, void* device, int* x, int* y, int* mask);
+}
+
+// Asked on every timer tick, so it asks the X server once: where the pointer
+// is in the window's own coordinates. Finding the window under the pointer
+// instead asks about every window on the way, and a screen rectangle and a
+// pointer position are three questions.
 bool PointerOverWindow(const wxWindow* window) {
-  wxPoint pointer;
-  for (wxWindow* w = wxFindWindowAtPointer(pointer); w; w = w->GetParent()) {
-    if (w == window) return true;
-  }
-  return false;
+  if (!window->IsShownOnScreen()) return false;
+  GdkWindow* own = window->GTKGetDrawingWindow();
+  void* display = gdk_display_get_default();
+  void* seat = display ? gdk_display_get_default_seat(display) : nullptr;
+  void* pointer = seat ? gdk_seat_get_pointer(seat) : nullptr;
+  if (!own || !pointer) return false;
+  int x = -1, y = -1, mask = 0;
+  gdk_window_get_device_position(own, pointer, &x, &y, &mask);
+  const wxSize size = window->GetSize();
+  return x >= 0 && y >= 0 && x < size.x && y < size.y;
 }
 
 }  // namespace
@@ -151,9 +166,27 @@ void AxonViewport::OnMaximise(wxCommandEvent&) {
 }
 
 void AxonViewport::OnFullScreen(wxCommandEvent&) {
-  m_Manager.GetPane("tb1").Hide();
-  m_Manager.Update();
+  ShowToolBar(false);
   if (ms_SetFullViewport) ms_SetFullViewport(true);
+  // The panes that may have held the keyboard are gone: the keys, Escape
+  // among them, go to this view from now on.
+  if (wxWindow* view = RenderView()) view->SetFocus();
+}
+
+void AxonViewport::LeaveFullViewport() {
+  ShowToolBar(true);
+  if (ms_SetFullViewport) ms_SetFullViewport(false);
+}
+
+void AxonViewport::ShowToolBar(bool show) {
+  m_Manager.GetPane("tb1").Show(show);
+  m_Manager.Update();
+}
+
+wxWindow* AxonViewport::RenderView() const {
+  if (m_GLCanvas) return m_GLCanvas;
+  if (m_OgreControl) return m_OgreControl;
+  return m_TextView;
 }
 
 void AxonViewport::OnMouseWheel(wxMouseEvent& event) {
@@ -174,16 +207,15 @@ void AxonViewport::UpdateViewport() {
   ConfigurationManager& config = Config();
   if (Ogre::RenderWindow* window = m_OgreControl->m_RenderWindow) {
     const Ogre::RenderTarget::FrameStats& stats = window->getStatistics();
-    m_StatisticsText->ChangeValue(ToWide(StatisticsLine(g_EngineRoot->m_Clock->m_Elapsed, stats.lastFPS,
-                                                        stats.triangleCount, stats.batchCount, config.m_Zoom)));
+    const wxString line = ToWide(StatisticsLine(g_EngineRoot->m_Clock->m_Elapsed, stats.lastFPS,
+                                                stats.triangleCount, stats.batchCount, config.m_Zoom));
+    // Between frames the line rarely changes: the field is written only
+    // when it does, not redrawn on every tick.
+    if (m_StatisticsText->GetValue() != line) m_StatisticsText->ChangeValue(line);
   }
   // Keys held while another program has the focus are not meant for the editor.
   if (!ms_Input.applicationActive()) return;
-  if (ms_Input.keyDown(WXK_ESCAPE)) {
-    m_Manager.GetPane("tb1").Show();
-    m_Manager.Update();
-    if (ms_SetFullViewport) ms_SetFullViewport(false);
-  }
+  if (ms_Input.keyDown(WXK_ESCAPE)) LeaveFullViewport();
   if (ms_Input.keyDown('Q')) {
     config.m_Zoom = KeyZoom(config.m_Zoom, -1);
     ApplyZoom();

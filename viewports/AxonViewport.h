@@ -30,6 +30,14 @@ class AxonViewport : public wxWindow {
   // statistics line, then the held keys Escape, Q, E, W and S.
   void UpdateViewport();
 
+  // Ends the full-viewport view from this view: its tool bar comes back, then
+  // the frame's panes and border.
+  void LeaveFullViewport();
+  // The view's tool bar pane, shown or hidden.
+  void ShowToolBar(bool show);
+  // The render view of the renderer in use (null with none).
+  wxWindow* RenderView() const;
+
   void OnViewMode(wxCommandEvent& event);
   void OnMaximise(wxCommandEvent& event);
   void OnFullScreen(wxCommandEvent& event);

@@ -35,6 +35,9 @@ Grid::Grid() {
     pass->setAmbient(k);
     pass->setSelfIllumination(k);
     pass->setSceneBlending(Ogre::SBT_TRANSPARENT_ALPHA);
+    // The lines of alpha 0 are drawn too: writing their depth would hide the
+    // opaque lines drawn after them behind lines that cannot be seen.
+    pass->setDepthWriteEnabled(false);
     pass->setLightingEnabled(false);
     // The vertex colours give each line its colour and alpha.
     pass->setVertexColourTracking(Ogre::TVC_DIFFUSE);

@@ -39,9 +39,24 @@ void OpenGLCanvas::InitGL() {
   if (MakeCurrent()) SetUpGL();
 }
 
+void OpenGLCanvas::SetClearColour(float r, float g, float b, float a) {
+  m_ClearColour[0] = r;
+  m_ClearColour[1] = g;
+  m_ClearColour[2] = b;
+  m_ClearColour[3] = a;
+  m_ClearColourPending = true;
+  if (MakeCurrent()) ApplyClearColour();
+  Refresh(false);
+}
+
+void OpenGLCanvas::ApplyClearColour() {
+  m_ClearColourPending = false;
+  glClearColor(m_ClearColour[0], m_ClearColour[1], m_ClearColour[2], m_ClearColour[3]);
+}
+
 void OpenGLCanvas::SetUpGL() {
   m_SetUpPending = false;
-  glClearColor(0.0f, 0.0f, 0.0f, 0.0f);
+  ApplyClearColour();
   glShadeModel(GL_FLAT);
   glEnable(GL_DEPTH_TEST);
   glMatrixMode(GL_PROJECTION);
@@ -92,6 +107,7 @@ void OpenGLCanvas::OnPaint(wxPaintEvent&) {
     const wxSize size = GetClientSize();
     glViewport(0, 0, size.x, size.y);
   }
+  if (m_ClearColourPending) ApplyClearColour();
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
   glPushMatrix();
   glRotatef(m_YRotation, 0.0f, 1.0f, 0.0f);

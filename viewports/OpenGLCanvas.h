@@ -24,6 +24,11 @@ class OpenGLCanvas : public wxGLCanvas {
   // Makes this canvas's context current; false while the window cannot draw.
   bool MakeCurrent();
 
+  // The colour the canvas clears to. A colour asked for while the canvas
+  // cannot draw (hidden, or not on screen yet) is kept and reaches the context
+  // at the set-up or the next paint, so it is not lost to the set-up's black.
+  void SetClearColour(float r, float g, float b, float a);
+
   wxGLContext* m_Context = nullptr;
   float m_Vertices[10000][3] = {};
   float m_Normals[10000][3] = {};
@@ -36,7 +41,10 @@ class OpenGLCanvas : public wxGLCanvas {
 
  private:
   void SetUpGL();
+  void ApplyClearColour();
   bool m_SetUpPending = false;
+  float m_ClearColour[4] = {0.0f, 0.0f, 0.0f, 0.0f};
+  bool m_ClearColourPending = false;
 
   wxDECLARE_EVENT_TABLE();
 };

@@ -2,6 +2,7 @@
 // tools, keys, zoom and the statistics line.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <set>
@@ -239,6 +240,42 @@ TEST(EditorViews, GridMaterialsAreMadeOnceAndBlendByVertexAlpha) {
     EXPECT_EQ(pass->getDestBlendFactor(), Ogre::SBF_ONE_MINUS_SOURCE_ALPHA);
     EXPECT_EQ(pass->getDiffuse(), Ogre::ColourValue(1, 1, 1, 0.75f));
   }
+}
+
+// Every view shows the grid's opaque lines whole: the lines of alpha 0 drawn
+// before them must not hide them.
+TEST(EditorViews, EveryViewShowsTheGridLinesWhole) {
+  DialogScript noDialogs;
+  OgreStage& stage = SharedOgreStage();
+  stage.m_Splitter->SetExpandedPane(-1);
+  PumpEvents(100);
+  struct Case {
+    const char* name;
+    int index;
+    int leastLinePixels;  // a picture of 490 x 340 pixels
+  };
+  // Top looks down on the grid; the others see it nearly or wholly edge-on.
+  const Case cases[] = {{"Top", 0, 20000}, {"Side", 1, 300}, {"Perspective", 2, 1000}, {"Face", 3, 300}};
+  const int background = static_cast<int>(0.1f * 255.0f + 0.5f);
+  auto isLine = [&](unsigned p) { return !Near(p, background, background, background, 40); };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    wxOgreControl* control = stage.m_Viewports[c.index]->m_OgreControl;
+    control->Update();
+    const ScreenShot shot = GrabWindowUntil(control, [&](const ScreenShot& s) {
+      return std::count_if(s.pixels.begin(), s.pixels.end(), isLine) >= c.leastLinePixels;
+    });
+    ASSERT_GT(shot.width, 0);
+    EXPECT_GE(std::count_if(shot.pixels.begin(), shot.pixels.end(), isLine), c.leastLinePixels);
+    // A row that a line crosses from side to side has no gaps in it.
+    for (int y = 0; y < shot.height; ++y) {
+      const std::vector<int> line = ColumnsWhere(shot, y, isLine);
+      if (line.size() < static_cast<size_t>(shot.width / 3)) continue;
+      EXPECT_EQ(static_cast<int>(line.size()), line.back() - line.front() + 1) << "row " << y;
+    }
+  }
+  stage.m_Splitter->SetExpandedPane(2);
+  PumpEvents(50);
 }
 
 TEST(EditorViews, GridAroundAnOffOriginHasNoBlueLine) {

@@ -35,6 +35,13 @@ void WriteViewFiles(const TestRoot& root, bool withOgreFiles) {
   }
 }
 
+void UseRenderer(const TestRoot& root, const std::string& renderer) {
+  if (renderer == "Ogre1") SharedOgreStage();
+  fs::current_path(root.Work());
+  WriteViewFiles(root, renderer == "Ogre1");
+  root.WriteFile("Engine.initiation", "str_current_project=NULL\nstr_current_grphics_renderer=" + renderer + "\n");
+}
+
 ViewFrame::ViewFrame(const wxSize& size) : wxFrame(nullptr, -1, "views", wxPoint(0, 0), size) {
   m_Manager.SetManagedWindow(this);
 }

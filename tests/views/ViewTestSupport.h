@@ -23,6 +23,12 @@ class AxonViewport;
 // root; `withOgreFiles` false leaves the OGRE files out.
 void WriteViewFiles(const TestRoot& root, bool withOgreFiles = true);
 
+// Readies a test root for an engine of the renderer `renderer`: its
+// "Engine.initiation", the view files, and for "Ogre1" the shared views first
+// (OGRE's first render window must outlive every other). The root's folder
+// becomes the working folder again.
+void UseRenderer(const TestRoot& root, const std::string& renderer);
+
 // A frame like the editor's: its own docking manager, shown at 0,0.
 class ViewFrame : public wxFrame {
  public:
