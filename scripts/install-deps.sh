@@ -7,7 +7,7 @@ PACKAGES=(
   cmake g++ ninja-build pkg-config ccache
   libwxgtk3.2-dev libogre-1.12-dev libpoco-dev libexpat1-dev libzip-dev zlib1g-dev
   googletest libgtest-dev libgmock-dev libbenchmark-dev
-  xvfb xauth xdotool
+  xvfb xauth xdotool libxtst-dev
   libgl1-mesa-dri libglx-mesa0 libgl-dev libglu1-mesa-dev libx11-dev
   libgtk-3-0 libsdl2-2.0-0
   zip unzip
