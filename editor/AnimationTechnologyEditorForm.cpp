@@ -159,6 +159,10 @@ void AnimationTechnologyEditorForm::CreateTimelineView() {
   auto makeCanvas = [&](const char* watermark) {
     auto* canvas = new wxWorkspaceView(m_Factory, splitter, wxID_ANY, wxDefaultPosition, wxSize(640, 480),
                                        wxDEFAULT_FRAME_STYLE | wxTAB_TRAVERSAL);
+    // The size asked at creation would also become the least height the
+    // splitter lets each canvas have, leaving no room for the ruler in a
+    // docked pane: the splitter's own minimum pane size is the one that counts.
+    canvas->SetMinSize(wxSize(10, 10));
     canvas->m_AnimationMode = true;
     canvas->SetBackgroundBitmap(Folder() + watermark, 9);
     return canvas;

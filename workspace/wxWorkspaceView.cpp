@@ -538,12 +538,16 @@ void wxWorkspaceView::OnMotion(wxMouseEvent& event) {
       }
       break;
     case Moving:
-      MoveSelection(wxPoint(static_cast<int>((x - m_PressPosition.x) / m_Zoom),
-                            static_cast<int>((y - m_PressPosition.y) / m_Zoom)));
+      MoveSelection(PressedToGraph(event));
       break;
     case Idle:
       break;
   }
+}
+
+wxPoint wxWorkspaceView::PressedToGraph(const wxMouseEvent& event) const {
+  return wxPoint(static_cast<int>((event.GetX() - m_PressPosition.x) / m_Zoom),
+                 static_cast<int>((event.GetY() - m_PressPosition.y) / m_Zoom));
 }
 
 void wxWorkspaceView::MoveSelection(const wxPoint& by) {
@@ -597,6 +601,9 @@ void wxWorkspaceView::MoveSelection(const wxPoint& by) {
 }
 
 void wxWorkspaceView::OnLeftUp(wxMouseEvent& event) {
+  // The toolkit may not report the last motion of a fast drag: the moved
+  // nodes end where the button was released.
+  if (m_DragState == Moving) MoveSelection(PressedToGraph(event));
   if (m_DragState == RubberBand) SelectInRect(m_RubberBand);
   if (m_DragState == Connecting && m_NewCable && Holds(m_NewCable.get())) {
     const wxPoint p = GraphPoint(event);

@@ -136,6 +136,8 @@ class wxWorkspaceView : public wxControl {
   // Repaints the parts of the window given (screen rectangles).
   void RepaintAreas(const std::vector<wxRect>& areas);
   wxRect RubberBandArea() const;
+  // The graph distance from the press to the pointer of this event.
+  wxPoint PressedToGraph(const wxMouseEvent& event) const;
   void MoveSelection(const wxPoint& by);
   // Whether the drag changed any item or the timeline.
   bool DragTimeline();

@@ -162,32 +162,37 @@ void wxFourWaySplitter::OnLeftDown(wxMouseEvent& event) {
   UpdateDragMode(event.GetX(), event.GetY());
   if (m_DragMode == 0) return;
   m_DragOffset = event.GetPosition() - m_SashPosition;
+  m_LastDragPointer = event.GetPosition();
   m_Flags |= 2;
+}
+
+bool wxFourWaySplitter::DragSashTo(const wxPoint& pointer) {
+  m_LastDragPointer = pointer;
+  const wxPoint old = m_SashPosition;
+  if (m_DragMode == FourWayLayout::kBoth) {
+    const wxPoint wanted = pointer - m_DragOffset;
+    ClampSashPosition(wanted.x, wanted.y);
+  } else if (m_DragMode == FourWayLayout::kVertical) {
+    ClampSashPosition(pointer.x - m_DragOffset.x, m_SashPosition.y);
+  } else if (m_DragMode == FourWayLayout::kHorizontal) {
+    ClampSashPosition(m_SashPosition.x, pointer.y - m_DragOffset.y);
+  }
+  if (!SendChangingEvent(m_SashPosition)) {
+    m_SashPosition = old;
+    return false;
+  }
+  if (m_SashPosition != old) {
+    UpdateRatios();
+    Refresh(false);
+    m_Flags |= 1;
+  }
+  return true;
 }
 
 void wxFourWaySplitter::OnMotion(wxMouseEvent& event) {
   if (HasFlag(wxSP_NOSASH)) return;
   const wxPoint pointer = event.GetPosition();
-  if (m_Flags & 2) {
-    const wxPoint old = m_SashPosition;
-    if (m_DragMode == FourWayLayout::kBoth) {
-      const wxPoint wanted = pointer - m_DragOffset;
-      ClampSashPosition(wanted.x, wanted.y);
-    } else if (m_DragMode == FourWayLayout::kVertical) {
-      ClampSashPosition(pointer.x - m_DragOffset.x, m_SashPosition.y);
-    } else if (m_DragMode == FourWayLayout::kHorizontal) {
-      ClampSashPosition(m_SashPosition.x, pointer.y - m_DragOffset.y);
-    }
-    if (!SendChangingEvent(m_SashPosition)) {
-      m_SashPosition = old;
-      return;
-    }
-    if (m_SashPosition != old) {
-      UpdateRatios();
-      Refresh(false);
-      m_Flags |= 1;
-    }
-  }
+  if ((m_Flags & 2) && !DragSashTo(pointer)) return;
   // A drag keeps its sash while the pointer runs ahead of a sash held at an
   // edge; only between drags does the sash under the pointer count.
   if (!(m_Flags & 2)) UpdateDragMode(pointer.x, pointer.y);
@@ -200,16 +205,21 @@ void wxFourWaySplitter::OnMotion(wxMouseEvent& event) {
   event.Skip();
 }
 
-void wxFourWaySplitter::OnLeftUp(wxMouseEvent&) {
+void wxFourWaySplitter::OnLeftUp(wxMouseEvent& event) {
   if (!IsEnabled()) return;
+  // A fast drag may end before the toolkit reports the last motion: the
+  // sash goes to where the button was released.
+  if ((m_Flags & 2) && !HasFlag(wxSP_NOSASH) && event.GetPosition() != m_LastDragPointer) {
+    DragSashTo(event.GetPosition());
+  }
   if (HasCapture()) ReleaseMouse();
   const unsigned flags = m_Flags;
   m_Flags &= ~3u;
   if ((flags & 2) && (flags & 1)) {
-    wxFourWaySplitterEvent event(EVT_COMMAND_FOURWAYSPLITTER_SASH_POINT_CHANGED, this);
-    event.SetSashIdx(m_DragMode);
-    event.SetSashPosition(m_SashPosition.x, m_SashPosition.y);
-    GetEventHandler()->ProcessEvent(event);
+    wxFourWaySplitterEvent changed(EVT_COMMAND_FOURWAYSPLITTER_SASH_POINT_CHANGED, this);
+    changed.SetSashIdx(m_DragMode);
+    changed.SetSashPosition(m_SashPosition.x, m_SashPosition.y);
+    GetEventHandler()->ProcessEvent(changed);
   }
   m_DragMode = 0;
 }

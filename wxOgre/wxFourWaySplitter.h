@@ -69,6 +69,8 @@ class wxFourWaySplitter : public wxWindow {
   void DrawSashes(wxDC& dc);
   void RedrawIfHotSensitive(bool isHot);
   bool SendChangingEvent(const wxPoint& point);
+  // Moves the dragged sash after the pointer; false when a handler vetoed it.
+  bool DragSashTo(const wxPoint& pointer);
 
   void OnPaint(wxPaintEvent& event);
   void OnMotion(wxMouseEvent& event);
@@ -87,6 +89,8 @@ class wxFourWaySplitter : public wxWindow {
   int m_SplitRatioY = 5000;
   unsigned m_Flags = 0;  // 1: the sash moved during this drag; 2: a drag is in progress
   wxPoint m_DragOffset;
+  // The pointer of the drag's last move: a release elsewhere moves once more.
+  wxPoint m_LastDragPointer;
   int m_DragMode = 0;
 
   wxDECLARE_DYNAMIC_CLASS(wxFourWaySplitter);

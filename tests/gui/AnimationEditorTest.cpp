@@ -496,6 +496,42 @@ TEST_F(AnimationEditorTest, RealDragOfTheCursorMovesTheTimeOnBothCanvases) {
   }
 }
 
+// Docked beside the views, the frame is only as tall as its pane: both
+// canvases still show, the curve line's about 25 pixels high, and the user
+// can drag the sash between them.
+TEST_F(AnimationEditorTest, BothCanvasesShowAtTheDockedHeightsAndTheSashDrags) {
+  m_Axon->SetSize(0, 0, 1280, 1000);
+  auto* splitter = dynamic_cast<wxSplitterWindow*>(Panes().GetPane("panel").window);
+  ASSERT_NE(splitter, nullptr);
+  for (int height : {225, 600}) {
+    SCOPED_TRACE(height);
+    wxAuiPaneInfo& pane = m_Axon->m_Manager.GetPane("AnimationTechnology");
+    pane.MinSize(320, height).BestSize(320, height);
+    m_Axon->m_Manager.Update();
+    PumpEvents(300);
+    pane.MinSize(-1, -1);
+    // The frame keeps room for its menu strip and tool bar.
+    EXPECT_LE(m_Form->GetSize().y, std::max(height, 290));
+    EXPECT_GT(Ruler().GetSize().y, 0);
+    EXPECT_GT(Curve().GetSize().y, 0);
+    EXPECT_NEAR(Curve().GetSize().y, 25, 3);
+    EXPECT_LE(splitter->GetSashPosition() + splitter->GetSashSize(), splitter->GetClientSize().y);
+  }
+  // A real drag of the sash down the pane.
+  const int sash = splitter->GetSashPosition();
+  wxUIActionSimulator input;
+  input.MouseMove(splitter->ClientToScreen(wxPoint(100, sash + splitter->GetSashSize() / 2)));
+  PumpEvents(80);
+  input.MouseDown();
+  PumpEvents(80);
+  input.MouseMove(splitter->ClientToScreen(wxPoint(100, sash + 100)));
+  PumpEvents(80);
+  input.MouseUp();
+  PumpEvents(200);
+  EXPECT_NEAR(Curve().GetSize().y, 25 + 100, 5);
+  EXPECT_GT(Ruler().GetSize().y, 0);
+}
+
 TEST_F(AnimationEditorTest, ACanvasLettingGoOfTheSharedItemsLeavesTheOtherSound) {
   std::weak_ptr<Item> cursor = Ruler().m_Items[0];
   std::weak_ptr<Item> endBar = Ruler().m_Items[1];

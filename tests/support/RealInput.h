@@ -2,6 +2,7 @@
 // Input that goes the way a user's does: real pointer moves, clicks and key
 // presses through the X server (XTest), so focus, popups and the menu strip in
 // front of a handler are part of what a test shows.
+#include <vector>
 #include <wx/app.h>
 #include <wx/menu.h>
 #include <wx/timer.h>
@@ -19,6 +20,11 @@ inline void RealClick(wxWindow* window, wxPoint at, int button = wxMOUSE_BTN_LEF
   input.MouseClick(button);
   PumpEvents(120);
 }
+
+// A throw of the mouse, as a hand faster than the program makes it: press at
+// `from` (client coordinates of `window`), then the moves along `path` and
+// the release at its last point, all sent to the X server at once.
+void ThrowPointer(wxWindow* window, wxPoint from, const std::vector<wxPoint>& path);
 
 inline void RealClickCentre(wxWindow* window) {
   const wxSize size = window->GetClientSize();

@@ -8,6 +8,7 @@
 #include <wx/uiaction.h>
 
 #include "tests/support/GuiUtil.h"
+#include "tests/support/RealInput.h"
 #include "tests/views/ViewTestSupport.h"
 #include "wxOgre/wxFourWaySplitter.h"
 
@@ -217,6 +218,31 @@ TEST(FourWaySplitter, AFastDragPastAnEdgeClampsAndTheSashDragsBack) {
     EXPECT_EQ(f.m_Seen.back().index, c.mode);
     EXPECT_NEAR(f.m_Splitter->GetSashPoint().x, movesX ? home.x - 1 : sash.x, 2 * f.m_Border + 1);
     EXPECT_NEAR(f.m_Splitter->GetSashPoint().y, movesY ? home.y - 1 : sash.y, 2 * f.m_Border + 1);
+  }
+}
+
+TEST(FourWaySplitter, AThrownSashEndsWhereTheButtonWasReleased) {
+  const struct {
+    const char* name;
+    wxPoint grab, release, wanted;  // wanted: the sash point, -1 for "as before"
+  } cases[] = {
+      {"vertical", {0, 300}, {780, 300}, {779, -1}},
+      {"horizontal", {300, 0}, {300, 130}, {-1, 129}},
+      {"crossing", {0, 0}, {210, 620}, {209, 619}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    SplitterFrame f(wxSP_3DBORDER, true, wxPoint(140, 60));
+    const wxPoint start = f.m_Splitter->GetSashPoint();
+    const wxPoint grab(c.grab.x ? c.grab.x : start.x + 1, c.grab.y ? c.grab.y : start.y + 1);
+    std::vector<wxPoint> path;
+    for (int step = 1; step <= 6; ++step) path.push_back(grab + (c.release - grab) * step / 6);
+    ThrowPointer(f.m_Splitter, grab, path);
+    ASSERT_EQ(f.Count(EVT_COMMAND_FOURWAYSPLITTER_SASH_POINT_CHANGED), 1);
+    const wxPoint sash = f.m_Splitter->GetSashPoint();
+    EXPECT_EQ(sash.x, c.wanted.x < 0 ? start.x : c.wanted.x);
+    EXPECT_EQ(sash.y, c.wanted.y < 0 ? start.y : c.wanted.y);
+    EXPECT_EQ(f.m_Seen.back().position, sash);
   }
 }
 

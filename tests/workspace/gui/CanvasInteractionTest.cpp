@@ -10,6 +10,7 @@
 #include "engine/flow/FlowManager.h"
 #include "engine/flow/FlowSchema.h"
 #include "tests/support/GuiUtil.h"
+#include "tests/support/RealInput.h"
 #include "tests/support/TestRoot.h"
 #include "workspace/FlowNodes.h"
 #include "workspace/WorkspaceHost.h"
@@ -163,6 +164,17 @@ TEST_F(CanvasTest, MovingDragsTheSelectionInGraphUnitsAndItsCables) {
   EXPECT_EQ(locked->m_Rect.GetPosition(), wxPoint(100, 300));
   EXPECT_EQ(Cables()[0]->m_StartPoint, wxPoint(120 + 162, 90 + 7));
   Mouse(wxEVT_LEFT_UP, 70, 55, true);
+  EXPECT_TRUE(m_Canvas->m_StartRects.empty());
+}
+
+TEST_F(CanvasTest, AFastNodeDragEndsWhereTheButtonWasReleased) {
+  Node* node = AddSwitch(100, 100);
+  m_Canvas->m_Zoom = 0.5f;  // the node is at screen (50, 50) to (125, 95)
+  PumpEvents(30);
+  std::vector<wxPoint> path;
+  for (int step = 1; step <= 6; ++step) path.push_back(wxPoint(60 + 40 * step, 60 + 30 * step));
+  ThrowPointer(m_Canvas, wxPoint(60, 60), path);
+  EXPECT_EQ(node->m_Rect.GetPosition(), wxPoint(100 + 480, 100 + 360));
   EXPECT_TRUE(m_Canvas->m_StartRects.empty());
 }
 
