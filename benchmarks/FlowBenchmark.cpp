@@ -70,6 +70,10 @@ void Tick(benchmark::State& state, bool busy) {
   manager.m_Running = 1;
   for (auto _ : state) manager.Update(1.0);
   state.SetItemsProcessed(state.iterations() * state.range(0));  // nodes per second
+  // The time of one node: compare it across sizes (a flow too large for the
+  // caches costs more per node).
+  state.counters["per_node"] = benchmark::Counter(static_cast<double>(state.iterations() * state.range(0)),
+                                                  benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 
 void BM_TickBusy(benchmark::State& state) { Tick(state, true); }
@@ -89,7 +93,7 @@ void Discard(FlowSchema* flow) {
 // from the one before by `feeds` connectors. With one connector a tick runs
 // every node once, however long the chain; with two, each node runs twice
 // as often as the one before, so a tick of a 24-node chain would run 2^24
-// activations and stops at the tick's work budget.
+// activations and stops at the flow's work budget for the tick.
 FlowSchema* MakeChain(int nodes, int feeds) {
   auto* flow = new FlowSchema("Chain.v_scene");
   FlowBuilder build(*flow);

@@ -11,6 +11,7 @@ EngineClock::EngineClock() : m_Start(Platform::MonotonicMilliseconds()) {}
 void EngineClock::Tick() {
   if (m_Running != 1 || m_Paused != 0) return;
   g_EngineRoot->m_FlowManager->Update(1.0);
+  if (m_Running != 1) return;  // a flow ended the simulation: nothing more of this tick runs
   g_EngineRoot->m_AnimationTechnologyManager->Update(0.0);
   m_Elapsed = Platform::MonotonicMilliseconds() - m_Start;
 }

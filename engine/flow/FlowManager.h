@@ -9,11 +9,12 @@
 
 class FlowSchema;
 
-// The most node activations that one tick (or one raised event) runs, all
-// flows together. A flow may legally multiply its work (a node reached by
-// two connectors runs twice, so a chain of such nodes doubles it at every
-// step): at the budget the rest of that tick is cut, one log line names the
-// flow, and the next tick starts afresh. Real flows stay far below it.
+// The most node activations that one flow runs in one tick (or in one raised
+// event). A flow may legally multiply its work (a node reached by two
+// connectors runs twice, so a chain of such nodes doubles it at every step):
+// at the budget the rest of that flow's tick is cut, one log line names the
+// flow, and the other flows run as usual; the next tick starts the flow
+// afresh. Real flows stay far below it.
 constexpr std::size_t kFlowWorkBudget = 1000000;
 
 class FlowManager {
@@ -44,8 +45,8 @@ class FlowManager {
   // saved with its scene). True only when the package was written.
   bool SaveCurrentFlow();
 
-  // The interpreter's entry points (FlowInterpreter.cpp), each within one
-  // work budget of kFlowWorkBudget activations.
+  // The interpreter's entry points (FlowInterpreter.cpp), each giving every
+  // flow a work budget of kFlowWorkBudget activations.
   // One tick (the step is not used): in every enabled flow, in name order,
   // the Delay nodes and then the event "OnUpdate.vfn".
   void Update(double step);

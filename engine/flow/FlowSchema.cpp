@@ -24,38 +24,23 @@ FlowNode::FlowNode(int currentId, int, int, unsigned short nodeClass, std::strin
   }
 }
 
-void FlowNode::AddLinkedNode(FlowNode* node) {
-  if (m_LinkedNodes.emplace(node->m_UID, node).second) m_RoutesStale = true;
-}
+void FlowNode::AddLinkedNode(FlowNode* node) { m_LinkedNodes.emplace(node->m_UID, node); }
 
 void FlowNode::AddOutgoingConnector(FlowConnector* connector) {
-  if (m_OutgoingConnectors.emplace(connector->m_UID, connector).second) m_RoutesStale = true;
+  m_OutgoingConnectors.emplace(connector->m_UID, connector);
 }
 
 void FlowNode::ClearLinks() {
   m_LinkedNodes.clear();
   m_OutgoingConnectors.clear();
-  m_Routes.clear();
-  m_RoutesStale = false;
-  m_CycleReported = false;
 }
 
-void FlowNode::RebuildRoutes() {
-  // Every connector leaving this node, with the linked node its in-side
-  // names: the pairs that the firing rules accept, in connector UID order.
-  m_Routes.clear();
-  for (const auto& [uid, connector] : m_OutgoingConnectors) {
-    const auto linked = m_LinkedNodes.find(connector->m_InNodeUID);
-    if (linked == m_LinkedNodes.end()) continue;
-    m_Routes.push_back({linked->second, connector->m_OutPortId, connector->m_InPortId});
-  }
-  m_RoutesStale = false;
-}
+FlowSchema::FlowSchema(std::string baseName) : m_BaseName(std::move(baseName)), m_UID(NewUidText()) { Enlist(true); }
 
-FlowSchema::FlowSchema(std::string baseName) : m_BaseName(std::move(baseName)), m_UID(NewUidText()) {}
+FlowSchema::~FlowSchema() { Enlist(false); }
 
 void FlowSchema::AddNode(FlowNode* node) {
-  if (m_Nodes.emplace(node->m_UID, node).second) m_IndexStale = true;
+  if (m_Nodes.emplace(node->m_UID, node).second) m_TableStale = true;
 }
 
 void FlowSchema::AddConnector(FlowConnector* connector) { m_Connectors.emplace(connector->m_UID, connector); }
@@ -71,7 +56,7 @@ FlowConnector* FlowSchema::FindConnector(std::string uid) {
 }
 
 void FlowSchema::RemoveNode(std::string uid) {
-  if (m_Nodes.erase(uid) > 0) m_IndexStale = true;
+  if (m_Nodes.erase(uid) > 0) m_TableStale = true;
 }
 
 void FlowSchema::RemoveConnector(std::string uid) { m_Connectors.erase(uid); }
@@ -86,20 +71,5 @@ void FlowSchema::Link() {
     out->AddLinkedNode(in);
     out->AddOutgoingConnector(connector);
   }
-  m_IndexStale = true;
-  m_BudgetReported = false;
-}
-
-void FlowSchema::RefreshIndex() {
-  if (!m_IndexStale && m_IndexedCount == m_Nodes.size()) return;
-  m_DelayNodes.clear();
-  m_OnExeNodes.clear();
-  m_OnUpdateNodes.clear();
-  for (const auto& [uid, node] : m_Nodes) {
-    if (node->m_Type == FlowKind::kDelay) m_DelayNodes.push_back(node);
-    else if (node->m_Type == FlowKind::kOnEXE) m_OnExeNodes.push_back(node);
-    else if (node->m_Type == FlowKind::kOnUpdate) m_OnUpdateNodes.push_back(node);
-  }
-  m_IndexStale = false;
-  m_IndexedCount = m_Nodes.size();
+  RebuildTable();
 }

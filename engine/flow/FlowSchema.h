@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -40,7 +41,8 @@ class FlowNode {
   // Empties both link maps (the start of every link pass).
   void ClearLinks();
 
-  // The interpreter (FlowInterpreter.cpp).
+  // The interpreter (FlowInterpreter.cpp). Called on a record, each reads
+  // the record's flow afresh before it runs.
   void OnEvent(const std::string& event);
   void Fire(std::uint16_t port);
   void Activate(std::uint16_t port);
@@ -48,16 +50,12 @@ class FlowNode {
   void ExecuteFunction();
   void UpdateDelay();
 
-  // The fields a tick reads come first, so that running a node touches few
-  // cache lines.
   std::string m_UID;
   std::uint16_t m_Class = 0;  // 1 event, 2 action, 3 variable (the page may store 1 to 6)
   std::string m_Type;         // the kind's name, such as "Switch.vfn"
   std::int32_t m_PosX = 0;
   std::int32_t m_PosY = 0;
-  bool m_Waiting = false;     // a Delay's timer is running
-  bool m_Enabled = true;      // a disabled node neither receives events nor is activated
-  bool m_Timed = false;       // takes part in the Delay update
+  bool m_Waiting = false;  // a Delay's timer is running
   // Milliseconds on the monotonic clock. Kept in double: a float loses whole
   // milliseconds after a few hours of uptime, and the Delay's timing with it.
   double m_Elapsed = 0.0;
@@ -68,59 +66,33 @@ class FlowNode {
   float float_value_4 = 0.1f;
   float float_value_5 = 0.1f;
   float float_value_6 = 0.1f;
-
- private:
-  // One route per outgoing connector, in connector UID order, with the linked
-  // node it reaches and the connector's two ports: the pairwise search of the
-  // two link maps done once, redone whenever either map changes (every
-  // connector change is followed by a link pass).
-  struct Route {
-    FlowNode* node;
-    std::uint16_t outPort;
-    std::uint16_t inPort;
-  };
-  const std::vector<Route>& Routes() {
-    if (m_RoutesStale) RebuildRoutes();
-    return m_Routes;
-  }
-  void RebuildRoutes();
-
-  friend class FlowRun;  // the interpreter's work list (FlowInterpreter.cpp)
-
-  // The input ports through which an activation of this node is running:
-  // entering the node again through one of them would repeat itself without
-  // end (a node's reaction depends only on its kind and the input port).
-  bool EnterInput(std::uint16_t port);  // false when that input is running already
-  void LeaveInput(std::uint16_t port);
-
-  std::vector<Route> m_Routes;
-  bool m_RoutesStale = true;
-  bool m_CycleReported = false;      // the cut cycle was logged (until the next link pass)
-  std::uint32_t m_ActiveInputs = 0;  // ports 0 to 31, one bit each; the rare higher ones below
-
- public:
   bool bool_value_1 = true;
   bool bool_value_2 = true;
   bool bool_value_3 = true;
   std::string str_value_1 = "NULL";
   std::string str_value_2 = "NULL";
   std::string str_value_3 = "NULL";
+  bool m_Enabled = true;  // a disabled node neither receives events nor is activated
+  bool m_Timed = false;   // takes part in the Delay update
   std::string m_Comment = "NULL";
   std::string m_Flag = "NULL";
   // Filled by the link pass only; never stored.
   std::map<std::string, FlowNode*> m_LinkedNodes;
   std::map<std::string, FlowConnector*> m_OutgoingConnectors;
-
- private:
-  std::vector<std::uint16_t> m_ActiveHighInputs;  // input ports from 32 on that are running
 };
+
+// The interpreter's own compact picture of a flow (FlowInterpreter.cpp).
+class FlowTable;
 
 class FlowSchema {
  public:
   explicit FlowSchema(std::string baseName);
+  ~FlowSchema();
+  FlowSchema(const FlowSchema&) = delete;
+  FlowSchema& operator=(const FlowSchema&) = delete;
 
   // Insert under the record's own UID; a UID already present keeps its record.
-  // Change m_Nodes only through these (the interpreter keeps an index of it).
+  // Change m_Nodes only through these (the interpreter keeps a table of it).
   void AddNode(FlowNode* node);
   void AddConnector(FlowConnector* connector);
   FlowNode* FindNode(std::string uid);
@@ -153,15 +125,15 @@ class FlowSchema {
  private:
   friend class FlowRun;
 
-  // The nodes a tick or an event can start from, in UID order, so that a tick
-  // costs time in the nodes it touches rather than in the size of the flow.
-  void RefreshIndex();
+  // Builds the interpreter's table from the link maps (FlowInterpreter.cpp).
+  void RebuildTable();
+  // Enters the flow in the list of flows alive, or takes it out: a node's own
+  // entry points find their flow there (FlowInterpreter.cpp).
+  void Enlist(bool alive);
 
-  bool m_BudgetReported = false;  // a tick cut short in this flow was logged (until the next link pass)
-
-  std::vector<FlowNode*> m_DelayNodes;
-  std::vector<FlowNode*> m_OnExeNodes;
-  std::vector<FlowNode*> m_OnUpdateNodes;
-  bool m_IndexStale = true;
-  std::size_t m_IndexedCount = 0;
+  // Made by the link pass, and again on the next run after a node was added
+  // or removed. A run holds the table it started on, so a relink while a
+  // message box of the flow is open leaves that run its table.
+  std::shared_ptr<FlowTable> m_Table;
+  bool m_TableStale = true;
 };

@@ -444,32 +444,36 @@ TEST_F(FlowChains, HalfAMillionNodesRunInOneTick) {
   EXPECT_EQ(Logged(), (Lines{"tick", "end"}));
 }
 
-TEST_F(FlowChains, WorkThatDoublesAtEveryNodeStopsAtTheBudgetOfTheTick) {
+// Each flow has a budget of its own in a tick: the runaway flow is cut (the
+// rest of its tick with it), and the flow after it still runs on every tick.
+TEST_F(FlowChains, ARunawayFlowIsCutAtItsOwnBudgetAndTheOtherFlowsRunEveryTick) {
   Chain(24, 2);  // 2^24 activations in full
+  m_Build.Connect("b.0", m_Build.Node("b.update", "OnUpdate.vfn"), 0, m_Build.Probe("A later"), 0);
+  m_Flow.Link();
   FlowSchema* later = m_Manager->CreateFlow("B");
   FlowBuilder inLater(*later);
   inLater.Connect("c", inLater.Node("u", "OnUpdate.vfn"), 0, inLater.Probe("later flow"), 0);
   later->Link();
-  const std::string cut = "The rest of the tick was cut: its flows reached the budget of 1000000 node activations: "
+  const std::string cut = "The rest of the flow's tick was cut: it reached the budget of 1000000 node activations: "
                           "(Flow: A, at 'FlowNode::Activate')";
 
   m_Manager->Update(1.0);
-  EXPECT_EQ(Logged(), (Lines{"tick", cut}));  // the flows after it wait for the next tick
+  EXPECT_EQ(Logged(), (Lines{"tick", cut, "later flow"}));
 
   // The next tick starts afresh (no activation of the cut one is still held);
   // the cut is told once until the flows are linked again.
   m_Manager->Update(1.0);
-  EXPECT_EQ(Logged(), (Lines{"tick"}));
+  EXPECT_EQ(Logged(), (Lines{"tick", "later flow"}));
   m_Manager->LinkAll();
   m_Manager->Update(1.0);
-  EXPECT_EQ(Logged(), (Lines{"tick", cut}));
+  EXPECT_EQ(Logged(), (Lines{"tick", cut, "later flow"}));
 
   // Without the doubling, both flows run whole.
   m_Flow.RemoveConnector("c0.1");
   for (int i = 1; i < 24; ++i) m_Flow.RemoveConnector("c" + std::to_string(i) + ".1");
   m_Manager->LinkAll();
   m_Manager->Update(1.0);
-  EXPECT_EQ(Logged(), (Lines{"tick", "later flow"}));
+  EXPECT_EQ(Logged(), (Lines{"tick", "A later", "later flow"}));
 }
 
 TEST_F(FlowInterpreterTest, ACycleRunningOnEveryTickIsCutEachTimeAndToldOnce) {

@@ -16,8 +16,10 @@
 #include "engine/Platform.h"
 #include "engine/WideText.h"
 #include "engine/flow/FlowManager.h"
+#include "engine/flow/FlowSchema.h"
 #include "tests/support/DialogScript.h"
 #include "tests/support/EditorFixture.h"
+#include "tests/support/FlowBuilder.h"
 #include "tests/support/GuiUtil.h"
 #include "tests/support/RealInput.h"
 #include "tests/support/TestRoot.h"
@@ -244,6 +246,53 @@ TEST_F(AxonTest, TimerTicksAdvanceTheRunningClock) {
   PumpEvents(60);
   EXPECT_EQ(m_Engine->m_Clock->m_Elapsed, 1000.0);
   Platform::SetMillisecondClock(nullptr);
+}
+
+// A flow that ends the game (command 100) in the simulation the user starts
+// from the tool bar: the simulation stops there, and nothing else of that
+// tick runs: not the rest of the event (a log line and a message box), not
+// the flow's next event node, not the flow after it.
+TEST_F(AxonTest, AFlowThatEndsTheGameStopsTheSimulationAndTheRestOfItsTick) {
+  m_Engine->m_ConfigurationManager->m_RunMode = "-editor";
+  CatchProcessEnd end;
+  FlowManager& flows = *m_Engine->m_FlowManager;
+  FlowSchema* first = flows.CreateFlow("A.v_scene");
+  FlowBuilder build(*first);
+  FlowNode* tipTop = build.Node("b", "TipTop.vfn");  // output 1 fires first, then output 0
+  build.Connect("c1", build.Node("a", "OnUpdate.vfn"), 0, tipTop, 0);
+  FlowNode* finish = build.Node("end", "Function.vfn");
+  finish->float_value_1 = 100;
+  build.Connect("c2", tipTop, 1, finish, 0);
+  build.Connect("c3", tipTop, 0, build.Probe("rest of the event"), 0);
+  FlowNode* box = build.Node("box", "Function.vfn");
+  box->float_value_1 = 300;
+  build.Connect("c4", tipTop, 0, box, 0);
+  build.Connect("c5", box, 3, build.Variable("box text"), 0);
+  build.Connect("c6", build.Node("z", "OnUpdate.vfn"), 0, build.Probe("next event node"), 0);
+  FlowBuilder next(*flows.CreateFlow("B.v_scene"));
+  next.Connect("c", next.Node("u", "OnUpdate.vfn"), 0, next.Probe("next flow"), 0);
+
+  auto* tools = dynamic_cast<wxAuiToolBar*>(m_Axon->m_Manager.GetPane("m_toolbar_name.c_str()").window);
+  ASSERT_NE(tools, nullptr);
+  const wxRect simulation = tools->GetToolRect(27);
+  DialogScript dialogs;  // a box would be one beyond the script
+  const std::string log = Logged([&] {
+    RealClick(tools, wxPoint(simulation.x + simulation.width / 2, simulation.y + simulation.height / 2));
+    PumpEvents(100);
+  });
+  const std::string stopped =
+      "] The simulation was stopped: the flow ended the game: (Node: end, at 'FlowNode::ExecuteFunction')\n";
+  const std::size_t at = log.find(stopped);
+  ASSERT_NE(at, std::string::npos) << log;
+  EXPECT_LT(log.find("] editor simulation was started: (at 'Axon::RunSimulation')\n"), at) << "by the click";
+  EXPECT_EQ(log.substr(at + stopped.size()), "") << "nothing runs after the end";
+  EXPECT_EQ(log.find("rest of the event"), std::string::npos) << log;
+  EXPECT_EQ(log.find("next event node"), std::string::npos) << log;
+  EXPECT_EQ(log.find("next flow"), std::string::npos) << log;
+  EXPECT_TRUE(dialogs.m_Seen.empty());
+  EXPECT_FALSE(end.m_Ended);
+  EXPECT_EQ(m_Engine->m_Clock->m_Running, 0);
+  EXPECT_EQ(flows.m_Running, 0);
 }
 
 TEST_F(AxonTest, FullViewportHidesAndRestoresEveryPaneButTheViews) {
