@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <vector>
 #include <wx/richtext/richtextctrl.h>
+#include <wx/wupdlock.h>
 
 #include "editor/Axon.h"
 #include "editor/Game.h"
@@ -54,6 +55,9 @@ void ColourOpenGL(OpenGLCanvas* canvas, float r, float g, float b, float a) {
 void FillText(wxRichTextCtrl* text, const wxWindow* view, int cell, const wxColour& colour) {
   if (!text) return;
   const wxSize size = view->GetSize();
+  // Frozen, the control lays the text out and repaints once at the end,
+  // instead of after each piece into what may still be an empty rectangle.
+  wxWindowUpdateLocker frozen(text);
   text->Clear();
   text->BeginTextColour(colour);
   for (int row = 0; row < size.y / cell; ++row) {

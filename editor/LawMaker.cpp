@@ -1,5 +1,6 @@
 #include "editor/LawMaker.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <string_view>
@@ -143,6 +144,24 @@ struct CanvasLayout {
   }
 };
 
+
+// A side pane is never given less room than its controls need: GTK cannot draw
+// a combo box shorter than it asks for, nor a tree or page whose scroll bars
+// have no length. Three rows are the least a tree or page is of use with.
+void KeepRows(wxWindow* control) { control->SetMinSize(wxSize(80, 3 * (control->GetCharHeight() + 8))); }
+
+// A pane squeezed below that keeps its controls at their least size and shows
+// what fits of them, instead of asking GTK to draw them into nothing.
+void LayOutAtLeastAtMinimum(wxWindow* panel) {
+  panel->Bind(wxEVT_SIZE, [panel](wxSizeEvent&) {
+    wxSizer* sizer = panel->GetSizer();
+    if (!sizer) return;
+    const wxSize room = panel->GetClientSize();
+    const wxSize least = sizer->GetMinSize();
+    sizer->SetDimension(wxPoint(0, 0), wxSize(std::max(room.x, least.x), std::max(room.y, least.y)));
+  });
+}
+
 }  // namespace
 
 std::string FlowRecordsFingerprint(const FlowSchema& flow) {
@@ -259,11 +278,15 @@ void LawMaker::CreateFlowNodesPane() {
   auto* sizer = new wxBoxSizer(wxVERTICAL);
   m_FlowNodesCombo = new wxComboBox(panel, kLawMakerCombo, wxString(), wxDefaultPosition, wxSize(370, 33), 0,
                                     nullptr, 0, wxDefaultValidator, "comboBox");
+  // Its width follows the pane; its height is what GTK asks for.
+  m_FlowNodesCombo->SetMinSize(wxSize(80, -1));
   sizer->Add(m_FlowNodesCombo, 0, wxEXPAND);
   m_NodePalette = new LawMakerTreeCtrl(panel, wxID_ANY, wxDefaultPosition, wxDefaultSize,
                                        wxTR_HAS_BUTTONS | wxTR_LINES_AT_ROOT);
+  KeepRows(m_NodePalette);
   sizer->Add(m_NodePalette, 1, wxEXPAND);
   panel->SetSizer(sizer);
+  LayOutAtLeastAtMinimum(panel);
   m_NodePalette->FillNodePalette("NULL");
   AddSidePane(panel, "mFlowNodes", "Flow Nodes", 1, true);
 }
@@ -273,8 +296,10 @@ void LawMaker::CreateProcessorPane() {
   auto* sizer = new wxBoxSizer(wxVERTICAL);
   m_FlowsTree = new LawMakerTreeCtrl(panel, wxID_ANY, wxDefaultPosition, wxDefaultSize,
                                      wxTR_HAS_BUTTONS | wxTR_LINES_AT_ROOT);
+  KeepRows(m_FlowsTree);
   sizer->Add(m_FlowsTree, 1, wxEXPAND);
   panel->SetSizer(sizer);
+  LayOutAtLeastAtMinimum(panel);
   m_FlowsTree->FillFlows("NULL");
   AddSidePane(panel, "mProcessor", "Processor", 2, false);
 }
@@ -284,6 +309,7 @@ void LawMaker::CreateProportions() {
   wxPropertyGrid::RegisterAdditionalEditors();
   m_Proportions = new wxPropertyGrid(this, kLawMakerProportions, wxDefaultPosition, wxSize(250, 250), 0,
                                      "wxPropertyGrid");
+  KeepRows(m_Proportions);
   AddSidePane(m_Proportions, "m_Proportions", "Proportions", 3, false);
 }
 
