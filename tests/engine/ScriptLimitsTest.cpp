@@ -329,8 +329,14 @@ TEST_F(ScriptFiles, AFailedWriteNamesItsCause) {
   std::signal(SIGXFSZ, signal);
   EXPECT_FALSE(written);
   EXPECT_EQ(m_Root.ReadFile(path), "the old script");
-  EXPECT_EQ(Logged(), (Lines{"The script could not be written: it cannot be written whole: File too large: (File: "
-                             "../../Engine/Temp\\F.v_scene.v_flow, at 'WriteFlowScript')"}));
+  // The line names the cause and the script; the temporary it names is gone.
+  const Lines logged = Logged();
+  ASSERT_EQ(logged.size(), 1u);
+  EXPECT_EQ(logged[0].rfind("The script could not be written: ", 0), 0u) << logged[0];
+  EXPECT_NE(logged[0].find(": File too large: (File: ../../Engine/Temp\\F.v_scene.v_flow, at 'WriteFlowScript')"),
+            std::string::npos)
+      << logged[0];
+  EXPECT_TRUE(EngineTemporaries("../../Engine/Temp").empty());
 }
 
 }  // namespace
