@@ -10,6 +10,7 @@
 #include "engine/Report.h"
 #include "engine/ResourceInfo.h"
 #include "engine/ResourceManager.h"
+#include "engine/scripts/XmlScript.h"
 
 StagedFiles::~StagedFiles() {
   for (const std::string& file : m_Files) {
@@ -54,5 +55,8 @@ bool GuardedOperation(const std::string& failure, const std::string& name, const
 }
 
 void RequireWritten(bool written, const std::string& what) {
-  if (!written) throw std::runtime_error(what + " could not be written");
+  if (written) return;
+  // The box the user sees names the cause too, not only the log line before.
+  const std::string& why = LastScriptWriteFailure();
+  throw std::runtime_error(what + " could not be written" + (why.empty() ? std::string() : ": " + why));
 }

@@ -42,5 +42,6 @@ ResourceInfo Descriptor(const std::string& fileName, const std::string& baseName
 bool GuardedOperation(const std::string& failure, const std::string& name, const std::string& where,
                       const std::function<bool()>& body);
 
-// A script writer's false (it has reported why) ends the operation.
+// A script writer's false (it has reported why) ends the operation, its cause
+// named.
 void RequireWritten(bool written, const std::string& what);

@@ -197,21 +197,29 @@ std::string ScriptText(const std::string& rootName, const std::function<void(Scr
   return script.Finish();
 }
 
+namespace {
+std::string g_LastScriptWriteFailure;
+}  // namespace
+
+const std::string& LastScriptWriteFailure() { return g_LastScriptWriteFailure; }
+
 bool WriteScriptFile(const std::string& rootName, const std::function<void(ScriptWriter&)>& fill,
                      const std::string& folder, const std::string& fileName, const std::string& where) {
+  std::string& failure = g_LastScriptWriteFailure;
+  failure.clear();
   if (!IsPlainName(fileName)) {
-    Report("The script was not written: its name is no plain file name: (Name: " + fileName + ", at '" + where + "')",
-           false);
+    failure = "its name is no plain file name";
+    Report("The script was not written: " + failure + ": (Name: " + fileName + ", at '" + where + "')", false);
     return false;
   }
   const std::string path = folder + "\\" + fileName;
   ScriptWriter script(rootName, kScriptSizeLimit);
   fill(script);
   if (!script.Fault().empty()) {
-    Report("The script was not written: " + script.Fault() + ": (File: " + path + ", at '" + where + "')", false);
+    failure = script.Fault();
+    Report("The script was not written: " + failure + ": (File: " + path + ", at '" + where + "')", false);
     return false;
   }
-  std::string failure;
   if (script.TooLarge()) {
     failure = "it would be larger than the script limit of " + std::to_string(kScriptSizeLimit) + " bytes";
   } else {

@@ -83,6 +83,10 @@ class ScriptWriter {
 bool WriteScriptFile(const std::string& rootName, const std::function<void(ScriptWriter&)>& fill,
                      const std::string& folder, const std::string& fileName, const std::string& where);
 
+// The cause the last WriteScriptFile call gave for writing nothing (as in its
+// report); empty after a call that wrote its file.
+const std::string& LastScriptWriteFailure();
+
 // The text WriteScriptFile would write for the same root and elements.
 std::string ScriptText(const std::string& rootName, const std::function<void(ScriptWriter&)>& fill);
 

@@ -387,6 +387,8 @@ struct ReadOnlyCase {
   std::function<bool(Hostile&)> write;  // true when it says it wrote
 };
 
+// The case by its name in test reports.
+void PrintTo(const ReadOnlyCase& value, std::ostream* out) { *out << value.name; }
 class ReadOnly : public Hostile, public testing::WithParamInterface<ReadOnlyCase> {};
 
 TEST_P(ReadOnly, IsRefusedWithItsNameAndKept) {
@@ -457,6 +459,8 @@ const SpecialCase kSpecialCases[] = {
      "is larger than 65536 bytes"},
 };
 
+// The case by its name in test reports.
+void PrintTo(const SpecialCase& value, std::ostream* out) { *out << value.name; }
 class SpecialInitiation : public testing::TestWithParam<SpecialCase> {};
 
 TEST_P(SpecialInitiation, LeavesTheDefaultsAndSaysWhyOnce) {

@@ -293,6 +293,8 @@ const Characters kCharacters[] = {
     {"Quotes", "\"it's\""},         {"Markup", "<a>&amp;]]>"},    {"Empty", ""},
 };
 
+// The case by its name in test reports.
+void PrintTo(const Characters& value, std::ostream* out) { *out << value.name; }
 class ValueCharacters : public testing::TestWithParam<Characters> {};
 
 TEST_P(ValueCharacters, ReadBackAsWrittenInEveryScriptKind) {

@@ -175,6 +175,8 @@ bool FakeMessageWindows(int, char**) {
   return true;
 }
 
+// The case by its name in test reports.
+void PrintTo(const RefusalCase& value, std::ostream* out) { *out << value.name; }
 class StartUpRefusal : public testing::TestWithParam<RefusalCase> {};
 
 TEST_P(StartUpRefusal, EndsEveryModeWithTheFolderAndTheReason) {

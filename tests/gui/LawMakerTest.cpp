@@ -1061,6 +1061,7 @@ struct LayoutSave {
   bool scene;  // Save Scene of a new scene's flow, else Save Project of the world flow
 };
 
+void PrintTo(const LayoutSave& value, std::ostream* out) { *out << value.name; }
 class SavesKeepTheCanvasLayout : public LawMakerTest, public testing::WithParamInterface<LayoutSave> {};
 
 TEST_P(SavesKeepTheCanvasLayout, ARealDragStandsInTheSavedFlow) {
@@ -1144,6 +1145,7 @@ void DoubleClickInWorldTree(Axon& axon, const std::string& text) {
   tree.ProcessWindowEvent(click);
 }
 
+void PrintTo(const FlowChange& value, std::ostream* out) { *out << value.name; }
 class NodePageFollowsTheShownFlow : public LawMakerTest, public testing::WithParamInterface<FlowChange> {};
 
 TEST_P(NodePageFollowsTheShownFlow, ThePageOfANodeNoLongerShownIsCleared) {
@@ -1202,7 +1204,9 @@ INSTANTIATE_TEST_SUITE_P(Roads, NodePageFollowsTheShownFlow,
 struct Unwritable {
   const char* name;
   const char* comment;
+  const char* cause;  // what the box must say of the value
 };
+void PrintTo(const Unwritable& value, std::ostream* out) { *out << value.name; }
 
 class SaveFlowFailure : public LawMakerTest, public testing::WithParamInterface<Unwritable> {};
 
@@ -1221,6 +1225,10 @@ TEST_P(SaveFlowFailure, IsShownInABoxLikeTheProjectsSave) {
                                             0),
             0u)
       << dialogs.m_Seen[0].message;
+  // The box names the value and what is wrong with it, not only that the
+  // script was not written.
+  EXPECT_NE(dialogs.m_Seen[0].message.find("'flow_node_comment'"), std::string::npos) << dialogs.m_Seen[0].message;
+  EXPECT_NE(dialogs.m_Seen[0].message.find(GetParam().cause), std::string::npos) << dialogs.m_Seen[0].message;
   EXPECT_TRUE(m_LawMaker->HasUnsavedFlowChanges());
   Logged([&] { Command(kAxonSaveProject); });
   ASSERT_EQ(dialogs.m_Seen.size(), 2u);
@@ -1228,8 +1236,8 @@ TEST_P(SaveFlowFailure, IsShownInABoxLikeTheProjectsSave) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Values, SaveFlowFailure,
-                         testing::Values(Unwritable{"ControlCharacter", "bell\a"},
-                                         Unwritable{"InvalidUtf8", "caf\xE9"}),
+                         testing::Values(Unwritable{"ControlCharacter", "bell\a", "holds a control character"},
+                                         Unwritable{"InvalidUtf8", "caf\xE9", "is not valid UTF-8"}),
                          [](const testing::TestParamInfo<Unwritable>& info) { return std::string(info.param.name); });
 
 // The unsaved-changes check compares fingerprints: a field of the script that

@@ -26,6 +26,7 @@ struct FullViewCase {
 const char* const kSidePanes[] = {"AnimationTechnology", "inst_law_maker", "SkriLink", "m_Proportions",
                                   "inst_WorldTree", "m_toolbar24_name.c_str()", "m_toolbar_name.c_str()"};
 
+void PrintTo(const FullViewCase& value, std::ostream* out) { *out << value.name; }
 class FullView : public EditorFixture, public testing::WithParamInterface<FullViewCase> {
  protected:
   void SetUp() override {

@@ -32,6 +32,7 @@ struct ColourCase {
 
 bool NearRed(unsigned p) { return (p >> 16 & 0xFF) > 200 && (p >> 8 & 0xFF) < 40 && (p & 0xFF) < 40; }
 
+void PrintTo(const ColourCase& value, std::ostream* out) { *out << value.name; }
 class GameBackground : public testing::TestWithParam<ColourCase> {
  protected:
   void SetUp() override {
