@@ -493,7 +493,8 @@ TEST(EditorViews, TheStatisticsLineFollowsTheRealPointerInAndOut) {
   const struct {
     const char* where;
     wxPoint point;  // in the render view
-  } visits[] = {{"middle", wxPoint(control->GetClientSize().x / 2, control->GetClientSize().y / 2)}, {"corner", wxPoint(12, 12)}};
+  } visits[] = {{"middle", wxPoint(control->GetClientSize().x / 2, control->GetClientSize().y / 2)},
+                {"corner", wxPoint(12, 12)}};
   int zoom = 60;
   for (const auto& visit : visits) {
     SCOPED_TRACE(visit.where);
