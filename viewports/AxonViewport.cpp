@@ -45,7 +45,7 @@ void* gdk_window_get_device_position(GdkWindow* window, void* device, int* x, in
 // is in the window's own coordinates. Finding the window under the pointer
 // instead asks about every window on the way, and a screen rectangle and a
 // pointer position are three questions.
-bool PointerOverWindow(const wxWindow* window) {
+bool PointerInside(const wxWindow* window) {
   if (!window->IsShownOnScreen()) return false;
   GdkWindow* own = window->GTKGetDrawingWindow();
   void* display = gdk_display_get_default();
@@ -56,6 +56,16 @@ bool PointerOverWindow(const wxWindow* window) {
   gdk_window_get_device_position(own, pointer, &x, &y, &mask);
   const wxSize size = window->GetSize();
   return x >= 0 && y >= 0 && x < size.x && y < size.y;
+}
+
+// A view of the editor is asked about only while the pointer may be over
+// it, so that with the pointer elsewhere the timer costs the X server nothing.
+bool PointerOverWindow(const wxWindow* window) {
+  const auto* view = dynamic_cast<const AxonViewport*>(window);
+  if (view && !view->m_PointerMayBeOver) return false;
+  const bool over = PointerInside(window);
+  if (view && !over) view->m_PointerMayBeOver = false;
+  return over;
 }
 
 }  // namespace
@@ -96,6 +106,21 @@ AxonViewport::AxonViewport(std::string name, wxWindow* parent, int, wxWindowID i
   CreateToolBar();
   m_Manager.Update();
   CreateRenderView();
+  WatchPointer(this);
+}
+
+void AxonViewport::WatchPointer(wxWindow* window) {
+  // OGRE draws into an X window of its own inside the render view, which wx
+  // knows nothing of: a leaving that wx reports may only mean that the
+  // pointer went into it. So entering and moving set the mark, and only the
+  // desktop's answer clears it.
+  auto mark = [this](wxMouseEvent& event) {
+    m_PointerMayBeOver = true;
+    event.Skip();
+  };
+  window->Bind(wxEVT_ENTER_WINDOW, mark);
+  window->Bind(wxEVT_MOTION, mark);
+  for (wxWindow* child : window->GetChildren()) WatchPointer(child);
 }
 
 AxonViewport::~AxonViewport() {

@@ -49,6 +49,11 @@ class AxonViewport : public wxWindow {
   wxOgreControl* m_OgreControl = nullptr;
   wxRichTextCtrl* m_TextView = nullptr;
   wxAuiManager m_Manager;
+  // Whether the pointer may be over the view: set when it enters or moves
+  // over the view or a window in it, cleared once the desktop answers that
+  // it is elsewhere. While it is clear the timer's poll asks the desktop
+  // nothing. It starts set: where the pointer is at the start is unknown.
+  mutable bool m_PointerMayBeOver = true;
 
   // The editor frame's full-viewport switch (Axon::SetFullViewport), which the
   // frame installs here: on with FULLSCREEN, off with Escape.
@@ -71,6 +76,7 @@ class AxonViewport : public wxWindow {
   void OnPaint(wxPaintEvent& event);
   void OnSize(wxSizeEvent& event);
   void ApplyZoom();
+  void WatchPointer(wxWindow* window);
 
   wxDECLARE_EVENT_TABLE();
 };

@@ -30,6 +30,7 @@
 #include "viewports/Grid.h"
 #include "wxOgre/control.h"
 #include <wx/textctrl.h>
+#include <wx/uiaction.h>
 #include "wxOgre/wxFourWaySplitter.h"
 
 using namespace Torvane_Labs;
@@ -462,6 +463,55 @@ TEST(EditorViews, DesktopInputFindsThePointerAndHeldKeys) {
   ASSERT_EQ(std::system("xdotool keyup q"), 0);
   PumpEvents(20);
   EXPECT_FALSE(desktop.keyDown('Q'));
+}
+
+// The pointer moved by the X server, as a user moves it: the view under it
+// keeps its statistics line up to date, and once the pointer has gone its line
+// stays as it was until the pointer comes back, OGRE's own window included.
+TEST(EditorViews, TheStatisticsLineFollowsTheRealPointerInAndOut) {
+  DialogScript noDialogs;
+  OgreStage& stage = SharedOgreStage();
+  ConfigurationManager& config = *stage.m_Engine->m_ConfigurationManager;
+  AxonViewport* view = stage.m_Viewports[2];
+  wxOgreControl* control = view->m_OgreControl;
+  const wxPoint outside(1200, 950);  // the frame stands at 0,0 and is 1000 by 800
+  ASSERT_FALSE(stage.m_Frame->GetScreenRect().Contains(outside));
+  wxUIActionSimulator input;
+  const auto moveTo = [&input](const wxPoint& screen) {
+    input.MouseMove(screen);
+    PumpEvents(80);
+  };
+  const auto zoomShown = [view] {
+    const std::string line = ToNarrow(view->m_StatisticsText->GetValue());
+    const std::size_t at = line.find(" ; Zoom:");
+    return at == std::string::npos ? std::string() : line.substr(at + 8);
+  };
+
+  moveTo(outside);
+  Tick(stage);
+  EXPECT_FALSE(view->m_PointerMayBeOver);
+  const struct {
+    const char* where;
+    wxPoint point;  // in the render view
+  } visits[] = {{"middle", wxPoint(control->GetClientSize().x / 2, control->GetClientSize().y / 2)},
+                {"corner", wxPoint(12, 12)}};
+  int zoom = 60;
+  for (const auto& visit : visits) {
+    SCOPED_TRACE(visit.where);
+    config.m_Zoom = zoom;
+    moveTo(control->ClientToScreen(visit.point));
+    Tick(stage);
+    EXPECT_EQ(zoomShown(), std::to_string(zoom));
+    moveTo(outside);
+    Tick(stage);
+    EXPECT_FALSE(view->m_PointerMayBeOver);
+    config.m_Zoom = zoom + 1;
+    Tick(stage);
+    EXPECT_EQ(zoomShown(), std::to_string(zoom)) << "a view the pointer has left keeps its line";
+    zoom += 10;
+  }
+  EXPECT_EQ(stage.m_Viewports[0]->m_StatisticsText->GetValue(), "");
+  config.m_Zoom = 100;
 }
 
 }  // namespace
