@@ -282,6 +282,17 @@ void AnimationTechnologyEditorForm::AddSidePane(wxWindow* window, const char* na
   m_Manager.AddPane(window, info);
 }
 
+void AnimationTechnologyEditorTreeCtrl::DoSetSize(int x, int y, int width, int height, int sizeFlags) {
+  // Stacked with the other side panes in a short docked frame the tree can be
+  // given less room than its scroll bars need, and GTK complains when it lays
+  // them out: they go away before the new size reaches GTK, and come back
+  // with the room (the wheel and the keys still scroll the tree meanwhile).
+  const wxSize least = LeastSideControlSize(this);
+  const bool room = (width < 0 || width >= least.x) && (height < 0 || height >= least.y);
+  ShowScrollbars(room ? wxSHOW_SB_DEFAULT : wxSHOW_SB_NEVER, room ? wxSHOW_SB_DEFAULT : wxSHOW_SB_NEVER);
+  wxTreeCtrl::DoSetSize(x, y, width, height, sizeFlags);
+}
+
 void AnimationTechnologyEditorForm::CreateTrackList() {
   m_TrackList = new AnimationTechnologyEditorTreeCtrl(this, wxID_ANY, wxPoint(0, 0), wxDefaultSize,
                                                       wxTR_HAS_BUTTONS | wxTR_LINES_AT_ROOT);

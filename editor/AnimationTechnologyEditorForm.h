@@ -30,6 +30,9 @@ class AnimationTechnologyEditorTreeCtrl : public wxTreeCtrl {
   wxTreeItemId m_RemoteItem, m_ProcessorRoot, m_TracksRoot;
   std::string m_SelectedName = "NULL";
 
+ protected:
+  void DoSetSize(int x, int y, int width, int height, int sizeFlags) override;
+
  private:
   void OnRightDown(wxMouseEvent&) {}
 

@@ -145,11 +145,6 @@ struct CanvasLayout {
 };
 
 
-// A side pane is never given less room than its controls need: GTK cannot draw
-// a combo box shorter than it asks for, nor a tree or page whose scroll bars
-// have no length. Three rows are the least a tree or page is of use with.
-void KeepRows(wxWindow* control) { control->SetMinSize(wxSize(80, 3 * (control->GetCharHeight() + 8))); }
-
 // A pane squeezed below that keeps its controls at their least size and shows
 // what fits of them, instead of asking GTK to draw them into nothing.
 void LayOutAtLeastAtMinimum(wxWindow* panel) {

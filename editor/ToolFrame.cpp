@@ -18,6 +18,10 @@ constexpr int kFirstToolLayer = 10;
 
 }  // namespace
 
+wxSize LeastSideControlSize(const wxWindow* control) { return wxSize(80, 3 * (control->GetCharHeight() + 8)); }
+
+void KeepRows(wxWindow* control) { control->SetMinSize(LeastSideControlSize(control)); }
+
 bool ToolFrameManager::GiveWayToCentre(const wxSize& room, int minCentre) {
   bool changed = false;
   for (bool across : {true, false}) {

@@ -42,6 +42,12 @@ class ToolFrameManager : public wxAuiManager {
   std::map<std::tuple<int, int, int>, Narrowed> m_Narrowed;
 };
 
+// A side pane's tree or page is never given less room than GTK needs to draw
+// it: a scroll bar with no length makes GTK complain. Three rows are the least
+// such a control is of use with.
+wxSize LeastSideControlSize(const wxWindow* control);
+void KeepRows(wxWindow* control);
+
 class ToolFrame : public wxPanel {
  public:
   ToolFrame(wxWindow* parent, wxWindowID id, const wxString& title, const wxPoint& pos, const wxSize& size,
