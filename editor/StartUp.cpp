@@ -44,8 +44,6 @@ bool StartUpSteps(EngineRoot& root, int argc, char** argv, const std::function<v
 
 }  // namespace
 
-bool StartMessageWindows(int argc, char** argv) { return TryStartToolkit(argc, argv); }
-
 void EditorStartUp(EngineRoot& root, int argc, char** argv) {
   StartToolkit(argc, argv);
   if (!wxTheApp) return;

@@ -5,7 +5,3 @@ class EngineRoot;
 // managers exist; each returns when the toolkit's event loop ends.
 void EditorStartUp(EngineRoot& root, int argc, char** argv);
 void GameStartUp(EngineRoot& root, int argc, char** argv);
-
-// Starts the toolkit for the box of a start-up failure (EngineRoot::
-// SetMessageWindows); false when it cannot start.
-bool StartMessageWindows(int argc, char** argv);

@@ -6,8 +6,8 @@
 
 #include "engine/WideText.h"
 
-// GTK's own, declared here so that the toolkit's headers are not needed.
-extern "C" void gtk_window_set_title(void* window, const char* title);
+// After the toolkit's headers, whose declarations of GTK's types it matches.
+#include <gtk/gtk.h>
 
 void WxUserPrompt::ShowMessage(const std::string& text, const std::string& caption) {
   ShowMessageBox(nullptr, text, caption);
@@ -27,7 +27,7 @@ void ShowMessageBox(wxWindow* parent, const std::string& text, const std::string
     wxWeakRef<wxMessageDialog> shown(&box);
     const wxString title = ToWide(caption);
     wxTheApp->CallAfter([shown, title] {
-      if (shown && shown->GetHandle()) gtk_window_set_title(shown->GetHandle(), title.utf8_str());
+      if (shown && shown->GetHandle()) gtk_window_set_title(GTK_WINDOW(shown->GetHandle()), title.utf8_str());
     });
   }
   box.ShowModal();

@@ -824,19 +824,23 @@ bool ReadWithin(wxInputStream& stream, wxFileOffset stated, std::size_t limit, s
   // Gathered in pieces and joined once: a text grown by appending would be
   // copied again at every growth, which for an entry that turns out too
   // large is all wasted.
+  // The first piece holds a truthful entry whole and one byte more, which
+  // tells it ended: most entries are small scripts, read by the hundred in a
+  // rescan.
   constexpr std::size_t kPiece = 1 << 20;
+  std::size_t piece = stated != wxInvalidOffset ? std::min(static_cast<std::size_t>(stated) + 1, kPiece) : kPiece;
   std::vector<std::string> pieces;
   std::size_t total = 0;
-  for (;;) {
-    pieces.emplace_back(kPiece, '\0');
+  for (;; piece = kPiece) {
+    pieces.emplace_back(piece, '\0');
     std::size_t filled = 0;
-    while (filled < kPiece && stream.Read(&pieces.back()[filled], kPiece - filled).LastRead() > 0) {
+    while (filled < piece && stream.Read(&pieces.back()[filled], piece - filled).LastRead() > 0) {
       filled += stream.LastRead();
     }
     pieces.back().resize(filled);
     total += filled;
     if (total > limit) return false;
-    if (filled < kPiece) break;
+    if (filled < piece) break;
   }
   text.reserve(text.size() + total);
   for (const std::string& piece : pieces) text += piece;

@@ -25,6 +25,9 @@
 #include "wxOgre/control.h"
 #include "wxOgre/wxFourWaySplitter.h"
 
+// After the toolkit's headers, whose declarations of GDK's types it matches.
+#include <gdk/gdk.h>
+
 namespace Torvane_Labs {
 
 namespace {
@@ -33,14 +36,6 @@ enum ToolId { kTool3D = 0, kToolXY = 1, kToolXZ = 2, kToolZY = 3, kToolMax = 4, 
 
 ConfigurationManager& Config() { return *g_EngineRoot->m_ConfigurationManager; }
 
-// GDK's own, declared here so that the toolkit's headers are not needed.
-extern "C" {
-void* gdk_display_get_default();
-void* gdk_display_get_default_seat(void* display);
-void* gdk_seat_get_pointer(void* seat);
-void* gdk_window_get_device_position(GdkWindow* window, void* device, int* x, int* y, int* mask);
-}
-
 // Asked on every timer tick, so it asks the X server once: where the pointer
 // is in the window's own coordinates. Finding the window under the pointer
 // instead asks about every window on the way, and a screen rectangle and a
@@ -48,12 +43,12 @@ void* gdk_window_get_device_position(GdkWindow* window, void* device, int* x, in
 bool PointerInside(const wxWindow* window) {
   if (!window->IsShownOnScreen()) return false;
   GdkWindow* own = window->GTKGetDrawingWindow();
-  void* display = gdk_display_get_default();
-  void* seat = display ? gdk_display_get_default_seat(display) : nullptr;
-  void* pointer = seat ? gdk_seat_get_pointer(seat) : nullptr;
+  GdkDisplay* display = gdk_display_get_default();
+  GdkSeat* seat = display ? gdk_display_get_default_seat(display) : nullptr;
+  GdkDevice* pointer = seat ? gdk_seat_get_pointer(seat) : nullptr;
   if (!own || !pointer) return false;
-  int x = -1, y = -1, mask = 0;
-  gdk_window_get_device_position(own, pointer, &x, &y, &mask);
+  int x = -1, y = -1;
+  gdk_window_get_device_position(own, pointer, &x, &y, nullptr);
   const wxSize size = window->GetSize();
   return x >= 0 && y >= 0 && x < size.x && y < size.y;
 }

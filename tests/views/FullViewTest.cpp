@@ -12,7 +12,7 @@
 #include "tests/views/ViewTestSupport.h"
 #include "viewports/AxonViewport.h"
 
-extern "C" int gtk_window_get_decorated(void* window);
+#include <gtk/gtk.h>
 
 using namespace Torvane_Labs;
 
@@ -51,7 +51,7 @@ class FullView : public EditorFixture, public testing::WithParamInterface<FullVi
   void ExpectFull() {
     for (const char* name : kSidePanes) EXPECT_FALSE(m_Axon->m_Manager.GetPane(name).IsShown()) << name;
     EXPECT_FALSE(Perspective()->m_Manager.GetPane("tb1").IsShown());
-    EXPECT_FALSE(gtk_window_get_decorated(m_Axon->GetHandle()));
+    EXPECT_FALSE(gtk_window_get_decorated(GTK_WINDOW(m_Axon->GetHandle())));
   }
 
   // The bars and the border are back.
@@ -61,7 +61,7 @@ class FullView : public EditorFixture, public testing::WithParamInterface<FullVi
     }
     EXPECT_TRUE(Perspective()->m_Manager.GetPane("tb1").IsShown());
     EXPECT_TRUE(m_Axon->HasFlag(wxCAPTION));
-    EXPECT_TRUE(gtk_window_get_decorated(m_Axon->GetHandle()));
+    EXPECT_TRUE(gtk_window_get_decorated(GTK_WINDOW(m_Axon->GetHandle())));
   }
 };
 
