@@ -12,6 +12,38 @@
 #include "engine/Platform.h"
 #include "engine/UserPrompt.h"
 
+namespace Torvane_Labs {
+
+namespace {
+// How long timer ticks alone may go without the windows' idle pass: short
+// enough that work a tick leaves for the pass (a window shown, an object
+// deleted) is not seen to wait.
+constexpr std::chrono::milliseconds kIdlePassAfterTicks(20);
+}  // namespace
+
+int _wxApp::FilterEvent(wxEvent& event) {
+  const wxEventType type = event.GetEventType();
+  if (!m_InIdlePass && type != wxEVT_TIMER && type != wxEVT_IDLE) m_OtherThanTimer = true;
+  return Event_Skip;
+}
+
+bool _wxApp::ProcessIdle() {
+  const auto now = std::chrono::steady_clock::now();
+  if (!m_OtherThanTimer && now - m_LastIdlePass < kIdlePassAfterTicks) return false;
+  m_OtherThanTimer = false;
+  m_LastIdlePass = now;
+  // What the pass itself sends (the docking manager's questions, a layout)
+  // is no reason for another.
+  struct InPass {
+    bool& flag;
+    explicit InPass(bool& f) : flag(f) { flag = true; }
+    ~InPass() { flag = false; }
+  } inPass(m_InIdlePass);
+  return wxApp::ProcessIdle();
+}
+
+}  // namespace Torvane_Labs
+
 const char* const kCanvasFontFile = "/usr/share/wine/fonts/tahoma.ttf";
 
 bool RegisterCanvasFont(const char* file) {

@@ -1,4 +1,5 @@
 #pragma once
+#include <chrono>
 #include <wx/app.h>
 
 namespace Torvane_Labs {
@@ -8,6 +9,18 @@ namespace Torvane_Labs {
 class _wxApp : public wxApp {
  public:
   bool OnInit() override { return true; }
+
+  // The frames' timers wake the event loop a thousand times a second, and the
+  // toolkit follows every wake with an idle pass over every window. A wake that
+  // brought nothing but timer ticks gets that pass only now and then; any
+  // other event gets it at once, as the toolkit would.
+  int FilterEvent(wxEvent& event) override;
+  bool ProcessIdle() override;
+
+ private:
+  bool m_OtherThanTimer = true;
+  bool m_InIdlePass = false;
+  std::chrono::steady_clock::time_point m_LastIdlePass;
 };
 
 }  // namespace Torvane_Labs

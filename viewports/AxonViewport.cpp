@@ -9,8 +9,12 @@
 #include <wx/app.h>
 #include <wx/aui/auibar.h>
 #include <wx/dcclient.h>
+#include <wx/eventfilter.h>
 #include <wx/textctrl.h>
 #include <wx/utils.h>
+
+#include <iterator>
+#include <set>
 
 #include "engine/ConfigurationManager.h"
 #include "engine/EngineClock.h"
@@ -53,14 +57,73 @@ bool PointerInside(const wxWindow* window) {
   return x >= 0 && y >= 0 && x < size.x && y < size.y;
 }
 
+// How long a desktop's answer about a resting pointer, or about a held key,
+// is taken as still true. Leaving a view or releasing a key shows in the
+// toolkit's events at once; this only bounds what a missed event (a menu's
+// grab, a native dialog in front) can leave behind.
+constexpr std::chrono::milliseconds kDesktopAnswerKept(100);
+
 // A view of the editor is asked about only while the pointer may be over
-// it, so that with the pointer elsewhere the timer costs the X server nothing.
+// it, so that with the pointer elsewhere the timer costs the X server nothing,
+// and with the pointer resting over it ten questions a second.
 bool PointerOverWindow(const wxWindow* window) {
   const auto* view = dynamic_cast<const AxonViewport*>(window);
-  if (view && !view->m_PointerMayBeOver) return false;
+  if (!view) return PointerInside(window);
+  if (!view->m_PointerMayBeOver) return false;
+  const auto now = std::chrono::steady_clock::now();
+  if (view->m_PointerSeenOver && now - view->m_PointerSeenAt < kDesktopAnswerKept) return true;
   const bool over = PointerInside(window);
-  if (view && !over) view->m_PointerMayBeOver = false;
+  view->m_PointerSeenOver = over;
+  view->m_PointerSeenAt = now;
+  if (!over) view->m_PointerMayBeOver = false;
   return over;
+}
+
+// The keys held, from the toolkit's key events that every window of the
+// program sends: asking the X server for the keyboard on every timer tick
+// costs it a round trip per key. A key up that the program never saw (released
+// in a native dialog or while another program had the focus) is caught by
+// asking the desktop about the keys still marked, now and then.
+class HeldKeys : public wxEventFilter {
+ public:
+  HeldKeys() { wxEvtHandler::AddFilter(this); }
+  ~HeldKeys() override { wxEvtHandler::RemoveFilter(this); }
+  HeldKeys(const HeldKeys&) = delete;
+  HeldKeys& operator=(const HeldKeys&) = delete;
+
+  int FilterEvent(wxEvent& event) override {
+    const wxEventType type = event.GetEventType();
+    if (type == wxEVT_KEY_DOWN) {
+      m_Down.insert(static_cast<wxKeyEvent&>(event).GetKeyCode());
+      m_CheckedAt = std::chrono::steady_clock::now();  // the event is the desktop's own answer
+    } else if (type == wxEVT_KEY_UP) {
+      m_Down.erase(static_cast<wxKeyEvent&>(event).GetKeyCode());
+    } else if (type == wxEVT_ACTIVATE_APP && !static_cast<wxActivateEvent&>(event).GetActive()) {
+      m_Down.clear();
+    }
+    return Event_Skip;
+  }
+
+  bool IsDown(int keyCode) {
+    if (m_Down.empty()) return false;
+    const auto now = std::chrono::steady_clock::now();
+    if (now - m_CheckedAt >= kDesktopAnswerKept) {
+      m_CheckedAt = now;
+      for (auto key = m_Down.begin(); key != m_Down.end();) {
+        key = wxGetKeyState(static_cast<wxKeyCode>(*key)) ? std::next(key) : m_Down.erase(key);
+      }
+    }
+    return m_Down.count(keyCode) > 0;
+  }
+
+ private:
+  std::set<int> m_Down;
+  std::chrono::steady_clock::time_point m_CheckedAt;
+};
+
+HeldKeys& TheHeldKeys() {
+  static HeldKeys keys;
+  return keys;
 }
 
 }  // namespace
@@ -71,7 +134,8 @@ AxonViewport::PollInput AxonViewport::DesktopInput() {
   PollInput input;
   // The keys by their own codes: only Windows turns Q, E, W and S into the
   // control codes 17, 5, 23 and 19.
-  input.keyDown = [](int keyCode) { return wxGetKeyState(static_cast<wxKeyCode>(keyCode)); };
+  TheHeldKeys();  // from now on, every key event counts
+  input.keyDown = [](int keyCode) { return TheHeldKeys().IsDown(keyCode); };
   input.applicationActive = [] { return wxTheApp && wxTheApp->IsActive(); };
   input.pointerOver = &PointerOverWindow;
   return input;
@@ -107,14 +171,16 @@ AxonViewport::AxonViewport(std::string name, wxWindow* parent, int, wxWindowID i
 void AxonViewport::WatchPointer(wxWindow* window) {
   // OGRE draws into an X window of its own inside the render view, which wx
   // knows nothing of: a leaving that wx reports may only mean that the
-  // pointer went into it. So entering and moving set the mark, and only the
-  // desktop's answer clears it.
+  // pointer went into it. So entering, moving and leaving set the mark and
+  // have the next poll ask the desktop, and only its answer clears the mark.
   auto mark = [this](wxMouseEvent& event) {
     m_PointerMayBeOver = true;
+    m_PointerSeenOver = false;
     event.Skip();
   };
   window->Bind(wxEVT_ENTER_WINDOW, mark);
   window->Bind(wxEVT_MOTION, mark);
+  window->Bind(wxEVT_LEAVE_WINDOW, mark);
   for (wxWindow* child : window->GetChildren()) WatchPointer(child);
 }
 

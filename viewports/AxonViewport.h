@@ -2,6 +2,7 @@
 // One of the editor's four views ("Top", "Side", "Perspective", "Face"): a tool
 // bar with the projection, maximise and full-screen tools and the statistics
 // line, above the render view that the renderer name chooses.
+#include <chrono>
 #include <functional>
 #include <string>
 #include <wx/aui/framemanager.h>
@@ -54,6 +55,11 @@ class AxonViewport : public wxWindow {
   // it is elsewhere. While it is clear the timer's poll asks the desktop
   // nothing. It starts set: where the pointer is at the start is unknown.
   mutable bool m_PointerMayBeOver = true;
+  // The desktop's last answer that the pointer is over the view, and when it
+  // came. A pointer event on the view or in it drops the answer, so that the
+  // next poll asks again; a resting pointer is asked about only now and then.
+  mutable bool m_PointerSeenOver = false;
+  mutable std::chrono::steady_clock::time_point m_PointerSeenAt;
 
   // The editor frame's full-viewport switch (Axon::SetFullViewport), which the
   // frame installs here: on with FULLSCREEN, off with Escape.

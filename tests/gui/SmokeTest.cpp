@@ -2,7 +2,10 @@
 
 #include <filesystem>
 #include <functional>
+#include <wx/evtloop.h>
+#include <wx/frame.h>
 #include <wx/msgdlg.h>
+#include <wx/timer.h>
 
 #include "editor/Axon.h"
 #include "editor/Game.h"
@@ -129,4 +132,31 @@ TEST(Toolkit, AnExitWhoseSettingsCannotBeSavedLogsNoSuccessLine) {
     engine->m_Game = nullptr;
     PumpEvents();
   }
+}
+
+// The frames' 1 ms timers wake the loop a thousand times a second. Those
+// wakes alone bring the windows' idle work only now and then, but they do
+// bring it: a window waiting for it is never left waiting for a user's event.
+TEST(Toolkit, TimerTicksAloneBringTheIdleWorkNowAndThen) {
+  wxFrame frame(nullptr, wxID_ANY, "idle");
+  frame.SetExtraStyle(wxWS_EX_PROCESS_IDLE);
+  int passes = 0, ticks = 0;
+  frame.Bind(wxEVT_IDLE, [&passes](wxIdleEvent&) { ++passes; });
+  wxTimer tick(&frame), end(&frame);
+  frame.Bind(wxEVT_TIMER, [&](wxTimerEvent& event) {
+    if (&event.GetTimer() == &end) {
+      wxEventLoopBase::GetActive()->Exit();
+    } else {
+      ++ticks;
+    }
+  });
+  PumpEvents(50);  // whatever is left of earlier tests
+  wxGUIEventLoop loop;
+  tick.Start(1);
+  end.StartOnce(400);
+  loop.Run();
+  tick.Stop();
+  ASSERT_GT(ticks, 40) << "the timer hardly ran";
+  EXPECT_GE(passes, 3) << ticks << " ticks";
+  EXPECT_LT(passes, ticks / 2) << "every tick brought a pass over every window";
 }

@@ -465,6 +465,29 @@ TEST(EditorViews, DesktopInputFindsThePointerAndHeldKeys) {
   EXPECT_FALSE(desktop.keyDown('Q'));
 }
 
+// A key down whose key up the program never sees (released in a native dialog,
+// or while another program had the focus) must not leave the camera moving.
+TEST(EditorViews, AHeldKeyWhoseReleaseWasMissedIsLetGo) {
+  DialogScript noDialogs;
+  OgreStage& stage = SharedOgreStage();
+  const AxonViewport::PollInput desktop = AxonViewport::DesktopInput();
+  const auto pressWithoutRelease = [&stage](int key) {
+    wxKeyEvent down(wxEVT_KEY_DOWN);
+    down.m_keyCode = key;
+    down.SetEventObject(stage.m_Frame);
+    stage.m_Frame->ProcessWindowEvent(down);
+  };
+  pressWithoutRelease('W');
+  EXPECT_TRUE(desktop.keyDown('W'));
+  PumpEvents(150);
+  EXPECT_FALSE(desktop.keyDown('W')) << "the X server holds no key";
+
+  pressWithoutRelease('S');
+  wxActivateEvent away(wxEVT_ACTIVATE_APP, false);
+  wxTheApp->ProcessEvent(away);
+  EXPECT_FALSE(desktop.keyDown('S')) << "leaving the program lets every key go";
+}
+
 // The pointer moved by the X server, as a user moves it: the view under it
 // keeps its statistics line up to date, and once the pointer has gone its line
 // stays as it was until the pointer comes back, OGRE's own window included.
