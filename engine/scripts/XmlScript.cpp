@@ -264,7 +264,10 @@ bool HasNullReference(const std::string& text) {
 
 // Reads a script into a document tree, parsed in place, then walks it once
 // without recursion: the limits are checked and every element's name and own
-// text noted before any reader sees one.
+// text noted before any reader sees one. Each node of the tree is reached
+// through the library's accessors, none of which is inlined: the walk asks
+// each node only for its type (which is also how it tells the end of a list)
+// and, where it needs them, its name or text.
 class ScriptParser {
  public:
   explicit ScriptParser(ScriptElements& elements) : m_Elements(elements) {}
@@ -277,6 +280,9 @@ class ScriptParser {
       return "it is larger than the script limit of " + std::to_string(kScriptSizeLimit) + " bytes";
     }
     if (HasNullReference(text)) return "a value holds a control character that a script cannot carry";
+    // An attribute needs an "=": the engine's scripts have none, and then
+    // no element needs to be asked for them.
+    m_MayHaveAttributes = text.find('=') != std::string::npos;
     // Comments and processing instructions are passed over; the document
     // type is kept to be looked at; white space is a value only where it is
     // all of an element's text (the indentation between elements is not).
@@ -289,13 +295,17 @@ class ScriptParser {
   }
 
  private:
-  static bool IsText(pugi::xml_node node) {
-    return node.type() == pugi::node_pcdata || node.type() == pugi::node_cdata;
-  }
+  static bool IsText(pugi::xml_node_type type) { return type == pugi::node_pcdata || type == pugi::node_cdata; }
 
-  static pugi::xml_node NextElement(pugi::xml_node node) {
-    while (node && node.type() != pugi::node_element) node = node.next_sibling();
-    return node;
+  // Moves `node` on to the first element among it and its next siblings;
+  // false when there is none.
+  static bool ToElement(pugi::xml_node& node) {
+    for (;;) {
+      const pugi::xml_node_type type = node.type();
+      if (type == pugi::node_element) return true;
+      if (type == pugi::node_null) return false;
+      node = node.next_sibling();
+    }
   }
 
   std::string Walk() {
@@ -310,60 +320,75 @@ class ScriptParser {
     // About one element in every 32 bytes of the engine's scripts.
     m_Elements.m_Entries.reserve(m_Elements.m_Text.size() / 32 + 16);
     int depth = 1;
-    for (pugi::xml_node node = NextElement(m_Elements.m_Document->first_child()); node;) {
+    pugi::xml_node node = m_Elements.m_Document->first_child();
+    ToElement(node);
+    for (;;) {
       if (depth > kScriptDepthLimit) {
         return "it is nested deeper than " + std::to_string(kScriptDepthLimit) + " elements";
       }
-      const std::string failure = Note(node);
+      pugi::xml_node child;
+      std::string failure = Note(node, child);
       if (!failure.empty()) return failure;
-      if (const pugi::xml_node child = NextElement(node.first_child())) {
+      if (child.type() == pugi::node_element) {
         node = child;
         ++depth;
         continue;
       }
-      for (; depth > 0; --depth, node = node.parent()) {
-        if (const pugi::xml_node next = NextElement(node.next_sibling())) {
+      for (;;) {
+        pugi::xml_node next = node.next_sibling();
+        if (ToElement(next)) {
           node = next;
           break;
         }
+        if (--depth == 0) return std::string();
+        node = node.parent();
       }
-      if (depth == 0) break;
     }
-    return std::string();
   }
 
   // Notes the element's name and own text, or says why it cannot be a part
-  // of a script.
-  std::string Note(pugi::xml_node element) {
-    for (pugi::xml_attribute attribute = element.first_attribute(); attribute; attribute = attribute.next_attribute()) {
-      if (std::strlen(attribute.value()) > kScriptValueLimit) return LongerThanTheLimit();
-    }
-    std::string_view value;
-    pugi::xml_node text = element.first_child();
-    while (text && !IsText(text)) text = text.next_sibling();
-    if (text) {
-      value = text.value();
-      pugi::xml_node more = text.next_sibling();
-      while (more && !IsText(more)) more = more.next_sibling();
-      if (more) {  // text around nested elements, or CDATA beside plain text
-        std::string& joined = m_Elements.m_Joined.emplace_back(value);
-        for (; more; more = more.next_sibling()) {
-          if (!IsText(more)) continue;
-          joined += more.value();
-          if (joined.size() > kScriptValueLimit) return LongerThanTheLimit();
-        }
-        value = joined;
+  // of a script. `firstElement` becomes the element's first child element,
+  // or stays empty.
+  std::string Note(pugi::xml_node element, pugi::xml_node& firstElement) {
+    if (m_MayHaveAttributes) {
+      for (pugi::xml_attribute attribute = element.first_attribute(); attribute;
+           attribute = attribute.next_attribute()) {
+        if (std::strlen(attribute.value()) > kScriptValueLimit) return LongerThanTheLimit();
       }
     }
+    // One pass over the children: their texts make the value (text around
+    // nested elements, or CDATA beside plain text, is joined).
+    std::string_view value;
+    bool hasText = false, hasElement = false;
+    std::string* joined = nullptr;
+    pugi::xml_node child = element.first_child();
+    for (pugi::xml_node_type type; (type = child.type()) != pugi::node_null; child = child.next_sibling()) {
+      if (type == pugi::node_element) {
+        if (!hasElement) firstElement = child;
+        hasElement = true;
+      } else if (IsText(type)) {
+        const char* piece = child.value();
+        if (!hasText) {
+          value = piece;
+          hasText = true;
+          continue;
+        }
+        if (!joined) joined = &m_Elements.m_Joined.emplace_back(value);
+        *joined += piece;
+        if (joined->size() > kScriptValueLimit) return LongerThanTheLimit();
+      }
+    }
+    if (joined) value = *joined;
     if (value.size() > kScriptValueLimit) return LongerThanTheLimit();
     const std::string_view name = element.name();
-    const std::string fault = ScriptTextFault(value);
+    std::string fault = ScriptTextFault(value);
     if (!fault.empty()) return "the value of '" + std::string(name) + "' " + fault;
     m_Elements.m_Entries.push_back({name, value});
     return std::string();
   }
 
   ScriptElements& m_Elements;
+  bool m_MayHaveAttributes = true;
 };
 
 std::unique_ptr<ScriptElements> ParseScript(std::string text, const std::string& what, const std::string& where) {
