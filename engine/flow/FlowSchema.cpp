@@ -5,6 +5,8 @@
 
 FlowConnector::FlowConnector() : m_UID(NewUidText()) {}
 
+FlowConnector::FlowConnector(std::string uid) : m_UID(std::move(uid)) {}
+
 FlowNode::FlowNode() = default;
 
 FlowNode::FlowNode(int currentId, int, int, unsigned short nodeClass, std::string type, int x, int y)

@@ -18,6 +18,8 @@ class FlowNode;
 class FlowConnector {
  public:
   FlowConnector();
+  // The reading constructor: the UID is the script's, and no new one is made.
+  explicit FlowConnector(std::string uid);
 
   std::string m_UID;
   std::uint16_t m_OutPortId = 0;

@@ -1,6 +1,7 @@
 #include "engine/flow/FlowScript.h"
 
 #include <functional>
+#include <iterator>
 #include <string_view>
 #include <unordered_map>
 
@@ -21,37 +22,61 @@ bool IsPlainFlowFileName(const FlowSchema& flow) {
   return IsPlainName(flow.m_BaseName) && IsPlainName(flow.m_Extension);
 }
 
-// Every key of the three groups, so that reading looks each element name up
-// once.
+// Every key of the three groups, in the order the writer writes them.
 enum class Key {
   BaseName, Extension, SchemaUid, ViewX, ViewY, Zoom, CurrentId, EnableFlow, FlowComment,
-  NodeGroup, NodeEnd, NodeUid, NodeClass, NodeType, NodeX, NodeY,
+  NodeGroup, NodeUid, NodeClass, NodeType, NodeX, NodeY,
   Float1, Float2, Float3, Float4, Float5, Float6, Bool1, Bool2, Bool3, Str1, Str2, Str3,
-  NodeEnabled, NodeComment, NodeFlag,
-  ConnectorGroup, ConnectorEnd, ConnectorUid, OutNode, OutPort, InNode, InPort,
+  NodeEnabled, NodeComment, NodeFlag, NodeEnd,
+  ConnectorGroup, ConnectorUid, OutNode, OutPort, InNode, InPort, ConnectorEnd,
+  None,  // no key of the flow script
 };
 
-const std::unordered_map<std::string_view, Key>& Keys() {
-  static const std::unordered_map<std::string_view, Key> keys = {
-      {"file_base_name", Key::BaseName}, {"file_extension", Key::Extension},
-      {"flow_schema_UID", Key::SchemaUid}, {"schema_pos_x", Key::ViewX}, {"schema_pos_y", Key::ViewY},
-      {"schema_pos_z", Key::Zoom}, {"current_id", Key::CurrentId}, {"enable_flow", Key::EnableFlow},
-      {"flow_comment", Key::FlowComment},
-      {"FlowXMLScript-Node", Key::NodeGroup}, {"FlowXMLScript-Node-END", Key::NodeEnd},
-      {"FlowNode_UID", Key::NodeUid}, {"flow_node_class", Key::NodeClass}, {"flow_node_type", Key::NodeType},
-      {"flow_node_pos_x", Key::NodeX}, {"flow_node_pos_y", Key::NodeY},
-      {"float_value_1", Key::Float1}, {"float_value_2", Key::Float2}, {"float_value_3", Key::Float3},
-      {"float_value_4", Key::Float4}, {"float_value_5", Key::Float5}, {"float_value_6", Key::Float6},
-      {"bool_value_1", Key::Bool1}, {"bool_value_2", Key::Bool2}, {"bool_value_3", Key::Bool3},
-      {"str_value_1", Key::Str1}, {"str_value_2", Key::Str2}, {"str_value_3", Key::Str3},
-      {"enable_flow_node", Key::NodeEnabled}, {"flow_node_comment", Key::NodeComment},
-      {"flow_node_flag", Key::NodeFlag},
-      {"FlowXMLScript-Connector", Key::ConnectorGroup}, {"FlowXMLScript-Connector-END", Key::ConnectorEnd},
-      {"FlowConnector_UID", Key::ConnectorUid}, {"out_port_FlowNode_UID", Key::OutNode},
-      {"out_port_id", Key::OutPort}, {"in_port_FlowNode_UID", Key::InNode}, {"in_port_id", Key::InPort},
-  };
-  return keys;
-}
+constexpr std::string_view kKeyNames[] = {
+    "file_base_name", "file_extension", "flow_schema_UID", "schema_pos_x", "schema_pos_y", "schema_pos_z",
+    "current_id", "enable_flow", "flow_comment",
+    "FlowXMLScript-Node", "FlowNode_UID", "flow_node_class", "flow_node_type", "flow_node_pos_x", "flow_node_pos_y",
+    "float_value_1", "float_value_2", "float_value_3", "float_value_4", "float_value_5", "float_value_6",
+    "bool_value_1", "bool_value_2", "bool_value_3", "str_value_1", "str_value_2", "str_value_3",
+    "enable_flow_node", "flow_node_comment", "flow_node_flag", "FlowXMLScript-Node-END",
+    "FlowXMLScript-Connector", "FlowConnector_UID", "out_port_FlowNode_UID", "out_port_id",
+    "in_port_FlowNode_UID", "in_port_id", "FlowXMLScript-Connector-END",
+};
+static_assert(std::size(kKeyNames) == static_cast<std::size_t>(Key::None));
+
+// The key of an element name. A script as the engine writes it has its keys
+// in the order above, a group following a group of its kind: the key after
+// the one before is tried first, and only a name that is not that key is
+// looked up.
+class KeyFinder {
+ public:
+  Key Find(std::string_view name) {
+    if (name == kKeyNames[static_cast<int>(m_Next)]) return Found(m_Next);
+    const auto key = Keys().find(name);
+    return key == Keys().end() ? Key::None : Found(key->second);
+  }
+
+ private:
+  static const std::unordered_map<std::string_view, Key>& Keys() {
+    static const std::unordered_map<std::string_view, Key> keys = [] {
+      std::unordered_map<std::string_view, Key> all;
+      for (std::size_t i = 0; i < std::size(kKeyNames); ++i) all.emplace(kKeyNames[i], static_cast<Key>(i));
+      return all;
+    }();
+    return keys;
+  }
+
+  Key Found(Key key) {
+    switch (key) {
+      case Key::NodeEnd: m_Next = Key::NodeGroup; break;
+      case Key::ConnectorEnd: m_Next = Key::ConnectorGroup; break;
+      default: m_Next = static_cast<Key>(static_cast<int>(key) + 1); break;
+    }
+    return key;
+  }
+
+  Key m_Next = Key::BaseName;
+};
 
 std::uint16_t TextToShort(std::string_view text) { return static_cast<std::uint16_t>(TextToInt(text)); }
 
@@ -61,9 +86,10 @@ std::uint16_t TextToShort(std::string_view text) { return static_cast<std::uint1
 class FlowScriptReader {
  public:
   FlowSchema* Read(const ScriptElements& elements) {
-    VisitElements(elements, [this](std::string_view name, std::string_view value) {
-      const auto key = Keys().find(name);
-      if (key != Keys().end()) Apply(key->second, value);
+    KeyFinder keys;
+    VisitElements(elements, [&](std::string_view name, std::string_view value) {
+      const Key key = keys.Find(name);
+      if (key != Key::None) Apply(key, value);
     });
     return m_Flow;
   }
@@ -157,8 +183,7 @@ class FlowScriptReader {
       return;
     }
     if (key == Key::ConnectorUid) {
-      m_Connector = new FlowConnector();
-      m_Connector->m_UID = value;
+      m_Connector = new FlowConnector(std::string(value));
       return;
     }
     if (!m_Connector) return;

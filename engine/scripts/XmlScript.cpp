@@ -7,7 +7,9 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <iterator>
 #include <system_error>
+#include <utility>
 
 #include "engine/FileUtility.h"
 #include "engine/Report.h"
@@ -262,12 +264,16 @@ bool HasNullReference(const std::string& text) {
 
 }  // namespace
 
-// Reads a script into a document tree, parsed in place, then walks it once
-// without recursion: the limits are checked and every element's name and own
-// text noted before any reader sees one.
+// Reads a script in the writers' own layout straight from its text, any
+// other into a document tree, parsed in place, then walked once without
+// recursion: either way the limits are checked and every element's name and
+// own text noted before any reader sees one. Each node of the tree is reached
+// through the library's accessors, none of which is inlined: the walk asks
+// each node only for its type (which is also how it tells the end of a list)
+// and, where it needs them, its name or text.
 class ScriptParser {
  public:
-  explicit ScriptParser(ScriptElements& elements) : m_Elements(elements) {}
+  ScriptParser(ScriptElements& elements, bool shortcut) : m_Elements(elements), m_Shortcut(shortcut) {}
 
   // Empty when the text was read, else why not.
   std::string Parse(std::string script) {
@@ -277,6 +283,10 @@ class ScriptParser {
       return "it is larger than the script limit of " + std::to_string(kScriptSizeLimit) + " bytes";
     }
     if (HasNullReference(text)) return "a value holds a control character that a script cannot carry";
+    if (m_Shortcut && ReadPlain()) return std::string();
+    // An attribute needs an "=": the engine's scripts have none, and then
+    // no element needs to be asked for them.
+    m_MayHaveAttributes = text.find('=') != std::string::npos;
     // Comments and processing instructions are passed over; the document
     // type is kept to be looked at; white space is a value only where it is
     // all of an element's text (the indentation between elements is not).
@@ -289,13 +299,123 @@ class ScriptParser {
   }
 
  private:
-  static bool IsText(pugi::xml_node node) {
-    return node.type() == pugi::node_pcdata || node.type() == pugi::node_cdata;
+  // The shortcut for a script laid out as the engine's writers lay it out:
+  // elements without attributes, each holding either elements and the
+  // indentation around them, or a text in which "&" begins one of the five
+  // named references; no declaration, comment, CDATA, carriage return or
+  // null character, and nothing beyond the limits or refused by
+  // ScriptTextFault. For such a text the document tree would give the same
+  // elements and values; for any other the result is false with nothing
+  // noted, and the tree reads it.
+  bool ReadPlain() {
+    const std::string& text = m_Elements.m_Text;
+    if (text.find('\r') != std::string::npos || text.find('\0') != std::string::npos) return false;
+    m_Elements.m_Entries.reserve(text.size() / 32 + 16);
+    if (PlainElements(text)) return true;
+    m_Elements.m_Entries.clear();
+    m_Elements.m_Joined.clear();
+    return false;
   }
 
-  static pugi::xml_node NextElement(pugi::xml_node node) {
-    while (node && node.type() != pugi::node_element) node = node.next_sibling();
-    return node;
+  static bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\n'; }
+  static bool IsNameStart(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_' || c == ':'; }
+  static bool IsNameCharacter(char c) { return IsNameStart(c) || (c >= '0' && c <= '9') || c == '-' || c == '.'; }
+
+  bool PlainElements(std::string_view text) {
+    std::vector<std::string_view> open;  // the names of the elements open around `at`, the root first
+    std::size_t at = 0;
+    const auto skipBlanks = [&] {
+      while (at < text.size() && IsBlank(text[at])) ++at;
+    };
+    skipBlanks();
+    for (;;) {
+      // At the start tag of an element.
+      if (at >= text.size() || text[at] != '<') return false;
+      const std::size_t nameStart = ++at;
+      if (at >= text.size() || !IsNameStart(text[at])) return false;
+      while (at < text.size() && IsNameCharacter(text[at])) ++at;
+      const std::string_view name = text.substr(nameStart, at - nameStart);
+      if (open.size() + 1 > static_cast<std::size_t>(kScriptDepthLimit)) return false;
+      if (text.compare(at, 2, "/>") == 0) {
+        at += 2;
+        m_Elements.m_Entries.push_back({name, std::string_view()});
+      } else {
+        if (text.compare(at, 1, ">") != 0) return false;
+        const std::size_t content = ++at;
+        const std::size_t next = text.find('<', content);
+        if (next == std::string_view::npos) return false;
+        const std::string_view run = text.substr(content, next - content);
+        if (IsEndTag(text, next, name)) {
+          std::string_view value;
+          if (!PlainValue(run, value)) return false;
+          m_Elements.m_Entries.push_back({name, value});
+          at = next + name.size() + 3;
+        } else {
+          // Elements inside: the text before them must be indentation.
+          for (const char c : run) {
+            if (!IsBlank(c)) return false;
+          }
+          m_Elements.m_Entries.push_back({name, std::string_view()});
+          open.push_back(name);
+          at = next;
+          continue;
+        }
+      }
+      // After an element: the next one beside it, or the end of those
+      // around it.
+      for (;;) {
+        skipBlanks();
+        if (open.empty()) return at == text.size();
+        if (!IsEndTag(text, at, open.back())) break;
+        at += open.back().size() + 3;
+        open.pop_back();
+      }
+    }
+  }
+
+  // "</name>" at `at`.
+  static bool IsEndTag(std::string_view text, std::size_t at, std::string_view name) {
+    const std::size_t end = at + name.size() + 3;
+    return end <= text.size() && text[at] == '<' && text[at + 1] == '/' && text[end - 1] == '>' &&
+           text.compare(at + 2, name.size(), name) == 0;
+  }
+
+  // The value of the text between an element's start and end tags.
+  bool PlainValue(std::string_view run, std::string_view& value) {
+    if (run.find('&') == std::string_view::npos) {
+      value = run;
+    } else {
+      static const std::pair<std::string_view, char> kReferences[] = {
+          {"&lt;", '<'}, {"&gt;", '>'}, {"&amp;", '&'}, {"&quot;", '"'}, {"&apos;", '\''}};
+      std::string& joined = m_Elements.m_Joined.emplace_back();
+      for (std::size_t at = 0; at < run.size();) {
+        if (run[at] != '&') {
+          joined += run[at++];
+          continue;
+        }
+        const auto* reference = std::find_if(std::begin(kReferences), std::end(kReferences), [&](const auto& r) {
+          return run.compare(at, r.first.size(), r.first) == 0;
+        });
+        if (reference == std::end(kReferences)) return false;
+        joined += reference->second;
+        at += reference->first.size();
+      }
+      value = joined;
+    }
+    return value.size() <= kScriptValueLimit && ScriptTextFault(value).empty();
+  }
+
+  static bool IsText(pugi::xml_node_type type) { return type == pugi::node_pcdata || type == pugi::node_cdata; }
+
+  // Moves `node` on to the first element among it and its next siblings;
+  // false when there is none.
+  static bool ToElement(pugi::xml_node& node) {
+    for (;;) {
+      const pugi::xml_node_type type = node.type();
+      if (type == pugi::node_element) return true;
+      if (type == pugi::node_null) return false;
+      node = node.next_sibling();
+    }
   }
 
   std::string Walk() {
@@ -310,66 +430,95 @@ class ScriptParser {
     // About one element in every 32 bytes of the engine's scripts.
     m_Elements.m_Entries.reserve(m_Elements.m_Text.size() / 32 + 16);
     int depth = 1;
-    for (pugi::xml_node node = NextElement(m_Elements.m_Document->first_child()); node;) {
+    pugi::xml_node node = m_Elements.m_Document->first_child();
+    ToElement(node);
+    for (;;) {
       if (depth > kScriptDepthLimit) {
         return "it is nested deeper than " + std::to_string(kScriptDepthLimit) + " elements";
       }
-      const std::string failure = Note(node);
+      pugi::xml_node child;
+      std::string failure = Note(node, child);
       if (!failure.empty()) return failure;
-      if (const pugi::xml_node child = NextElement(node.first_child())) {
+      if (child.type() == pugi::node_element) {
         node = child;
         ++depth;
         continue;
       }
-      for (; depth > 0; --depth, node = node.parent()) {
-        if (const pugi::xml_node next = NextElement(node.next_sibling())) {
+      for (;;) {
+        pugi::xml_node next = node.next_sibling();
+        if (ToElement(next)) {
           node = next;
           break;
         }
+        if (--depth == 0) return std::string();
+        node = node.parent();
       }
-      if (depth == 0) break;
     }
-    return std::string();
   }
 
   // Notes the element's name and own text, or says why it cannot be a part
-  // of a script.
-  std::string Note(pugi::xml_node element) {
-    for (pugi::xml_attribute attribute = element.first_attribute(); attribute; attribute = attribute.next_attribute()) {
-      if (std::strlen(attribute.value()) > kScriptValueLimit) return LongerThanTheLimit();
-    }
-    std::string_view value;
-    pugi::xml_node text = element.first_child();
-    while (text && !IsText(text)) text = text.next_sibling();
-    if (text) {
-      value = text.value();
-      pugi::xml_node more = text.next_sibling();
-      while (more && !IsText(more)) more = more.next_sibling();
-      if (more) {  // text around nested elements, or CDATA beside plain text
-        std::string& joined = m_Elements.m_Joined.emplace_back(value);
-        for (; more; more = more.next_sibling()) {
-          if (!IsText(more)) continue;
-          joined += more.value();
-          if (joined.size() > kScriptValueLimit) return LongerThanTheLimit();
-        }
-        value = joined;
+  // of a script. `firstElement` becomes the element's first child element,
+  // or stays empty.
+  std::string Note(pugi::xml_node element, pugi::xml_node& firstElement) {
+    if (m_MayHaveAttributes) {
+      for (pugi::xml_attribute attribute = element.first_attribute(); attribute;
+           attribute = attribute.next_attribute()) {
+        if (std::strlen(attribute.value()) > kScriptValueLimit) return LongerThanTheLimit();
       }
     }
+    // One pass over the children: their texts make the value (text around
+    // nested elements, or CDATA beside plain text, is joined).
+    std::string_view value;
+    bool hasText = false, hasElement = false;
+    std::string* joined = nullptr;
+    pugi::xml_node child = element.first_child();
+    for (pugi::xml_node_type type; (type = child.type()) != pugi::node_null; child = child.next_sibling()) {
+      if (type == pugi::node_element) {
+        if (!hasElement) firstElement = child;
+        hasElement = true;
+      } else if (IsText(type)) {
+        const char* piece = child.value();
+        if (!hasText) {
+          value = piece;
+          hasText = true;
+          continue;
+        }
+        if (!joined) joined = &m_Elements.m_Joined.emplace_back(value);
+        *joined += piece;
+        if (joined->size() > kScriptValueLimit) return LongerThanTheLimit();
+      }
+    }
+    if (joined) value = *joined;
     if (value.size() > kScriptValueLimit) return LongerThanTheLimit();
     const std::string_view name = element.name();
-    const std::string fault = ScriptTextFault(value);
+    std::string fault = ScriptTextFault(value);
     if (!fault.empty()) return "the value of '" + std::string(name) + "' " + fault;
     m_Elements.m_Entries.push_back({name, value});
     return std::string();
   }
 
   ScriptElements& m_Elements;
+  const bool m_Shortcut;
+  bool m_MayHaveAttributes = true;
 };
 
-std::unique_ptr<ScriptElements> ParseScript(std::string text, const std::string& what, const std::string& where) {
+namespace {
+
+std::unique_ptr<ScriptElements> Parse(std::string text, const std::string& what, const std::string& where,
+                                      bool shortcut) {
   auto elements = std::make_unique<ScriptElements>();
-  const std::string failure = ScriptParser(*elements).Parse(std::move(text));
+  const std::string failure = ScriptParser(*elements, shortcut).Parse(std::move(text));
   if (failure.empty()) return elements;
   Report("The " + what + " could not be read: (" + failure + ", at '" + where + "')", false);
   return nullptr;
+}
+
+}  // namespace
+
+std::unique_ptr<ScriptElements> ParseScript(std::string text, const std::string& what, const std::string& where) {
+  return Parse(std::move(text), what, where, true);
+}
+
+std::unique_ptr<ScriptElements> ParseScriptAsTree(std::string text, const std::string& what, const std::string& where) {
+  return Parse(std::move(text), what, where, false);
 }

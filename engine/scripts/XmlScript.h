@@ -110,7 +110,9 @@ class ScriptElements {
   };
   std::string m_Text;  // the script, parsed in place
   std::unique_ptr<pugi::xml_document> m_Document;
-  std::deque<std::string> m_Joined;  // own texts made of several pieces (a deque: they stay where they are)
+  // Own texts that do not stand whole in m_Text: made of several pieces, or
+  // with references (a deque: they stay where they are).
+  std::deque<std::string> m_Joined;
   std::vector<Entry> m_Entries;
 };
 
@@ -119,6 +121,10 @@ class ScriptElements {
 // entities, that holds a value no writer could write, or that goes beyond the
 // limits above.
 std::unique_ptr<ScriptElements> ParseScript(std::string text, const std::string& what, const std::string& where);
+// As ParseScript, but always through the document tree, without the
+// shortcut it takes for a script laid out as the writers lay it out: the
+// tests hold the two alike.
+std::unique_ptr<ScriptElements> ParseScriptAsTree(std::string text, const std::string& what, const std::string& where);
 
 // Calls visit(name, value) for every element of the parsed script in
 // document order, with the element's own text as its value (empty without
