@@ -19,7 +19,6 @@ namespace {
 // than past the grid's edge.
 class FittedSpinEditor : public wxPGSpinCtrlEditor {
  public:
-  wxString GetName() const override { return "FittedSpinCtrl"; }
   wxPGWindowList CreateControls(wxPropertyGrid* grid, wxPGProperty* property, const wxPoint& pos,
                                 const wxSize& size) const override {
     const wxSize button = SpinButtonLeastSize(grid);
