@@ -7,6 +7,7 @@
 #include <wx/slider.h>
 
 #include "editor/FramePattern.h"
+#include "editor/PropertyEditors.h"
 #include "editor/Splash.h"
 #include "editor/ToolFrame.h"
 #include "editor/ToolFrames.h"
@@ -91,7 +92,7 @@ Axon::Axon(wxWindow* parent, int id, const wxString& title, const wxPoint& pos, 
   };
   InsertDockedPane(m_Manager, m_WorldTree, "inst_WorldTree", "World Explorer", nullptr, left);
   // The pages' position rows spin.
-  wxPropertyGrid::RegisterAdditionalEditors();
+  RegisterPropertyEditors();
   m_Proportions = new wxPropertyGrid(this, kAxonProportions, wxDefaultPosition, wxDefaultSize, 0, "wxPropertyGrid");
   InsertDockedPane(m_Manager, m_Proportions, "m_Proportions", "Proportions", nullptr, left);
 

@@ -1,7 +1,6 @@
 // The main frame's commands: projects and scenes, the simulation, the engine
 // loop's timer, the far clip, the player and the exit.
 #include <wx/propgrid/propgrid.h>
-#include <wx/choicdlg.h>
 #include <wx/combobox.h>
 #include <wx/msgdlg.h>
 #include <wx/slider.h>
@@ -98,16 +97,14 @@ void Axon::OnNewProject(wxCommandEvent&) {
 void Axon::OnOpenProject(wxCommandEvent&) {
   // The folder is opened by its own bytes, whatever the list shows of them.
   const std::vector<std::string> folders = g_EngineRoot->m_ResourceManager->ProjectFolderNames();
-  wxArrayString names;
-  for (const std::string& folder : folders) names.Add(ToWide(folder));
-  if (names.empty()) {
+  if (folders.empty()) {
     ShowMessageBox(nullptr, "Exists not any a project in '../../Projects/' directory", "Message");
     return;
   }
-  wxSingleChoiceDialog dialog(this, "Select Project\tTo Open\n", wxString(), names, nullptr, wxCHOICEDLG_STYLE);
-  dialog.SetSelection(0);
-  if (dialog.ShowModal() != wxID_OK) return;
-  const std::string name = folders[dialog.GetSelection()];
+  // The title bar names the command rather than standing empty.
+  const int chosen = ChooseFromList(this, "Select Project\tTo Open\n", "Open Project", folders);
+  if (chosen < 0) return;
+  const std::string name = folders[chosen];
   // A project that could not be opened has said why; the title keeps naming
   // the project that is still open.
   const bool opened = g_EngineRoot->m_MapManager->OpenProject(name);

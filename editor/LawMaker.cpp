@@ -15,6 +15,7 @@
 #include <wx/sizer.h>
 
 #include "editor/FramePattern.h"
+#include "editor/PropertyEditors.h"
 #include "editor/WxUserPrompt.h"
 #include "engine/ConfigurationManager.h"
 #include "engine/EngineRoot.h"
@@ -301,7 +302,7 @@ void LawMaker::CreateProcessorPane() {
 
 void LawMaker::CreateProportions() {
   // The Group and Variable pages spin their numbers.
-  wxPropertyGrid::RegisterAdditionalEditors();
+  RegisterPropertyEditors();
   m_Proportions = new wxPropertyGrid(this, kLawMakerProportions, wxDefaultPosition, wxSize(250, 250), 0,
                                      "wxPropertyGrid");
   KeepRows(m_Proportions);

@@ -7,7 +7,6 @@
 #include <stdexcept>
 #include <vector>
 #include <wx/button.h>
-#include <wx/choicdlg.h>
 #include <wx/filepicker.h>
 #include <wx/listbox.h>
 #include <wx/menu.h>
@@ -200,14 +199,10 @@ void ResourceBrowser::OnDeploy(wxCommandEvent&) {
   if (!RequireProject("ResourceBrowser::OnDeploy")) return;
   const std::string project = CurrentProject();
   if (!AskQuestion(this, "Deploy: '" + project + "'?", "Deploying")) return;
-  wxArrayString types;
-  for (const std::string& type : DeploymentTypes()) types.Add(ToWide(type));
-  wxSingleChoiceDialog dialog(this, "Select type of deployment\n", wxString(), types, nullptr, wxCHOICEDLG_STYLE);
-  dialog.SetSelection(0);
-  if (dialog.ShowModal() != wxID_OK) return;
-  const int chosen = dialog.GetSelection();
-  if (chosen < 0 || chosen >= static_cast<int>(types.size())) return;
-  DeployProject(project, ToNarrow(types[chosen]));
+  const std::vector<std::string>& types = DeploymentTypes();
+  const int chosen = ChooseFromList(this, "Select type of deployment\n", std::string(), types);
+  if (chosen < 0) return;
+  DeployProject(project, types[chosen]);
 }
 
 // The importer.

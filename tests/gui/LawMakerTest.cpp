@@ -813,6 +813,47 @@ TEST_F(NodePageTest, VariableWritesBackEveryFieldAndKeepsBytes) {
   EXPECT_EQ(Canvas().FindItemByUID(node->m_UID)->m_Comment, "");
 }
 
+// A spin row as a user works it: a real click on its value shows the spin
+// editor, a real click on its "+" adds one step. GTK's spin button is taller
+// than the page's rows and, in a narrow value column, wider than the column.
+TEST_F(NodePageTest, ASpinRowClickedOpenAndStepped) {
+  struct Case {
+    const char* kind;
+    const char* row;
+    int valueColumn;  // pixels left to the values
+    float FlowNode::*field;
+    float stepped;
+  };
+  const Case cases[] = {{"Group.vfn", "Width:", 60, &FlowNode::float_value_1, 260.0f},
+                        {"Variable.vfn", "float_value_1:", 120, &FlowNode::float_value_1, 0.11f}};
+  m_Axon->Maximize();
+  m_Axon->m_Manager.MaximizePane(m_Axon->m_Manager.GetPane("inst_law_maker"));
+  m_Axon->m_Manager.Update();
+  PumpEvents(200);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.row);
+    FlowNode* node = Shown(c.kind);
+    PumpEvents(100);
+    wxPropertyGrid& page = Page();
+    page.SetSplitterPosition(page.GetClientSize().x - c.valueColumn);
+    wxPGProperty* row = page.GetPropertyByName(c.row);
+    ASSERT_NE(row, nullptr);
+    page.EnsureVisible(row);
+    PumpEvents(100);
+    const wxRect cell = page.GetPropertyRect(row, row);
+    const wxPoint shown = page.CalcScrolledPosition(cell.GetPosition());
+    RealClick(&page, wxPoint(page.GetSplitterPosition() + c.valueColumn / 2, shown.y + cell.height / 2));
+    wxWindow* spin = page.GetEditorControlSecondary();
+    ASSERT_NE(spin, nullptr) << "the spin editor is shown";
+    EXPECT_LE(spin->GetScreenRect().GetRight(), page.GetScreenRect().GetRight()) << "within the page";
+    const wxSize size = spin->GetSize();
+    RealClick(spin, wxPoint(size.x * 3 / 4, size.y / 2));  // "+"
+    PumpEvents(100);
+    EXPECT_FLOAT_EQ(node->*c.field, c.stepped);
+    EXPECT_FLOAT_EQ(static_cast<float>(page.GetPropertyValue(c.row).GetDouble()), c.stepped);
+  }
+}
+
 TEST_F(NodePageTest, TextsThatNoScriptCanCarryAreRefusedWhereTheyAreTyped) {
   FlowNode* node = Shown("Variable.vfn");
   struct Case {

@@ -7,7 +7,17 @@
 
 #include "engine/WideText.h"
 
-DialogScript::DialogScript() { Register(); }
+DialogScript::DialogScript() {
+  Register();
+  m_InputTimer.Bind(wxEVT_TIMER, [this](wxTimerEvent&) {
+    if (m_Shown && m_Input) m_Input(m_Shown.get());
+  });
+  m_GiveUpTimer.Bind(wxEVT_TIMER, [this](wxTimerEvent&) {
+    if (!m_Shown || !m_Shown->IsModal()) return;
+    ADD_FAILURE() << "the dialog shown was not answered by its input";
+    m_Shown->EndModal(wxID_CANCEL);
+  });
+}
 
 DialogScript::~DialogScript() {
   Unregister();
@@ -40,6 +50,16 @@ DialogScript& DialogScript::Choose(int index) {
     if (!choice) return static_cast<int>(wxID_CANCEL);
     choice->SetSelection(index);
     return static_cast<int>(wxID_OK);
+  });
+}
+
+DialogScript& DialogScript::ShowThen(std::function<void(wxDialog*)> input) {
+  return Then([this, input](wxDialog* dialog) {
+    m_Shown = dialog;
+    m_Input = input;
+    m_InputTimer.StartOnce(400);
+    m_GiveUpTimer.StartOnce(10000);
+    return static_cast<int>(wxID_NONE);  // the hook's word for "show it"
   });
 }
 

@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 #include <wx/modalhook.h>
+#include <wx/timer.h>
+#include <wx/weakref.h>
 
 class DialogScript : public wxModalDialogHook {
  public:
@@ -25,6 +27,10 @@ class DialogScript : public wxModalDialogHook {
   DialogScript& Press(int id);                      // wxID_OK, wxID_CANCEL, ...
   DialogScript& EnterText(const std::string& text);  // a text entry dialog, then OK
   DialogScript& Choose(int index);                   // a single-choice dialog, then OK
+  // Lets the dialog show as it is and, once it is up, runs `input` (real keys
+  // or clicks that answer it from inside its modal loop). A dialog still up
+  // seconds later fails the test and is cancelled.
+  DialogScript& ShowThen(std::function<void(wxDialog*)> input);
 
   std::vector<Seen> m_Seen;
   size_t Pending() const { return m_Steps.size(); }
@@ -35,4 +41,8 @@ class DialogScript : public wxModalDialogHook {
 
  private:
   std::deque<Step> m_Steps;
+  wxWeakRef<wxDialog> m_Shown;
+  std::function<void(wxDialog*)> m_Input;
+  wxTimer m_InputTimer;
+  wxTimer m_GiveUpTimer;
 };
