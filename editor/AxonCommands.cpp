@@ -101,8 +101,7 @@ void Axon::OnOpenProject(wxCommandEvent&) {
     ShowMessageBox(nullptr, "Exists not any a project in '../../Projects/' directory", "Message");
     return;
   }
-  // The title bar names the command rather than standing empty.
-  const int chosen = ChooseFromList(this, "Select Project\tTo Open\n", "Open Project", folders);
+  const int chosen = ChooseFromList(this, "Select Project\tTo Open\n", std::string(), folders);
   if (chosen < 0) return;
   const std::string name = folders[chosen];
   // A project that could not be opened has said why; the title keeps naming

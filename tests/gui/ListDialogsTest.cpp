@@ -97,8 +97,7 @@ TEST_P(ListDialogs, TheShownListIsAnsweredByRealKeys) {
 
 INSTANTIATE_TEST_SUITE_P(
     Commands, ListDialogs,
-    testing::Values(ListDialogCase{"OpenProject", [](ListDialogs& t) { t.Command(kAxonOpenProject); }, 0, 0,
-                                   "Open Project",
+    testing::Values(ListDialogCase{"OpenProject", [](ListDialogs& t) { t.Command(kAxonOpenProject); }, 0, 0, "",
                                    [](ListDialogs& t) { return t.m_Engine->m_ResourceManager->ProjectFolderNames(); },
                                    [](ListDialogs& t) { return t.Project(); }},
                     ListDialogCase{"Deploy", [](ListDialogs& t) { t.BrowserCommand(kBrowserDeploy); }, 1, 1, "",
