@@ -76,6 +76,11 @@ Ogre::RenderWindow* wxOgreControl::CreateRenderWindow(const std::string& name) {
     m_RenderWindow = m_Root->createRenderWindow(name, std::max(size.x, 1), std::max(size.y, 1), false, &params);
     m_RenderWindow->setActive(true);
     m_RenderWindow->setAutoUpdated(true);
+    // OGRE's child window is uncovered behind the toolkit's back (a dialog
+    // closed over it): without a frame drawn then, the part stays black.
+    unsigned long child = 0;
+    m_RenderWindow->getCustomAttribute("WINDOW", &child);
+    RepaintOnExposure(this, child, [this] { Update(); });
   } catch (const Ogre::Exception& e) {
     ShowOgreException(e);
   }
@@ -159,6 +164,7 @@ bool wxOgreControl::Destroy() {
     m_Viewport = nullptr;
   }
   if (m_RenderWindow) {
+    ForgetExposures(this);
     m_Root->detachRenderTarget(m_RenderWindow);
     m_RenderWindow = nullptr;
     SetBackgroundStyle(wxBG_STYLE_SYSTEM);

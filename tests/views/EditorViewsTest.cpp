@@ -5,9 +5,11 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <functional>
 #include <set>
 
 #include <OgreCamera.h>
+#include <OgreFrameListener.h>
 #include <OgreHardwareBuffer.h>
 #include <OgreMaterialManager.h>
 #include <OgrePass.h>
@@ -32,6 +34,9 @@
 #include <wx/textctrl.h>
 #include <wx/uiaction.h>
 #include "wxOgre/wxFourWaySplitter.h"
+
+// Last: Xlib defines None, Bool and Status as macros.
+#include <X11/Xlib.h>
 
 using namespace Torvane_Labs;
 
@@ -100,6 +105,43 @@ TEST(EditorViews, PerspectiveViewShowsTheGridOnTheBackgroundColour) {
   const std::vector<int> blue = ColumnsWhere(shot, shot.height / 2, IsBlue);
   ASSERT_FALSE(blue.empty());
   EXPECT_NEAR(blue.front(), shot.width / 2, 2);
+}
+
+// A window over a view (a dialog, a menu) and then gone: the X server clears
+// what it uncovers in OGRE's own window and tells whoever asked for its
+// exposures, which the toolkit, not knowing that window, never does. The
+// exposure is sent here as the server sends it, from another connection,
+// so that nothing of the toolkit's own (a focus change, a redraw of the frame)
+// draws the view by the way.
+TEST(EditorViews, AnUncoveredViewDrawsAFrame) {
+  DialogScript noDialogs;
+  OgreStage& stage = SharedOgreStage();
+  wxOgreControl* perspective = stage.m_Viewports[2]->m_OgreControl;
+  ASSERT_TRUE(perspective->IsShownOnScreen());
+  unsigned long child = 0;
+  perspective->m_RenderWindow->getCustomAttribute("WINDOW", &child);
+  ASSERT_NE(child, 0u);
+  struct Frames : Ogre::FrameListener {
+    int started = 0;
+    bool frameStarted(const Ogre::FrameEvent&) override { return ++started, true; }
+  } frames;
+  Ogre::Root::getSingleton().addFrameListener(&frames);
+  PumpEvents(100);
+  frames.started = 0;
+
+  Display* display = XOpenDisplay(nullptr);
+  ASSERT_NE(display, nullptr);
+  XEvent exposure{};
+  exposure.xexpose.type = Expose;
+  exposure.xexpose.window = child;
+  exposure.xexpose.width = 100;
+  exposure.xexpose.height = 100;
+  XSendEvent(display, child, False, ExposureMask, &exposure);
+  XSync(display, False);
+  XCloseDisplay(display);
+  for (int i = 0; i < 50 && frames.started == 0; ++i) PumpEvents(20);
+  Ogre::Root::getSingleton().removeFrameListener(&frames);
+  EXPECT_EQ(frames.started, 1) << "one exposure, one frame";
 }
 
 }  // namespace
