@@ -120,6 +120,11 @@ void Axon::InitFrame() {
   Show(false);
   SetSize(wxDefaultCoord, wxDefaultCoord, 640, 480);
   Centre(wxBOTH | wxCENTRE_ON_SCREEN);
+  // Realised now, as the OGRE views realise it anyway: a frame first realised
+  // by its Show waits for the window manager's frame size, and GTK then lays
+  // the frame out once at a size of a few pixels, which fails an assertion in
+  // the box under the menu bar.
+  if (GtkWidget* widget = GetHandle()) gtk_widget_realize(widget);
   m_Timer = new wxTimer(this, kAxonTimer);
 }
 
