@@ -7,7 +7,7 @@ PACKAGES=(
   cmake g++ ninja-build pkg-config ccache
   libwxgtk3.2-dev libogre-1.12-dev libpoco-dev libpugixml-dev libzip-dev zlib1g-dev
   googletest libgtest-dev libgmock-dev libbenchmark-dev
-  xvfb xauth xdotool libxtst-dev
+  xvfb xauth xdotool libxtst-dev openbox
   libgl1-mesa-dri libglx-mesa0 libgl-dev libglu1-mesa-dev libx11-dev
   libcairo2-dev libpango1.0-dev libglib2.0-dev libgtk-3-dev libsdl2-dev
   zip unzip

@@ -1,0 +1,69 @@
+#!/usr/bin/env bash
+# The editor on a desktop: under Xvfb with a window manager (openbox), which
+# frames the window and tells its frame size, the editor starts at its first
+# 640 x 480 frame, is made larger and runs a simulation with each renderer,
+# and GTK says nothing on the way (no critical, no warning, no pixman line).
+# G_DEBUG=fatal-criticals ends the program at the first critical.
+# Arguments: velmoran, resgen, make_game_project, plugins.cfg, output folder,
+# manifests...
+set -u
+exe=$1 resgen=$2 maker=$3 plugins=$4 out=$5
+shift 5
+rm -rf "$out"
+"$resgen" "$out" "$@" || exit 1
+work=$out/Buildings/Windows_x86_Ed
+cp "$exe" "$work/velmoran"
+cp "$plugins" "$work/Configurations/plugins.cfg" || exit 1
+src=$(cd "$(dirname "$0")/../../runtime/Configurations" && pwd)
+cp "$src/ogre.cfg" "$src/resources_d.cfg" "$work/Configurations/"
+cd "$work" || exit 1
+command -v openbox > /dev/null || { echo "openbox is not installed (scripts/install-deps.sh)"; exit 1; }
+
+cat > desktop-session.sh <<'INNER'
+renderer=$1
+openbox > openbox.log 2>&1 &
+wm=$!
+sleep 1
+G_DEBUG=fatal-criticals ./velmoran -editor > editor.log 2>&1 &
+pid=$!
+finish() { kill $pid 2> /dev/null; wait $pid 2> /dev/null; kill $wm 2> /dev/null; }
+window=
+for _ in $(seq 1 150); do
+  window=$(xdotool search --name '^Axon \( Project: Demo \)$' 2> /dev/null | head -1)
+  [ -n "$window" ] && grep -q "Editor: was successfully initialized" editor.log && break
+  window=
+  kill -0 $pid 2> /dev/null || break
+  sleep 0.2
+done
+if [ -z "$window" ]; then echo "no editor window ($renderer)"; finish; exit 1; fi
+sleep 1
+xdotool windowsize "$window" 1200 950
+sleep 1
+# The Simulation tool, then Stop, on the frame's tool bar.
+xdotool mousemove --window "$window" 276 45 click 1
+sleep 2
+xdotool mousemove --window "$window" 322 45 click 1
+sleep 1
+alive=1
+kill -0 $pid 2> /dev/null || alive=0
+finish
+[ $alive -eq 1 ] || { echo "the editor ended ($renderer)"; exit 1; }
+grep -q "editor simulation was started" editor.log || { echo "no simulation ($renderer)"; exit 1; }
+grep -q "editor simulation was stopped" editor.log || { echo "the simulation did not stop ($renderer)"; exit 1; }
+INNER
+
+status=0
+for renderer in Ogre1 wxOpenGL wxTextCtrl; do
+  rm -rf ../../Projects/Demo
+  "$maker" "$renderer" > maker.log 2>&1 || { cat maker.log; exit 1; }
+  export SDL_AUDIODRIVER=dummy GDK_BACKEND=x11 NO_AT_BRIDGE=1 LIBGL_ALWAYS_SOFTWARE=1
+  if ! xvfb-run -a -s "-screen 0 1280x1024x24" bash desktop-session.sh "$renderer"; then
+    status=1
+  fi
+  if grep -E "Gtk-CRITICAL|Gtk-WARNING|pixman" editor.log; then
+    echo "GTK spoke with $renderer"
+    status=1
+  fi
+done
+[ $status -eq 0 ] && echo "the editor started, grew and simulated quietly under a window manager"
+exit $status
