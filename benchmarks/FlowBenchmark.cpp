@@ -7,6 +7,9 @@
 #include <benchmark/benchmark.h>
 #include <pugixml.hpp>
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <chrono>
 #include <filesystem>
 #include <fstream>
@@ -250,15 +253,31 @@ void SaveWithPugixml(FlowSchema* flow, const std::string& path) {
   document.save_file(path.c_str(), "\t", pugi::format_indent | pugi::format_no_declaration);
 }
 
+// The engine's writer makes its file durable (fsync) before it replaces the
+// old one; pugixml's save does not. On a journalling file system the engine's
+// fsync also waits for the pugixml file written just before it, so the ratio
+// is given twice: against pugixml's save alone, and against the same save
+// made durable too.
 void BM_WriteFlowScriptVersusPugixml(benchmark::State& state) {
   FlowSchema* flow = MakeFlow(static_cast<int>(state.range(0)), true);
   const std::string folder = ScriptFolder();
-  double engine = 0.0, pugixml = 0.0;
+  const std::string reference = folder + "/Pugixml.v_flow";
+  double engine = 0.0, pugixml = 0.0, durable = 0.0;
   for (auto _ : state) {
-    pugixml += Seconds([&] { SaveWithPugixml(flow, folder + "/Pugixml.v_flow"); });
+    const double saved = Seconds([&] { SaveWithPugixml(flow, reference); });
+    const double synced = Seconds([&] {
+      const int file = ::open(reference.c_str(), O_RDONLY);
+      if (file >= 0) {
+        ::fsync(file);
+        ::close(file);
+      }
+    });
+    pugixml += saved;
+    durable += saved + synced;
     engine += Seconds([&] { benchmark::DoNotOptimize(WriteFlowScript(flow, folder)); });
   }
   state.counters["engine/pugixml"] = engine / pugixml;
+  state.counters["engine/durable_pugixml"] = engine / durable;
   std::filesystem::remove_all(folder);
 }
 BENCHMARK(BM_WriteFlowScriptVersusPugixml)->Arg(10000)->Unit(benchmark::kMillisecond);

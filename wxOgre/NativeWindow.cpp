@@ -1,5 +1,6 @@
 #include "wxOgre/NativeWindow.h"
 
+#include <iterator>
 #include <map>
 #include <utility>
 #include <wx/window.h>
