@@ -154,9 +154,18 @@ std::string ReplaceRefusal(const std::string& path) {
   return std::string();
 }
 
-FreshTemporary::FreshTemporary(const std::string& path) : m_Path(NormalisePath(path)) {
-  const std::string refusal = ReplaceRefusal(m_Path);
+namespace {
+
+// Throws the reason when `path` may not be replaced.
+void RequireReplaceable(const std::string& path) {
+  const std::string refusal = ReplaceRefusal(path);
   if (!refusal.empty()) throw std::runtime_error(refusal);
+}
+
+}  // namespace
+
+FreshTemporary::FreshTemporary(const std::string& path) : m_Path(NormalisePath(path)) {
+  RequireReplaceable(m_Path);
   std::string pattern = m_Path + kTemporaryMark + std::string(kTemporaryLetters, 'X');
   // mkostemp creates the file with O_CREAT | O_EXCL: never through a link,
   // never a file that was there before.
@@ -193,8 +202,7 @@ void FreshTemporary::Append(const char* bytes, std::size_t length) {
 void FreshTemporary::Commit() {
   if (::fsync(m_Descriptor) != 0) ThrowSystemError(errno, "cannot flush '" + m_Name + "' to disk");
   // Asked again: the file may have been changed since the temporary was made.
-  const std::string refusal = ReplaceRefusal(m_Path);
-  if (!refusal.empty()) throw std::runtime_error(refusal);
+  RequireReplaceable(m_Path);
   if (::rename(m_Name.c_str(), m_Path.c_str()) != 0) {
     ThrowSystemError(errno, "cannot rename '" + m_Name + "' to '" + m_Path + "'");
   }
@@ -386,6 +394,13 @@ class ArchiveFiles {
     return -1;
   }
 
+  // The engine's own refusal or failure, kept to be told as it is.
+  zip_int64_t Fail(int zipError, const std::exception& failure) {
+    m_Failure = failure.what();
+    const auto* system = dynamic_cast<const std::system_error*>(&failure);
+    return Fail(zipError, system ? system->code().value() : 0);
+  }
+
   void CloseInput() {
     if (m_In >= 0) ::close(m_In);
     m_In = -1;
@@ -487,9 +502,7 @@ class ArchiveFiles {
       }
       m_Out->Commit();
     } catch (const std::exception& failure) {  // the file library's errors among them
-      m_Failure = failure.what();
-      const auto* system = dynamic_cast<const std::system_error*>(&failure);
-      return Fail(ZIP_ER_RENAME, system ? system->code().value() : 0);
+      return Fail(ZIP_ER_RENAME, failure);
     }
     m_Out.reset();
     return 0;
@@ -543,9 +556,7 @@ class ArchiveFiles {
         try {
           m_Out = std::make_unique<FreshTemporary>(m_Target);
         } catch (const std::exception& failure) {
-          m_Failure = failure.what();
-          const auto* system = dynamic_cast<const std::system_error*>(&failure);
-          return Fail(ZIP_ER_TMPOPEN, system ? system->code().value() : 0);
+          return Fail(ZIP_ER_TMPOPEN, failure);
         }
         m_OutAt = m_OutSize = 0;
         return 0;
@@ -715,8 +726,7 @@ void RememberSound(const struct stat& status) {
 // bytes and CRC included.
 void WriteArchive(const std::string& source, const std::string& target,
                   const std::vector<std::pair<std::string, std::string>>& added, bool keepBackup) {
-  const std::string refusal = ReplaceRefusal(target);
-  if (!refusal.empty()) throw std::runtime_error(refusal);
+  RequireReplaceable(target);
   ArchiveFiles files(source, target, keepBackup);
   zip_error_t error;
   zip_error_init(&error);

@@ -402,7 +402,7 @@ class ScriptParser {
       }
       value = joined;
     }
-    return value.size() <= kScriptValueLimit && ScriptTextFault(value).empty();
+    return ScriptTextFault(value).empty();  // the value limit among its refusals
   }
 
   static bool IsText(pugi::xml_node_type type) { return type == pugi::node_pcdata || type == pugi::node_cdata; }

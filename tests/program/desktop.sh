@@ -7,16 +7,9 @@
 # Arguments: velmoran, resgen, make_game_project, plugins.cfg, output folder,
 # manifests...
 set -u
-exe=$1 resgen=$2 maker=$3 plugins=$4 out=$5
-shift 5
-rm -rf "$out"
-"$resgen" "$out" "$@" || exit 1
-work=$out/Buildings/Windows_x86_Ed
-cp "$exe" "$work/velmoran"
-cp "$plugins" "$work/Configurations/plugins.cfg" || exit 1
-src=$(cd "$(dirname "$0")/../../runtime/Configurations" && pwd)
-cp "$src/ogre.cfg" "$src/resources_d.cfg" "$work/Configurations/"
-cd "$work" || exit 1
+maker=$3
+. "$(dirname "$0")/runtime_tree.sh"
+make_runtime_tree "$1" "$2" "$4" "$5" "${@:6}"
 command -v openbox > /dev/null || { echo "openbox is not installed (scripts/install-deps.sh)"; exit 1; }
 
 cat > desktop-session.sh <<'INNER'

@@ -6,16 +6,9 @@
 # Arguments: velmoran, resgen, make_game_project, plugins.cfg, output folder,
 # manifests...
 set -u
-exe=$1 resgen=$2 maker=$3 plugins=$4 out=$5
-shift 5
-rm -rf "$out"
-"$resgen" "$out" "$@" || exit 1
-work=$out/Buildings/Windows_x86_Ed
-cp "$exe" "$work/velmoran"
-cp "$plugins" "$work/Configurations/plugins.cfg" || exit 1
-src=$(cd "$(dirname "$0")/../../runtime/Configurations" && pwd)
-cp "$src/ogre.cfg" "$src/resources_d.cfg" "$work/Configurations/"
-cd "$work" || exit 1
+maker=$3
+. "$(dirname "$0")/runtime_tree.sh"
+make_runtime_tree "$1" "$2" "$4" "$5" "${@:6}"
 export SDL_AUDIODRIVER=dummy GDK_BACKEND=x11 NO_AT_BRIDGE=1 LIBGL_ALWAYS_SOFTWARE=1
 
 printf 'str_current_project=NULL\nstr_current_grphics_renderer=Ogre1\n' > Engine.initiation
