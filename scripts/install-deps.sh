@@ -13,6 +13,9 @@ PACKAGES=(
   zip unzip
   fonts-wine
   tango-icon-theme librsvg2-bin fonts-dejavu-core
+  # Loaded by GTK at run time and only recommended by it, so a minimal
+  # machine lacks it: the SVG loader the Adwaita theme's check boxes need.
+  librsvg2-common
 )
 
 missing=()
