@@ -184,7 +184,7 @@ void Axon::SceneSaver(wxCommandEvent&) {
   // A scene is saved into a package of the project's own; without one there
   // is nothing to create, and the form says where to add one.
   saver->ShowPackageHint(resources->m_PackageFiles.empty());
-  saver->Show(true);
+  ShowOverMainFrame(saver);
 }
 
 bool Axon::CurrentProjectExists() const {

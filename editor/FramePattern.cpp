@@ -2,7 +2,12 @@
 
 #include <wx/intl.h>
 
+#include "editor/Axon.h"
 #include "editor/Splash.h"
+#include "engine/EngineRoot.h"
+
+// After the toolkit's headers, whose declarations of GTK's types it matches.
+#include <gtk/gtk.h>
 
 namespace Torvane_Labs {
 
@@ -51,6 +56,15 @@ void ShowPane(wxAuiManager& manager, const char* name) {
   wxAuiPaneInfo& pane = manager.GetPane(name);
   if (pane.IsOk()) pane.Show();
   manager.Update();
+}
+
+void ShowOverMainFrame(wxTopLevelWindow* frame) {
+  wxTopLevelWindow* owner = g_EngineRoot ? g_EngineRoot->m_Axon : nullptr;
+  GtkWidget* window = frame->GetHandle();
+  if (owner && owner != frame && window && owner->GetHandle()) {
+    gtk_window_set_transient_for(GTK_WINDOW(window), GTK_WINDOW(owner->GetHandle()));
+  }
+  frame->Show(true);
 }
 
 }  // namespace Torvane_Labs

@@ -5,6 +5,7 @@
 #include <wx/aui/aui.h>
 #include <wx/bitmap.h>
 #include <wx/menu.h>
+#include <wx/toplevel.h>
 
 #include "engine/RuntimeLayout.h"
 
@@ -25,6 +26,13 @@ wxBitmap LoadToolBitmap(const std::string& path);
 void InsertDockedPane(wxAuiManager& manager, wxWindow* window, const char* name, const char* caption,
                       const std::function<void(wxAuiPaneInfo&)>& beforeInsert,
                       const std::function<void(wxAuiPaneInfo&)>& afterInsert);
+
+// Shows one of the editor's own frames (the scene saver, the importer, the
+// package list) and keeps it above the main frame: the window manager then
+// raises it, and every box it shows, together with the main frame. Without
+// that, a click on the main frame raised it over a box that still held the
+// program, which looked frozen until the box was found.
+void ShowOverMainFrame(wxTopLevelWindow* frame);
 
 // A "show" command: the named pane is shown; a pane that does not exist is ignored.
 void ShowPane(wxAuiManager& manager, const char* name);

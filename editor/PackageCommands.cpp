@@ -176,7 +176,7 @@ void ResourceBrowser::OnImport(wxCommandEvent&) {
   auto* importer = dynamic_cast<ImporterFrame*>(g_EngineRoot->m_ImporterFrame);
   if (!importer) return;
   importer->FillPackages();
-  importer->Show(true);
+  ShowOverMainFrame(importer);
 }
 
 void ResourceBrowser::OnNewResource(wxCommandEvent&) {
@@ -184,7 +184,7 @@ void ResourceBrowser::OnNewResource(wxCommandEvent&) {
   auto* form = dynamic_cast<PackageForm*>(g_EngineRoot->m_PackageForm);
   if (!form) return;
   form->FillPackages();
-  form->Show(true);
+  ShowOverMainFrame(form);
 }
 
 void ResourceBrowser::OnBackUp(wxCommandEvent&) {
