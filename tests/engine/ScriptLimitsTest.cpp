@@ -248,6 +248,44 @@ TEST_F(ScriptFiles, AFlowOfTwoHundredThousandNodesIsWithinTheSizeLimit) {
   EXPECT_EQ(back->m_Connectors.size(), 1998u);  // two chains of 1,000
 }
 
+// A save reported done can be opened again: the size limit counts the whole
+// text, the root's end tag included. This flow's text passes the limit by one
+// byte, with all of it but the root's end tag (41 bytes) within the limit.
+TEST_F(ScriptFiles, AFlowJustPastTheSizeLimitIsNotWritten) {
+  const std::string path = "../../Engine/Temp/F.v_scene.v_flow";
+  m_Root.WriteFile(path, "the old script");
+  FlowSchema flow("F.v_scene");
+  FlowBuilder build(flow);
+  // 128 nodes of four values, each as long as a value may be, come to about the
+  // limit; the last comment makes up the difference. Each byte of a value
+  // of plain letters is a byte of the text: the size is worked out on
+  // values of one letter.
+  std::vector<std::string*> values;
+  for (int i = 0; i < 128; ++i) {
+    FlowNode* node = build.Variable("n" + std::to_string(1000 + i));
+    for (std::string* value : {&node->str_value_1, &node->str_value_2, &node->str_value_3, &node->m_Comment}) {
+      *value = "x";
+      values.push_back(value);
+    }
+  }
+  const std::size_t shortest = FlowScriptText(&flow).size();
+  const std::size_t wanted = kScriptSizeLimit + 1 - shortest + values.size();  // bytes of all values
+  const std::size_t lastValue = wanted - (values.size() - 1) * kScriptValueLimit;
+  ASSERT_LE(lastValue, kScriptValueLimit);
+  for (std::string* value : values) value->assign(value == values.back() ? lastValue : kScriptValueLimit, 'x');
+  std::string text = FlowScriptText(&flow);
+  ASSERT_EQ(text.size(), kScriptSizeLimit + 1);
+  EXPECT_EQ(std::unique_ptr<FlowSchema>(ReadFlowScript(std::move(text))), nullptr);  // the next open
+  EXPECT_EQ(Logged(), (Lines{"The flow script could not be read: (" + kTooLarge + ", at 'ReadFlowScript')"}));
+
+  EXPECT_FALSE(WriteFlowScript(&flow, "../../Engine/Temp"));
+  EXPECT_TRUE(m_Root.ReadFile(path) == "the old script");  // not half a gigabyte in the test's output
+  EXPECT_EQ(Logged(), (Lines{"The script could not be written: it would be larger than the script limit of " +
+                             std::to_string(kScriptSizeLimit) +
+                             " bytes: (File: ../../Engine/Temp\\F.v_scene.v_flow, at 'WriteFlowScript')"}));
+  for (const auto& [uid, node] : flow.m_Nodes) delete node;
+}
+
 TEST(ScriptWriter, StopsOnceTheTextIsLargerThanItsLimit) {
   ScriptWriter script("r", 100);
   for (int i = 0; i < 1000 && !script.TooLarge(); ++i) script.Value("v", "0123456789");
