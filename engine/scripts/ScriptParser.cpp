@@ -168,6 +168,7 @@ class ScriptParser {
     XML_SetCharacterDataHandler(parser, &ScriptParser::OnText);
     XML_SetEntityDeclHandler(parser, &ScriptParser::OnEntityDeclaration);
     XML_SetSkippedEntityHandler(parser, &ScriptParser::OnSkippedEntity);
+    m_Noted.reserve(m_Elements.m_Text.size() / 32 + 16);
     // The whole text at once: the parser then reads each token once, however
     // long (given in pieces, it reads a long token again with every piece).
     const std::string& text = m_Elements.m_Text;
