@@ -4,10 +4,10 @@
 // element per line, a tab per level), no declaration.
 #include <cstddef>
 #include <cstdint>
+#include <deque>
 #include <functional>
 #include <memory>
 #include <string>
-#include <deque>
 #include <string_view>
 #include <vector>
 
@@ -93,7 +93,6 @@ std::string ScriptText(const std::string& rootName, const std::function<void(Scr
 // space (indentation) between them.
 class ScriptElements {
  public:
-
   // Calls visit(name, value) for every element in document order; both are
   // string views that live as long as this object.
   template <typename Visit>
