@@ -187,6 +187,7 @@ const XmlCase kXmlCases[] = {
      [](const Reader& r) { return "<!DOCTYPE r SYSTEM \"r.dtd\">" + Script(r, Key(r, "a&e;b")); }, std::nullopt,
      "it refers to an entity it does not declare: e"},
     {"BareAmpersand", Keyed("a & b"), std::nullopt, kInvalidToken},
+    {"UnendedReference", Keyed("a &amp b"), std::nullopt, kInvalidToken},
     {"CDataEndInText", Keyed("a]]>b"), std::nullopt, kInvalidToken},
     {"DuplicateAttribute", Beside("<a k=\"1\" k=\"2\"/>"), std::nullopt, "duplicate attribute"},
     {"DoubleHyphenInAComment", Keyed("v<!-- a -- b -->"), std::nullopt, kInvalidToken},
