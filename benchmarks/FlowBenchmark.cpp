@@ -176,7 +176,8 @@ void BM_ReadFlowScriptThroughTheParser(benchmark::State& state) {
   FlowSchema* flow = MakeFlow(static_cast<int>(state.range(0)), true);
   const std::string folder = ScriptFolder();
   WriteFlowScript(flow, folder);
-  const std::string script = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n" + ReadWhole(folder + "/Bench.v_scene.v_flow");
+  const std::string script =
+      "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n" + ReadWhole(folder + "/Bench.v_scene.v_flow");
   for (auto _ : state) {
     FlowSchema* read = ReadFlowScript(script);
     benchmark::DoNotOptimize(read);

@@ -5,7 +5,6 @@
 #include <algorithm>
 #include <iterator>
 #include <string_view>
-#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -156,8 +155,8 @@ class ScriptParser {
   }
 
   // Any other text, through the parser: in the encoding it declares, with
-  // every refusal of a conforming parser named in its own words. The values
-  // go into one text in the order their elements end, and become the
+  // every refusal of a conforming parser named in its own words. The names
+  // and values go into one text as the parser gives them, and become the
   // entries' views once that text no longer grows.
   std::string ReadThroughParser() {
     XML_Parser parser = XML_ParserCreate(nullptr);
@@ -184,7 +183,8 @@ class ScriptParser {
     const std::string_view values = m_Elements.m_Text;
     m_Elements.m_Entries.reserve(m_Noted.size());
     for (const Noted& noted : m_Noted) {
-      m_Elements.m_Entries.push_back({noted.name, values.substr(noted.begin, noted.end - noted.begin)});
+      m_Elements.m_Entries.push_back(
+          {values.substr(noted.name, noted.nameLength), values.substr(noted.value, noted.valueLength)});
     }
     return std::string();
   }
@@ -196,15 +196,6 @@ class ScriptParser {
   void Stop(std::string failure) {
     if (m_Failure.empty()) m_Failure = std::move(failure);
     XML_StopParser(m_Parser, XML_FALSE);
-  }
-
-  std::string_view Name(const XML_Char* name) {
-    const std::string_view text(name);
-    const auto known = m_Names.find(text);
-    if (known != m_Names.end()) return known->second;
-    const std::string_view kept = m_Elements.m_Joined.emplace_back(text);
-    m_Names.emplace(kept, kept);
-    return kept;
   }
 
   static void XMLCALL OnStart(void* data, const XML_Char* name, const XML_Char** attributes) {
@@ -220,7 +211,9 @@ class ScriptParser {
     open.noted = self.m_Noted.size();
     open.text.clear();
     open.hasElement = false;
-    self.m_Noted.push_back({self.Name(name), 0, 0});
+    const std::size_t nameLength = std::char_traits<char>::length(name);
+    self.m_Noted.push_back({self.m_Values.size(), nameLength, 0, 0});
+    self.m_Values.append(name, nameLength);
   }
 
   static void XMLCALL OnEnd(void* data, const XML_Char*) {
@@ -231,10 +224,12 @@ class ScriptParser {
     // The indentation between the elements an element holds is no value.
     if (open.hasElement && std::all_of(open.text.begin(), open.text.end(), IsXmlBlank)) open.text.clear();
     const std::string fault = ScriptTextFault(open.text);
-    if (!fault.empty()) return self.Stop("the value of '" + std::string(noted.name) + "' " + fault);
-    noted.begin = self.m_Values.size();
+    if (!fault.empty()) {
+      return self.Stop("the value of '" + self.m_Values.substr(noted.name, noted.nameLength) + "' " + fault);
+    }
+    noted.value = self.m_Values.size();
+    noted.valueLength = open.text.size();
     self.m_Values += open.text;
-    noted.end = self.m_Values.size();
   }
 
   static void XMLCALL OnText(void* data, const XML_Char* text, int length) {
@@ -265,11 +260,12 @@ class ScriptParser {
     std::string text;
     bool hasElement = false;
   };
-  // An element's name and where its value lies in m_Values.
+  // Where an element's name and value lie in m_Values.
   struct Noted {
-    std::string_view name;
-    std::size_t begin;
-    std::size_t end;
+    std::size_t name;
+    std::size_t nameLength;
+    std::size_t value;
+    std::size_t valueLength;
   };
 
   ScriptElements& m_Elements;
@@ -278,7 +274,6 @@ class ScriptParser {
   int m_Depth = 0;
   std::vector<Noted> m_Noted;
   std::string m_Values;
-  std::unordered_map<std::string_view, std::string_view> m_Names;  // each name kept once, in m_Joined
   std::string m_Failure;
 };
 

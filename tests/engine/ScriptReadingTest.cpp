@@ -214,8 +214,7 @@ const XmlCase kXmlCases[] = {
     {"NullReferenceInCData", Keyed("<![CDATA[&#0;]]>"), "&#0;", ""},
     {"NullReferenceInAComment", Keyed("a<!--&#0;-->b"), "ab", ""},
     {"EntityInACommentOfTheDocumentType", Around("<!DOCTYPE r [<!-- <!ENTITY e \"x\"> -->]>", ""), "v", ""},
-    {"ParameterEntityDeclared", Around("<!DOCTYPE r [<!ENTITY % e \"x\">]>", ""), std::nullopt,
-     "it declares entities"},
+    {"ParameterEntityDeclared", Around("<!DOCTYPE r [<!ENTITY % e \"x\">]>", ""), std::nullopt, "it declares entities"},
 };
 
 class XmlCases : public ScriptReading, public testing::WithParamInterface<std::tuple<Reader, XmlCase>> {};
@@ -238,7 +237,8 @@ TEST_P(XmlCases, AreReadOrRefusedAsXmlSays) {
   EXPECT_EQ(lines[0].rfind(std::string("The ") + reader.what + " could not be read: (" + c.reason, 0), 0u) << lines[0];
 }
 
-INSTANTIATE_TEST_SUITE_P(EveryReader, XmlCases, testing::Combine(testing::ValuesIn(kReaders), testing::ValuesIn(kXmlCases)),
+INSTANTIATE_TEST_SUITE_P(EveryReader, XmlCases,
+                         testing::Combine(testing::ValuesIn(kReaders), testing::ValuesIn(kXmlCases)),
                          [](const testing::TestParamInfo<std::tuple<Reader, XmlCase>>& info) {
                            return std::string(std::get<0>(info.param).name) + "_" + std::get<1>(info.param).name;
                          });

@@ -28,10 +28,12 @@ std::string ReadFile(const std::filesystem::path& path) {
 
 // What the changes put in: the bytes where XML's rules lie, and pieces of
 // markup.
+// clang-format off
 const char* const kPieces[] = {"<", ">", "/", "&", ";", "#", "x", "!", "?", "[", "]", "-", "=", "\"", "'", " ",
                                "\t", "\n", "\r", "a", "0", "9", "\xC3\xA9", "\xFF", "\x01", "<!--", "-->",
                                "<![CDATA[", "]]>", "&#0;", "&#x10FFFF;", "&#4294967296;", "&amp;", "&lt;",
                                "<?xml version=\"1.0\"?>", "<!DOCTYPE r>", "<!ENTITY e \"x\">", "&e;"};
+// clang-format on
 
 std::string Changed(std::string text, std::mt19937& random) {
   const int changes = 1 + static_cast<int>(random() % 3);
