@@ -1,6 +1,6 @@
 // The flow interpreter's tick and the flow script on large flows.
 //   build/benchmarks/FlowBenchmark
-//   build/benchmarks/FlowBenchmark --benchmark_filter='Versus|RoundTrip'
+//   build/benchmarks/FlowBenchmark --benchmark_filter='Versus|RoundTrip|Parser'
 // The "Versus" benchmarks alternate the engine's work with pugixml doing the
 // same in one loop and give the ratio of the two times as the counter
 // "engine/pugixml".
@@ -169,6 +169,27 @@ std::string ReadWhole(const std::string& path) {
   text << in.rdbuf();
   return text.str();
 }
+
+// The same script with an XML declaration in front: no longer the writers'
+// own layout, so read through the XML parser.
+void BM_ReadFlowScriptThroughTheParser(benchmark::State& state) {
+  FlowSchema* flow = MakeFlow(static_cast<int>(state.range(0)), true);
+  const std::string folder = ScriptFolder();
+  WriteFlowScript(flow, folder);
+  const std::string script =
+      "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n" + ReadWhole(folder + "/Bench.v_scene.v_flow");
+  for (auto _ : state) {
+    FlowSchema* read = ReadFlowScript(script);
+    benchmark::DoNotOptimize(read);
+    state.PauseTiming();
+    if (!read) state.SkipWithError("the flow was not read");
+    if (read) Discard(read);
+    state.ResumeTiming();
+  }
+  state.SetItemsProcessed(state.iterations() * state.range(0));
+  std::filesystem::remove_all(folder);
+}
+BENCHMARK(BM_ReadFlowScriptThroughTheParser)->Arg(10000)->Unit(benchmark::kMillisecond);
 
 double Seconds(const std::function<void()>& work) {
   const auto start = std::chrono::steady_clock::now();

@@ -5,11 +5,13 @@ set -euo pipefail
 
 PACKAGES=(
   cmake g++ ninja-build pkg-config ccache
-  libwxgtk3.2-dev libogre-1.12-dev libpoco-dev libpugixml-dev libzip-dev zlib1g-dev
+  libwxgtk3.2-dev libogre-1.12-dev libpoco-dev libexpat1-dev libzip-dev zlib1g-dev
   googletest libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth xdotool libxtst-dev openbox
   libgl1-mesa-dri libglx-mesa0 libgl-dev libglu1-mesa-dev libx11-dev
   libcairo2-dev libpango1.0-dev libglib2.0-dev libgtk-3-dev libsdl2-dev
+  # The flow benchmark times the script reader against pugixml's parser.
+  libpugixml-dev
   zip unzip
   fonts-wine
   tango-icon-theme librsvg2-bin fonts-dejavu-core

@@ -4,16 +4,12 @@
 // element per line, a tab per level), no declaration.
 #include <cstddef>
 #include <cstdint>
+#include <deque>
 #include <functional>
 #include <memory>
 #include <string>
-#include <deque>
 #include <string_view>
 #include <vector>
-
-namespace pugi {
-class xml_document;
-}
 
 // What a script may hold. Scripts arrive inside packages from anywhere, so
 // the readers refuse, before making any record, what no writer of this
@@ -53,7 +49,8 @@ class ScriptWriter {
   // file name); empty when every value can.
   const std::string& Fault() const { return m_Fault; }
   // True once the text has grown past the limit; nothing more is added to it
-  // then.
+  // then. Only after Finish does it count the whole text, the end tags of
+  // the elements still open included.
   bool TooLarge() const { return m_TooLarge; }
   // Closes every element still open (the root included) and gives the text.
   std::string Finish();
@@ -90,13 +87,12 @@ const std::string& LastScriptWriteFailure();
 // The text WriteScriptFile would write for the same root and elements.
 std::string ScriptText(const std::string& rootName, const std::function<void(ScriptWriter&)>& fill);
 
-// The elements of a parsed script in document order, each with its own text
-// (the text directly inside it, not that of the elements nested in it).
+// The elements of a parsed script in document order, each with its own text:
+// the text directly inside it, not that of the elements nested in it, and
+// the empty text for an element that holds elements with nothing but white
+// space (indentation) between them.
 class ScriptElements {
  public:
-  ScriptElements();
-  ~ScriptElements();
-
   // Calls visit(name, value) for every element in document order; both are
   // string views that live as long as this object.
   template <typename Visit>
@@ -108,23 +104,27 @@ class ScriptElements {
     std::string_view name;
     std::string_view value;
   };
-  std::string m_Text;  // the script, parsed in place
-  std::unique_ptr<pugi::xml_document> m_Document;
-  // Own texts that do not stand whole in m_Text: made of several pieces, or
-  // with references (a deque: they stay where they are).
+  // The script read straight from its text, whose names and values then
+  // point into it; else the values the XML parser gave.
+  std::string m_Text;
+  // Names and values that do not stand whole in m_Text (a deque: they stay
+  // where they are).
   std::deque<std::string> m_Joined;
   std::vector<Entry> m_Entries;
 };
 
 // Parses the script text. Null, with a report naming `what` and `where`, for
-// text that is not well-formed XML (the empty text included), that declares
-// entities, that holds a value no writer could write, or that goes beyond the
-// limits above.
+// text that is not well-formed XML (the empty text included; the report
+// gives the XML parser's words and the line and column), that declares
+// entities or refers to one it cannot expand, that holds a value no writer
+// could write, or that goes beyond the limits above. The text is read in the
+// encoding it declares (UTF-8 without a declaration).
 std::unique_ptr<ScriptElements> ParseScript(std::string text, const std::string& what, const std::string& where);
-// As ParseScript, but always through the document tree, without the
-// shortcut it takes for a script laid out as the writers lay it out: the
+// As ParseScript, but always through the XML parser, without the shortcut
+// ParseScript takes for a script laid out as the writers lay it out: the
 // tests hold the two alike.
-std::unique_ptr<ScriptElements> ParseScriptAsTree(std::string text, const std::string& what, const std::string& where);
+std::unique_ptr<ScriptElements> ParseScriptWithoutShortcut(std::string text, const std::string& what,
+                                                           const std::string& where);
 
 // Calls visit(name, value) for every element of the parsed script in
 // document order, with the element's own text as its value (empty without

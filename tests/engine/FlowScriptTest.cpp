@@ -197,8 +197,8 @@ TEST_P(UnreadableScripts, AreReportedAndGiveNoFlow) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, UnreadableScripts,
-    testing::Values(BadScript{"Empty", "", "No document element found"},
-                    BadScript{"Malformed", "<a><b></a>", "Start-end tags mismatch (line 1, column 9)"},
+    testing::Values(BadScript{"Empty", "", "no element found (line 1, column 1)"},
+                    BadScript{"Malformed", "<a><b></a>", "mismatched tag (line 1, column 9)"},
                     BadScript{"NoBaseName", "<r><Script_Proportions/></r>", "it names no flow"},
                     BadScript{"ParentFolder", Script("", "../../../outside"), "no plain file name"},
                     BadScript{"Folder", Script("", "sub/name"), "no plain file name"},

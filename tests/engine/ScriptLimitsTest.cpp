@@ -19,68 +19,13 @@
 #include "engine/scripts/WorldScript.h"
 #include "engine/scripts/XmlScript.h"
 #include "tests/engine/FlowFixture.h"
+#include "tests/engine/ScriptReaders.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
 using Lines = std::vector<std::string>;
-
-// A reader, the key that begins its record and a text key of that record
-// (not the first: a record's name may have rules of its own).
-struct Reader {
-  friend void PrintTo(const Reader& c, std::ostream* os) { *os << c.name; }
-  const char* name;
-  const char* what;  // as its reports name it
-  const char* begin;
-  const char* key;
-  std::function<std::optional<std::string>(std::string)> read;  // the key's value, or nothing
-};
-
-const Reader kReaders[] = {
-    {"World", "world script", "str_velmoran_world_title", "str_velmoran_world_uid",
-     [](std::string text) -> std::optional<std::string> {
-       std::unique_ptr<VelmoranWorld> world(ReadWorldScript(std::move(text)));
-       if (!world) return std::nullopt;
-       return world->m_UID;
-     }},
-    {"Scene", "scene script", "str_base_name", "str_velmoran_scene_comment",
-     [](std::string text) -> std::optional<std::string> {
-       std::unique_ptr<VelmoranScene> scene(ReadSceneScript(std::move(text)));
-       if (!scene) return std::nullopt;
-       return scene->m_Comment;
-     }},
-    {"Resource", "resource script", "str_resource_info_file_name", "str_resource_info_commentary",
-     [](std::string text) -> std::optional<std::string> {
-       std::unique_ptr<ResourceInfo> info(ReadResourceInfo(std::move(text)));
-       if (!info) return std::nullopt;
-       return info->m_Commentary;
-     }},
-    {"Flow", "flow script", "file_base_name", "flow_comment",
-     [](std::string text) -> std::optional<std::string> {
-       std::unique_ptr<FlowSchema> flow(ReadFlowScript(std::move(text)));
-       if (!flow) return std::nullopt;
-       return flow->m_Comment;
-     }},
-};
-
-std::string Repeat(const std::string& text, std::size_t times) {
-  std::string all;
-  all.reserve(text.size() * times);
-  for (std::size_t i = 0; i < times; ++i) all += text;
-  return all;
-}
-
-// A script of the reader's record, its key's element given whole and put
-// inside `wrappers` more levels of nesting.
-std::string Script(const Reader& reader, const std::string& keyElement, std::size_t wrappers = 0) {
-  return Repeat("<w>", wrappers) + "<r><p><" + reader.begin + ">B</" + reader.begin + ">" + keyElement + "</p></r>" +
-         Repeat("</w>", wrappers);
-}
-
-std::string Key(const Reader& reader, const std::string& value) {
-  return std::string("<") + reader.key + ">" + value + "</" + reader.key + ">";
-}
 
 struct Hostile {
   friend void PrintTo(const Hostile& c, std::ostream* os) { *os << c.name; }
@@ -116,15 +61,15 @@ const Hostile kHostile[] = {
      },
      std::nullopt, kTooLarge},
     {"NotUtf8", [](const Reader& r) { return Script(r, Key(r, "\xc3\xa9\xff")); }, std::nullopt,
-     "is not valid UTF-8 (byte 3)"},
+     "not well-formed (invalid token)"},
     {"Surrogate", [](const Reader& r) { return Script(r, Key(r, "&#xD800;")); }, std::nullopt,
-     "is not valid UTF-8 (byte 1)"},
+     "reference to invalid character number"},
     {"ControlCharacter", [](const Reader& r) { return Script(r, Key(r, "a&#1;b")); }, std::nullopt,
-     "holds a control character that a script cannot carry (byte 2)"},
+     "reference to invalid character number"},
     {"NullCharacter", [](const Reader& r) { return Script(r, Key(r, "a&#x00;b")); }, std::nullopt,
-     "holds a control character that a script cannot carry"},
+     "reference to invalid character number"},
     {"TwoRoots", [](const Reader& r) { return Script(r, Key(r, "v")) + "<r/>"; }, std::nullopt,
-     "it has more than one root element"},
+     "junk after document element"},
     {"CutShort", [](const Reader& r) { return Script(r, Key(r, "value")).substr(0, 40); }, std::nullopt,
      "(line 1, column"},
     {"DeclaresEntities",
@@ -301,6 +246,44 @@ TEST_F(ScriptFiles, AFlowOfTwoHundredThousandNodesIsWithinTheSizeLimit) {
   ASSERT_TRUE(back);
   EXPECT_EQ(back->m_Nodes.size(), 2000u);
   EXPECT_EQ(back->m_Connectors.size(), 1998u);  // two chains of 1,000
+}
+
+// A save reported done can be opened again: the size limit counts the whole
+// text, the root's end tag included. This flow's text passes the limit by one
+// byte, with all of it but the root's end tag (41 bytes) within the limit.
+TEST_F(ScriptFiles, AFlowJustPastTheSizeLimitIsNotWritten) {
+  const std::string path = "../../Engine/Temp/F.v_scene.v_flow";
+  m_Root.WriteFile(path, "the old script");
+  FlowSchema flow("F.v_scene");
+  FlowBuilder build(flow);
+  // 128 nodes of four values, each as long as a value may be, come to about the
+  // limit; the last comment makes up the difference. Each byte of a value
+  // of plain letters is a byte of the text: the size is worked out on
+  // values of one letter.
+  std::vector<std::string*> values;
+  for (int i = 0; i < 128; ++i) {
+    FlowNode* node = build.Variable("n" + std::to_string(1000 + i));
+    for (std::string* value : {&node->str_value_1, &node->str_value_2, &node->str_value_3, &node->m_Comment}) {
+      *value = "x";
+      values.push_back(value);
+    }
+  }
+  const std::size_t shortest = FlowScriptText(&flow).size();
+  const std::size_t wanted = kScriptSizeLimit + 1 - shortest + values.size();  // bytes of all values
+  const std::size_t lastValue = wanted - (values.size() - 1) * kScriptValueLimit;
+  ASSERT_LE(lastValue, kScriptValueLimit);
+  for (std::string* value : values) value->assign(value == values.back() ? lastValue : kScriptValueLimit, 'x');
+  std::string text = FlowScriptText(&flow);
+  ASSERT_EQ(text.size(), kScriptSizeLimit + 1);
+  EXPECT_EQ(std::unique_ptr<FlowSchema>(ReadFlowScript(std::move(text))), nullptr);  // the next open
+  EXPECT_EQ(Logged(), (Lines{"The flow script could not be read: (" + kTooLarge + ", at 'ReadFlowScript')"}));
+
+  EXPECT_FALSE(WriteFlowScript(&flow, "../../Engine/Temp"));
+  EXPECT_TRUE(m_Root.ReadFile(path) == "the old script");  // not half a gigabyte in the test's output
+  EXPECT_EQ(Logged(), (Lines{"The script could not be written: it would be larger than the script limit of " +
+                             std::to_string(kScriptSizeLimit) +
+                             " bytes: (File: ../../Engine/Temp\\F.v_scene.v_flow, at 'WriteFlowScript')"}));
+  for (const auto& [uid, node] : flow.m_Nodes) delete node;
 }
 
 TEST(ScriptWriter, StopsOnceTheTextIsLargerThanItsLimit) {

@@ -1,9 +1,11 @@
-// A script in the writers' own layout is read without building a document
-// tree; any other goes through the tree. Both ways must give the same
-// elements and values, and the same refusal, for every text.
+// A script in the writers' own layout is read straight from its text; any
+// other goes through the XML parser. Both ways must give the same elements
+// and values, and the same refusal, for every text.
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <optional>
+#include <tuple>
 #include <memory>
 #include <random>
 #include <string>
@@ -13,6 +15,7 @@
 #include "engine/flow/FlowScript.h"
 #include "engine/scripts/XmlScript.h"
 #include "tests/engine/FlowFixture.h"
+#include "tests/engine/ScriptReaders.h"
 
 namespace {
 
@@ -43,11 +46,11 @@ class ScriptReading : public FlowFixture {
 
   // Both ways agree on the text; the outcome, for a closer look.
   Outcome ExpectAlike(const std::string& text) {
-    const Outcome tree = Read(ParseScriptAsTree, text);
+    const Outcome parser = Read(ParseScriptWithoutShortcut, text);
     const Outcome any = Read(ParseScript, text);
-    EXPECT_EQ(any.read, tree.read) << text;
-    EXPECT_EQ(any.elements, tree.elements) << text;
-    EXPECT_EQ(any.reports, tree.reports) << text;
+    EXPECT_EQ(any.read, parser.read) << text;
+    EXPECT_EQ(any.elements, parser.elements) << text;
+    EXPECT_EQ(any.reports, parser.reports) << text;
     return any;
   }
 };
@@ -75,9 +78,7 @@ const Case kCases[] = {
     {"BlankValueOfTheRoot", "<r> </r>", true},
     {"NamedReferences", "<r><a>&lt;&gt;&amp;&quot;&apos;x</a></r>", true},
     {"NumberReferences", "<r><a>&#65;&#x42;&#13;</a></r>", true},
-    {"UnknownReference", "<r><a>&b;</a></r>", true},
-    {"BareAmpersand", "<r><a>a & b &amp</a></r>", true},
-    {"MarkupCharacters", "<r><a>a>b]]>\"'</a></r>", true},
+    {"MarkupCharacters", "<r><a>a>b]]\"'</a></r>", true},
     {"TextAroundElements", "<r><a>x<b>y</b>z</a></r>", true},
     {"TextBeforeAnElement", "<r>x<a/></r>", true},
     {"TextAfterAnElement", "<r><a/>x</r>", true},
@@ -108,8 +109,6 @@ const Case kCases[] = {
     {"Unclosed", "<r><a>v</a>", false},
     {"CutInATag", "<r><a>v</a", false},
     {"TwoRoots", "<r/><r/>", false},
-    {"TextAfterTheRoot", "<r/>x", true},
-    {"TextBeforeTheRoot", "x<r/>", true},
     {"DigitFirstName", "<r><1a/></r>", false},
     {"Empty", "", false},
     {"OnlyBlanks", " \n\t", false},
@@ -117,7 +116,7 @@ const Case kCases[] = {
 
 class ScriptReadingCases : public ScriptReading, public testing::WithParamInterface<Case> {};
 
-TEST_P(ScriptReadingCases, GiveWhatTheTreeGives) {
+TEST_P(ScriptReadingCases, GiveWhatTheParserGives) {
   const Outcome outcome = ExpectAlike(GetParam().text);
   EXPECT_EQ(outcome.read, GetParam().read);
 }
@@ -125,7 +124,126 @@ TEST_P(ScriptReadingCases, GiveWhatTheTreeGives) {
 INSTANTIATE_TEST_SUITE_P(Texts, ScriptReadingCases, testing::ValuesIn(kCases),
                          [](const testing::TestParamInfo<Case>& info) { return std::string(info.param.name); });
 
-TEST_F(ScriptReading, AFlowScriptIsReadWithoutTheTreeAsWithIt) {
+// What XML allows and refuses, in a script of each reader: both ways of
+// reading agree, and the reader gives the value or refuses in the words of
+// the XML parser.
+struct XmlCase {
+  friend void PrintTo(const XmlCase& c, std::ostream* os) { *os << c.name; }
+  const char* name;
+  std::function<std::string(const Reader&)> text;
+  std::optional<std::string> value;  // what the reader's key reads as, or nothing for a refusal
+  std::string reason;                // what the refusal's report gives as the cause
+};
+
+// A script whose key holds `value` as it stands.
+std::function<std::string(const Reader&)> Keyed(const std::string& value) {
+  return [value](const Reader& r) { return Script(r, Key(r, value)); };
+}
+
+// A script whose key holds "v", with text before and after it.
+std::function<std::string(const Reader&)> Around(const std::string& before, const std::string& after) {
+  return [before, after](const Reader& r) { return before + Script(r, Key(r, "v")) + after; };
+}
+
+// A script with one more element, given whole, beside its key.
+std::function<std::string(const Reader&)> Beside(const std::string& element) {
+  return [element](const Reader& r) { return Script(r, Key(r, "v") + element); };
+}
+
+// UTF-8 without characters past U+FFFF as UTF-16, little-endian, after a
+// byte order mark.
+std::string Utf16(const std::string& utf8) {
+  std::string text = "\xFF\xFE";
+  for (std::size_t at = 0; at < utf8.size();) {
+    const unsigned char lead = static_cast<unsigned char>(utf8[at]);
+    const std::size_t length = lead < 0x80 ? 1 : lead < 0xE0 ? 2 : 3;
+    unsigned unit = length == 1 ? lead : length == 2 ? lead & 0x1F : lead & 0x0F;
+    for (std::size_t i = 1; i < length; ++i) unit = (unit << 6) | (static_cast<unsigned char>(utf8[at + i]) & 0x3F);
+    text += static_cast<char>(unit & 0xFF);
+    text += static_cast<char>(unit >> 8);
+    at += length;
+  }
+  return text;
+}
+
+const std::string kInvalidNumber = "reference to invalid character number";
+const std::string kInvalidToken = "not well-formed (invalid token)";
+
+const XmlCase kXmlCases[] = {
+    {"ReferencePast32Bits", Keyed("a&#4294967296;b"), std::nullopt, kInvalidNumber},
+    {"HexReferencePast32Bits", Keyed("a&#x100000041;"), std::nullopt, kInvalidNumber},
+    {"ReferenceWrappingToATab", Keyed("&#4294967305;"), std::nullopt, kInvalidNumber},
+    {"ReferencePastUnicode", Keyed("&#x110000;"), std::nullopt, kInvalidNumber},
+    {"ReferenceToTheLastCharacter", Keyed("&#x10FFFF;"), "\xF4\x8F\xBF\xBF", ""},
+    {"EmptyReference", Keyed("&#;"), std::nullopt, kInvalidToken},
+    {"RawNullBeforeASecondRoot", Around("", std::string(1, '\0') + "<r/>"), std::nullopt, kInvalidToken},
+    {"RawNullInAValue", Keyed(std::string("a\0b", 3)), std::nullopt, kInvalidToken},
+    {"TextBeforeTheRoot", Around("x", ""), std::nullopt, kInvalidToken},
+    {"TextAfterTheRoot", Around("", "x"), std::nullopt, "junk after document element"},
+    {"UndeclaredEntity", Keyed("&foo;"), std::nullopt, "undefined entity"},
+    // The parser may pass over such an entity, which would leave the value
+    // shorter than the script says.
+    {"EntityOfAnOutsideDocumentType",
+     [](const Reader& r) { return "<!DOCTYPE r SYSTEM \"r.dtd\">" + Script(r, Key(r, "a&e;b")); }, std::nullopt,
+     "it refers to an entity it does not declare: e"},
+    {"BareAmpersand", Keyed("a & b"), std::nullopt, kInvalidToken},
+    {"UnendedReference", Keyed("a &amp b"), std::nullopt, kInvalidToken},
+    {"CDataEndInText", Keyed("a]]>b"), std::nullopt, kInvalidToken},
+    {"DuplicateAttribute", Beside("<a k=\"1\" k=\"2\"/>"), std::nullopt, "duplicate attribute"},
+    {"DoubleHyphenInAComment", Keyed("v<!-- a -- b -->"), std::nullopt, kInvalidToken},
+    {"DeclarationNotAtTheStart", Around("\n<?xml version=\"1.0\"?>", ""), std::nullopt,
+     "XML or text declaration not at start of entity"},
+    {"UnknownEncoding", Around("<?xml version=\"1.0\" encoding=\"x-unheard-of\"?>", ""), std::nullopt,
+     "unknown encoding"},
+    {"ControlByteInAName", Beside("<a\x01/>"), std::nullopt, kInvalidToken},
+    {"InvalidUtf8InAName", Beside("<a\xFF/>"), std::nullopt, kInvalidToken},
+    {"ControlByteInAnAttribute", Beside("<a k=\"\x01\"/>"), std::nullopt, kInvalidToken},
+    {"InvalidUtf8InAnAttribute", Beside("<a k=\"\xC3\"/>"), std::nullopt, kInvalidToken},
+    {"ControlByteInAComment", Keyed("v<!--\x01-->"), std::nullopt, kInvalidToken},
+    {"InvalidUtf8InAComment", Keyed("v<!--\xFF-->"), std::nullopt, kInvalidToken},
+    {"Latin1AsDeclared",
+     [](const Reader& r) { return "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>" + Script(r, Key(r, "caf\xE9")); },
+     "caf\xC3\xA9", ""},
+    {"Utf16AsDeclared",
+     [](const Reader& r) {
+       return Utf16("<?xml version=\"1.0\" encoding=\"UTF-16\"?>" + Script(r, Key(r, "\xC3\xA9\xE2\x82\xAC")));
+     },
+     "\xC3\xA9\xE2\x82\xAC", ""},
+    {"BlanksBesideAComment", Keyed(" a <!--c--> b "), " a  b ", ""},
+    {"BlanksBesideCData", Keyed(" <![CDATA[x]]> "), " x ", ""},
+    {"NullReferenceInCData", Keyed("<![CDATA[&#0;]]>"), "&#0;", ""},
+    {"NullReferenceInAComment", Keyed("a<!--&#0;-->b"), "ab", ""},
+    {"EntityInACommentOfTheDocumentType", Around("<!DOCTYPE r [<!-- <!ENTITY e \"x\"> -->]>", ""), "v", ""},
+    {"ParameterEntityDeclared", Around("<!DOCTYPE r [<!ENTITY % e \"x\">]>", ""), std::nullopt, "it declares entities"},
+};
+
+class XmlCases : public ScriptReading, public testing::WithParamInterface<std::tuple<Reader, XmlCase>> {};
+
+TEST_P(XmlCases, AreReadOrRefusedAsXmlSays) {
+  const Reader& reader = std::get<0>(GetParam());
+  const XmlCase& c = std::get<1>(GetParam());
+  const std::string text = c.text(reader);
+  EXPECT_EQ(ExpectAlike(text).read, c.value.has_value());
+  const std::optional<std::string> value = reader.read(text);
+  const std::vector<std::string> lines = Logged();
+  if (c.value) {
+    ASSERT_TRUE(value) << (lines.empty() ? "" : lines[0]);
+    EXPECT_EQ(*value, *c.value);
+    EXPECT_EQ(lines, std::vector<std::string>{});
+    return;
+  }
+  EXPECT_FALSE(value);
+  ASSERT_EQ(lines.size(), 1u);
+  EXPECT_EQ(lines[0].rfind(std::string("The ") + reader.what + " could not be read: (" + c.reason, 0), 0u) << lines[0];
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryReader, XmlCases,
+                         testing::Combine(testing::ValuesIn(kReaders), testing::ValuesIn(kXmlCases)),
+                         [](const testing::TestParamInfo<std::tuple<Reader, XmlCase>>& info) {
+                           return std::string(std::get<0>(info.param).name) + "_" + std::get<1>(info.param).name;
+                         });
+
+TEST_F(ScriptReading, AFlowScriptIsReadWithoutTheParserAsWithIt) {
   m_Flow.m_Comment = "a & b <c> \"d\"";
   FlowNode* node = m_Build.Variable("7.n");
   node->m_Comment = "\xC3\xA9t\xC3\xA9";

@@ -1,0 +1,300 @@
+// Reading a script: straight from the text when it is laid out as the
+// engine's writers lay it out, else through a conforming XML parser (expat).
+#include <expat.h>
+
+#include <algorithm>
+#include <iterator>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "engine/Report.h"
+#include "engine/scripts/XmlScript.h"
+
+namespace {
+
+std::string LongerThanTheLimit() { return "a value is longer than " + std::to_string(kScriptValueLimit) + " bytes"; }
+
+std::string DeeperThanTheLimit() {
+  return "it is nested deeper than " + std::to_string(kScriptDepthLimit) + " elements";
+}
+
+// White space as XML counts it.
+bool IsXmlBlank(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
+
+}  // namespace
+
+// Checks the limits and notes every element's name and own text before any
+// reader sees one. A script in the writers' own layout is read straight from
+// its text; any other goes through the XML parser's callbacks, which build
+// no tree, so neither the nesting nor the size of a script costs the stack
+// anything.
+class ScriptParser {
+ public:
+  explicit ScriptParser(ScriptElements& elements) : m_Elements(elements) {}
+
+  // Empty when the text was read, else why not.
+  std::string Parse(std::string script, bool shortcut) {
+    m_Elements.m_Text = std::move(script);
+    if (m_Elements.m_Text.size() > kScriptSizeLimit) {
+      return "it is larger than the script limit of " + std::to_string(kScriptSizeLimit) + " bytes";
+    }
+    if (shortcut && ReadPlain()) return std::string();
+    return ReadThroughParser();
+  }
+
+ private:
+  // The shortcut for a script laid out as the engine's writers lay it out:
+  // elements without attributes, each holding either elements and the
+  // indentation around them, or a text in which "&" begins one of the five
+  // named references and "]]>" does not stand; no declaration, comment,
+  // CDATA, carriage return or null character, and nothing beyond the limits
+  // or refused by ScriptTextFault. Such a text is well-formed XML, and the
+  // parser would give the same elements and values; for any other the
+  // result is false with nothing noted, and the parser reads it.
+  bool ReadPlain() {
+    const std::string& text = m_Elements.m_Text;
+    if (text.find('\r') != std::string::npos || text.find('\0') != std::string::npos ||
+        text.find("]]>") != std::string::npos) {
+      return false;
+    }
+    // About one element in every 32 bytes of the engine's scripts.
+    m_Elements.m_Entries.reserve(text.size() / 32 + 16);
+    if (PlainElements(text)) return true;
+    m_Elements.m_Entries.clear();
+    m_Elements.m_Joined.clear();
+    return false;
+  }
+
+  static bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\n'; }
+  static bool IsNameStart(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_' || c == ':'; }
+  static bool IsNameCharacter(char c) { return IsNameStart(c) || (c >= '0' && c <= '9') || c == '-' || c == '.'; }
+
+  bool PlainElements(std::string_view text) {
+    std::vector<std::string_view> open;  // the names of the elements open around `at`, the root first
+    std::size_t at = 0;
+    const auto skipBlanks = [&] {
+      while (at < text.size() && IsBlank(text[at])) ++at;
+    };
+    skipBlanks();
+    for (;;) {
+      // At the start tag of an element.
+      if (at >= text.size() || text[at] != '<') return false;
+      const std::size_t nameStart = ++at;
+      if (at >= text.size() || !IsNameStart(text[at])) return false;
+      while (at < text.size() && IsNameCharacter(text[at])) ++at;
+      const std::string_view name = text.substr(nameStart, at - nameStart);
+      if (open.size() + 1 > static_cast<std::size_t>(kScriptDepthLimit)) return false;
+      if (text.compare(at, 2, "/>") == 0) {
+        at += 2;
+        m_Elements.m_Entries.push_back({name, std::string_view()});
+      } else {
+        if (text.compare(at, 1, ">") != 0) return false;
+        const std::size_t content = ++at;
+        const std::size_t next = text.find('<', content);
+        if (next == std::string_view::npos) return false;
+        const std::string_view run = text.substr(content, next - content);
+        if (IsEndTag(text, next, name)) {
+          std::string_view value;
+          if (!PlainValue(run, value)) return false;
+          m_Elements.m_Entries.push_back({name, value});
+          at = next + name.size() + 3;
+        } else {
+          // Elements inside: the text before them must be indentation.
+          for (const char c : run) {
+            if (!IsBlank(c)) return false;
+          }
+          m_Elements.m_Entries.push_back({name, std::string_view()});
+          open.push_back(name);
+          at = next;
+          continue;
+        }
+      }
+      // After an element: the next one beside it, or the end of those
+      // around it.
+      for (;;) {
+        skipBlanks();
+        if (open.empty()) return at == text.size();
+        if (!IsEndTag(text, at, open.back())) break;
+        at += open.back().size() + 3;
+        open.pop_back();
+      }
+    }
+  }
+
+  // "</name>" at `at`.
+  static bool IsEndTag(std::string_view text, std::size_t at, std::string_view name) {
+    const std::size_t end = at + name.size() + 3;
+    return end <= text.size() && text[at] == '<' && text[at + 1] == '/' && text[end - 1] == '>' &&
+           text.compare(at + 2, name.size(), name) == 0;
+  }
+
+  // The value of the text between an element's start and end tags.
+  bool PlainValue(std::string_view run, std::string_view& value) {
+    if (run.find('&') == std::string_view::npos) {
+      value = run;
+    } else {
+      static const std::pair<std::string_view, char> kReferences[] = {
+          {"&lt;", '<'}, {"&gt;", '>'}, {"&amp;", '&'}, {"&quot;", '"'}, {"&apos;", '\''}};
+      std::string& joined = m_Elements.m_Joined.emplace_back();
+      for (std::size_t at = 0; at < run.size();) {
+        if (run[at] != '&') {
+          joined += run[at++];
+          continue;
+        }
+        const auto* reference = std::find_if(std::begin(kReferences), std::end(kReferences), [&](const auto& r) {
+          return run.compare(at, r.first.size(), r.first) == 0;
+        });
+        if (reference == std::end(kReferences)) return false;
+        joined += reference->second;
+        at += reference->first.size();
+      }
+      value = joined;
+    }
+    return ScriptTextFault(value).empty();  // the value limit among its refusals
+  }
+
+  // Any other text, through the parser: in the encoding it declares, with
+  // every refusal of a conforming parser named in its own words. The names
+  // and values go into one text as the parser gives them, and become the
+  // entries' views once that text no longer grows.
+  std::string ReadThroughParser() {
+    XML_Parser parser = XML_ParserCreate(nullptr);
+    if (!parser) return "no XML parser could be made";
+    m_Parser = parser;
+    XML_SetUserData(parser, this);
+    XML_SetElementHandler(parser, &ScriptParser::OnStart, &ScriptParser::OnEnd);
+    XML_SetCharacterDataHandler(parser, &ScriptParser::OnText);
+    XML_SetEntityDeclHandler(parser, &ScriptParser::OnEntityDeclaration);
+    XML_SetSkippedEntityHandler(parser, &ScriptParser::OnSkippedEntity);
+    m_Noted.reserve(m_Elements.m_Text.size() / 32 + 16);
+    // The whole text at once: the parser then reads each token once, however
+    // long (given in pieces, it reads a long token again with every piece).
+    const std::string& text = m_Elements.m_Text;
+    const XML_Status status = XML_Parse(parser, text.data(), static_cast<int>(text.size()), XML_TRUE);
+    if (status != XML_STATUS_OK && m_Failure.empty()) {
+      m_Failure = std::string(XML_ErrorString(XML_GetErrorCode(parser))) + " (line " +
+                  std::to_string(XML_GetCurrentLineNumber(parser)) + ", column " +
+                  std::to_string(XML_GetCurrentColumnNumber(parser) + 1) + ")";
+    }
+    XML_ParserFree(parser);
+    if (!m_Failure.empty()) return m_Failure;
+    m_Elements.m_Text = std::move(m_Values);
+    const std::string_view values = m_Elements.m_Text;
+    m_Elements.m_Entries.reserve(m_Noted.size());
+    for (const Noted& noted : m_Noted) {
+      m_Elements.m_Entries.push_back(
+          {values.substr(noted.name, noted.nameLength), values.substr(noted.value, noted.valueLength)});
+    }
+    return std::string();
+  }
+
+  static ScriptParser& Of(void* data) { return *static_cast<ScriptParser*>(data); }
+
+  // The parser may still call a handler or two after it was stopped: each
+  // looks at m_Failure first.
+  void Stop(std::string failure) {
+    if (m_Failure.empty()) m_Failure = std::move(failure);
+    XML_StopParser(m_Parser, XML_FALSE);
+  }
+
+  static void XMLCALL OnStart(void* data, const XML_Char* name, const XML_Char** attributes) {
+    ScriptParser& self = Of(data);
+    if (!self.m_Failure.empty()) return;
+    if (self.m_Depth >= kScriptDepthLimit) return self.Stop(DeeperThanTheLimit());
+    for (const XML_Char** attribute = attributes; *attribute; attribute += 2) {
+      if (std::char_traits<char>::length(attribute[1]) > kScriptValueLimit) return self.Stop(LongerThanTheLimit());
+    }
+    if (self.m_Depth > 0) self.m_Open[self.m_Depth - 1].hasElement = true;
+    if (static_cast<std::size_t>(self.m_Depth) == self.m_Open.size()) self.m_Open.emplace_back();
+    Open& open = self.m_Open[self.m_Depth++];
+    open.noted = self.m_Noted.size();
+    open.text.clear();
+    open.hasElement = false;
+    const std::size_t nameLength = std::char_traits<char>::length(name);
+    self.m_Noted.push_back({self.m_Values.size(), nameLength, 0, 0});
+    self.m_Values.append(name, nameLength);
+  }
+
+  static void XMLCALL OnEnd(void* data, const XML_Char*) {
+    ScriptParser& self = Of(data);
+    if (!self.m_Failure.empty() || self.m_Depth == 0) return;
+    Open& open = self.m_Open[--self.m_Depth];
+    Noted& noted = self.m_Noted[open.noted];
+    // The indentation between the elements an element holds is no value.
+    if (open.hasElement && std::all_of(open.text.begin(), open.text.end(), IsXmlBlank)) open.text.clear();
+    const std::string fault = ScriptTextFault(open.text);
+    if (!fault.empty()) {
+      return self.Stop("the value of '" + self.m_Values.substr(noted.name, noted.nameLength) + "' " + fault);
+    }
+    noted.value = self.m_Values.size();
+    noted.valueLength = open.text.size();
+    self.m_Values += open.text;
+  }
+
+  static void XMLCALL OnText(void* data, const XML_Char* text, int length) {
+    ScriptParser& self = Of(data);
+    if (!self.m_Failure.empty() || self.m_Depth == 0) return;
+    std::string& own = self.m_Open[self.m_Depth - 1].text;
+    if (own.size() + static_cast<std::size_t>(length) > kScriptValueLimit) return self.Stop(LongerThanTheLimit());
+    own.append(text, static_cast<std::size_t>(length));
+  }
+
+  // Entities would let a small script stand for an unbounded text; no
+  // script of the engine declares any.
+  static void XMLCALL OnEntityDeclaration(void* data, const XML_Char*, int, const XML_Char*, int, const XML_Char*,
+                                          const XML_Char*, const XML_Char*, const XML_Char*) {
+    Of(data).Stop("it declares entities");
+  }
+
+  // An entity the parser may pass over (where an outside document type might
+  // declare it): the value it stands in would be read as another.
+  static void XMLCALL OnSkippedEntity(void* data, const XML_Char* name, int) {
+    Of(data).Stop("it refers to an entity it does not declare: " + std::string(name));
+  }
+
+  // An element whose end has not come yet: where it is noted, its own text so
+  // far and whether it holds an element.
+  struct Open {
+    std::size_t noted = 0;
+    std::string text;
+    bool hasElement = false;
+  };
+  // Where an element's name and value lie in m_Values.
+  struct Noted {
+    std::size_t name;
+    std::size_t nameLength;
+    std::size_t value;
+    std::size_t valueLength;
+  };
+
+  ScriptElements& m_Elements;
+  XML_Parser m_Parser = nullptr;
+  std::vector<Open> m_Open;  // reused from one element to the next at the same depth
+  int m_Depth = 0;
+  std::vector<Noted> m_Noted;
+  std::string m_Values;
+  std::string m_Failure;
+};
+
+namespace {
+
+std::unique_ptr<ScriptElements> Parse(std::string text, const std::string& what, const std::string& where,
+                                      bool shortcut) {
+  auto elements = std::make_unique<ScriptElements>();
+  const std::string failure = ScriptParser(*elements).Parse(std::move(text), shortcut);
+  if (failure.empty()) return elements;
+  Report("The " + what + " could not be read: (" + failure + ", at '" + where + "')", false);
+  return nullptr;
+}
+
+}  // namespace
+
+std::unique_ptr<ScriptElements> ParseScript(std::string text, const std::string& what, const std::string& where) {
+  return Parse(std::move(text), what, where, true);
+}
+
+std::unique_ptr<ScriptElements> ParseScriptWithoutShortcut(std::string text, const std::string& what,
+                                                           const std::string& where) {
+  return Parse(std::move(text), what, where, false);
+}
