@@ -504,4 +504,37 @@ TEST_F(Hostile, StartUpRemovesOnlyTemporariesNoWriterHolds) {
   EXPECT_TRUE(EngineTemporaries(m_Root.Work() / "../../Projects/P/Application").empty());
 }
 
+// ---------------------------------------------------------------------------
+// A file written anew takes the mode the process's mask gives a new file, or
+// the permission bits of the file it replaces, but never a set-user-ID or
+// set-group-ID bit; and the mask stays as it was.
+
+TEST(FreshFileMode, FollowsTheMaskOrTheReplacedFileWithoutSetIdBits) {
+  TestRoot root;
+  const mode_t before = ::umask(027);
+  struct Case {
+    const char* file;
+    int existing;  // the mode of the file replaced, or -1 for none
+    mode_t expected;
+  };
+  const Case cases[] = {
+      {"new.txt", -1, 0640},
+      {"setuid", 04755, 0755},
+      {"setgid", 02775, 0775},
+      {"private", 0600, 0600},
+  };
+  for (const Case& c : cases) {
+    const fs::path path = root.Work() / c.file;
+    if (c.existing >= 0) {
+      root.WriteFile(path, "old");
+      ASSERT_EQ(::chmod(path.c_str(), static_cast<mode_t>(c.existing)), 0);
+    }
+    WriteFileWhole(path.string(), "new");
+    struct stat status;
+    ASSERT_EQ(::stat(path.c_str(), &status), 0);
+    EXPECT_EQ(status.st_mode & 07777, c.expected) << c.file;
+  }
+  EXPECT_EQ(::umask(before), 027) << "the mask was changed";
+}
+
 }  // namespace
