@@ -60,26 +60,28 @@ class FileUtility {
   // the new one, whole. A target that may not be replaced (ReplaceRefusal)
   // is refused before anything is written. A source that is not a sound zip
   // archive (libzip's consistency check fails, an entry's size or CRC is
-  // wrong, bytes lie before or after the archive, an entry has no name, a script entry
-  // inflates past the script size limit) is refused with an exception that
-  // names it, and nothing is written. A source that this process wrote or
+  // wrong, bytes lie before or after the archive, an entry has no name, an
+  // entry inflates past its stated size or a script entry past its limit)
+  // is refused with an exception that names it, and nothing is written. A source that this process wrote or
   // checked itself, unchanged since (the same file, size and modification
   // time), is not checked again.
   void WritePackage(std::string source, std::string target, std::vector<std::string> files);
 
   // The content of one entry of a package, byte for byte. A missing package
   // or entry, or an entry that cannot be read whole, shows "Stream is no
-  // good!" and gives an empty text. An entry larger than `limit` bytes (the
-  // script size limit when none is given) is not inflated past it: it is
-  // refused with a report that names it, and gives an empty text.
+  // good!" and gives an empty text. An entry is inflated no further than one
+  // byte past the size the archive states for it: one larger than it says
+  // is refused as damaged, and one larger than `limit` bytes (the entry's
+  // own limit, EntrySizeLimit, when none is given) is refused unread; both
+  // with a report that names it, and give an empty text.
   std::string ReadPackageEntry(std::string package, std::string entry);
   std::string ReadPackageEntry(std::string package, std::string entry, std::size_t limit);
 
-  // The contents of several entries of one package (scripts, held to the
-  // script size limit), read in one pass over the archive, by entry name.
-  // An entry that is missing or cannot be read whole is left out, and
-  // "Stream is no good!" is shown once; an entry past the limit is left out
-  // with a report that names it.
+  // The contents of several entries of one package, each held to its own
+  // limit, read in one pass over the archive, by entry name. An entry that
+  // is missing or cannot be read whole is left out, and "Stream is no good!"
+  // is shown once; an entry refused as above is left out with a report that
+  // names it.
   std::map<std::string, std::string> ReadPackageEntries(std::string package, std::vector<std::string> entries);
 
   // The entry names of a ".vpk" package in ascending order; any other
@@ -88,6 +90,13 @@ class FileUtility {
 
   std::uint8_t m_ObfuscationKey;
 };
+
+// A descriptor (".v_res") holds a few short values: it is read under this
+// limit, not the script limit of worlds, scenes and flows.
+constexpr std::size_t kDescriptorSizeLimit = 1u << 20;
+// The most bytes an entry of this name is read to: the descriptor limit for
+// a descriptor, the script limit for any other.
+std::size_t EntrySizeLimit(const std::string& entry);
 
 // The name of the entry that holds a file in a package.
 std::string PackageEntryName(const std::string& package, const std::string& file);

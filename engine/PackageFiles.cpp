@@ -326,19 +326,29 @@ bool IsScriptEntry(const std::string& name) {
 // entry's compressed size says, and the size and CRC must be those recorded.
 // libzip's own reading would accept a stream cut short before its end.
 //
-// A script entry is inflated no further than the script size limit: a
-// package of a few bytes may claim or hold gigabytes.
+// No entry is inflated further than one byte past the size it states, and a
+// script entry no further than its reader's limit: a package of a few bytes
+// may claim or hold gigabytes.
 void CheckEntry(zip_t* archive, zip_uint64_t index, const std::string& package, std::vector<char>& in,
                 std::vector<char>& out) {
   const std::string name = zip_get_name(archive, index, ZIP_FL_ENC_RAW);
   const auto fail = [&](const std::string& why) { Damaged(package, "entry '" + name + "' " + why); };
-  const zip_uint64_t limit = IsScriptEntry(name) ? kScriptSizeLimit : 0;
-  const auto within = [&](zip_uint64_t size) {
-    if (limit != 0 && size > limit) fail("is larger than " + std::to_string(limit) + " bytes");
-  };
+  const zip_uint64_t limit = IsScriptEntry(name) ? EntrySizeLimit(name) : 0;
   zip_stat_t stat;
   if (zip_stat_index(archive, index, 0, &stat) != 0) fail(zip_strerror(archive));
-  if (stat.valid & ZIP_STAT_SIZE) within(stat.size);
+  const bool stated = (stat.valid & ZIP_STAT_SIZE) != 0;
+  if (limit != 0 && stated && stat.size > limit) fail("is larger than " + std::to_string(limit) + " bytes");
+  // The most bytes the entry may give; one more tells that it gives more.
+  const zip_uint64_t most = stated ? stat.size : (limit != 0 ? limit : UINT64_MAX);
+  zip_uint64_t size = 0;
+  const auto room = [&](std::size_t buffer) {
+    return most == UINT64_MAX ? buffer : static_cast<std::size_t>(std::min<zip_uint64_t>(buffer, most - size + 1));
+  };
+  const auto within = [&] {
+    if (size <= most) return;
+    if (stated) fail("is larger than its stated size of " + std::to_string(most) + " bytes");
+    fail("is larger than " + std::to_string(limit) + " bytes");
+  };
   const bool stored = stat.comp_method == ZIP_CM_STORE;
   const bool raw = (stored || stat.comp_method == ZIP_CM_DEFLATE) && stat.encryption_method == ZIP_EM_NONE;
   zip_file_t* file = zip_fopen_index(archive, index, raw ? ZIP_FL_COMPRESSED : 0);
@@ -348,37 +358,38 @@ void CheckEntry(zip_t* archive, zip_uint64_t index, const std::string& package, 
   if (raw && !stored && inflateInit2(&stream, -MAX_WBITS) != Z_OK) fail("cannot be inflated");
   std::unique_ptr<z_stream, int (*)(z_stream*)> ending(raw && !stored ? &stream : nullptr, &inflateEnd);
   uLong crc = crc32(0, nullptr, 0);
-  zip_uint64_t size = 0;
   zip_uint64_t compressed = 0;
   bool ended = !raw || stored;
+  const bool inflating = raw && !stored;
   zip_int64_t got;
-  while ((got = zip_fread(file, in.data(), in.size())) > 0) {
+  while ((got = zip_fread(file, in.data(), inflating ? in.size() : room(in.size()))) > 0) {
     compressed += static_cast<zip_uint64_t>(got);
-    if (!raw || stored) {
+    if (!inflating) {
       crc = crc32(crc, reinterpret_cast<const Bytef*>(in.data()), static_cast<uInt>(got));
       size += static_cast<zip_uint64_t>(got);
-      within(size);
+      within();
       continue;
     }
     if (ended) fail("has bytes after the end of its compressed data");
     stream.next_in = reinterpret_cast<Bytef*>(in.data());
     stream.avail_in = static_cast<uInt>(got);
     while (stream.avail_in > 0 && !ended) {
+      const std::size_t space = room(out.size());
       stream.next_out = reinterpret_cast<Bytef*>(out.data());
-      stream.avail_out = static_cast<uInt>(out.size());
+      stream.avail_out = static_cast<uInt>(space);
       const int result = inflate(&stream, Z_NO_FLUSH);
       if (result != Z_OK && result != Z_STREAM_END) fail("cannot be inflated");
-      const auto produced = static_cast<uInt>(out.size() - stream.avail_out);
+      const auto produced = static_cast<uInt>(space - stream.avail_out);
       crc = crc32(crc, reinterpret_cast<const Bytef*>(out.data()), produced);
       size += produced;
-      within(size);
+      within();
       ended = result == Z_STREAM_END;
     }
     if (ended && stream.avail_in > 0) fail("has bytes after the end of its compressed data");
   }
   if (got < 0) fail(zip_file_strerror(file));
   if (!ended) fail("ends before its compressed data does");
-  if ((stat.valid & ZIP_STAT_SIZE) && size != stat.size) fail("has a wrong size");
+  if (stated && size != stat.size) fail("has a wrong size");
   if (raw && (stat.valid & ZIP_STAT_COMP_SIZE) && compressed != stat.comp_size) fail("has a wrong compressed size");
   if (raw && (stat.valid & ZIP_STAT_CRC) && crc != stat.crc) fail("has a wrong CRC");
 }
@@ -522,22 +533,33 @@ void RegisterFileSystemHandlers() {
 
 namespace {
 
-// Reads the stream to its end into `text`, but never more than `limit`
-// bytes: false when the stream holds more. The size the archive states is
-// believed only when it says too much; a smaller one may be a lie.
-bool ReadWithin(wxInputStream& stream, wxFileOffset stated, std::size_t limit, std::string& text) {
-  if (stated != wxInvalidOffset && static_cast<wxFileOffset>(limit) < stated) return false;
+// Why an entry was not read (an empty text when it was read whole), and
+// whether it is damaged: larger than the archive says.
+struct Refusal {
+  std::string why;
+  bool damaged = false;
+};
+
+// An entry is read no further than one byte past the size the archive states
+// for it: a few bytes of a package may inflate to gigabytes, and the byte
+// past the stated size already tells such an entry. A stated size larger
+// than the reader's limit is refused before anything is inflated.
+Refusal ReadStated(wxInputStream& stream, wxFileOffset stated, std::size_t limit, std::string& text) {
+  if (stated != wxInvalidOffset && static_cast<wxFileOffset>(limit) < stated) {
+    return {"it is larger than " + std::to_string(limit) + " bytes"};
+  }
+  const std::size_t most = stated != wxInvalidOffset ? static_cast<std::size_t>(stated) : limit;
   // Gathered in pieces and joined once: a text grown by appending would be
-  // copied again at every growth, which for an entry that turns out too
-  // large is all wasted.
+  // copied again at every growth, and a stated size may be a lie in either
+  // direction, so it is never allocated at once.
   // The first piece holds a truthful entry whole and one byte more, which
   // tells it ended: most entries are small scripts, read by the hundred in a
   // rescan.
   constexpr std::size_t kPiece = 1 << 20;
-  std::size_t piece = stated != wxInvalidOffset ? std::min(static_cast<std::size_t>(stated) + 1, kPiece) : kPiece;
   std::vector<std::string> pieces;
   std::size_t total = 0;
-  for (;; piece = kPiece) {
+  while (total <= most) {
+    const std::size_t piece = std::min(most + 1 - total, kPiece);
     pieces.emplace_back(piece, '\0');
     std::size_t filled = 0;
     while (filled < piece && stream.Read(&pieces.back()[filled], piece - filled).LastRead() > 0) {
@@ -545,12 +567,15 @@ bool ReadWithin(wxInputStream& stream, wxFileOffset stated, std::size_t limit, s
     }
     pieces.back().resize(filled);
     total += filled;
-    if (total > limit) return false;
     if (filled < piece) break;
+  }
+  if (total > most) {
+    if (stated == wxInvalidOffset) return {"it is larger than " + std::to_string(limit) + " bytes"};
+    return {"it is larger than its stated size of " + std::to_string(most) + " bytes: the package is damaged", true};
   }
   text.reserve(text.size() + total);
   for (const std::string& piece : pieces) text += piece;
-  return true;
+  return {};
 }
 
 // A damaged entry ends with a read error (a wrong checksum) instead of the
@@ -559,26 +584,31 @@ bool EndedWell(const wxInputStream& stream) {
   return stream.GetLastError() == wxSTREAM_EOF || stream.GetLastError() == wxSTREAM_NO_ERROR;
 }
 
-void ReportTooLarge(const std::string& package, const std::vector<std::string>& entries, std::size_t limit,
-                    const std::string& where) {
-  std::string names;
-  for (const std::string& entry : entries) names += (names.empty() ? "" : ", ") + entry;
-  Report("The package entry was not read: it is larger than " + std::to_string(limit) + " bytes: (Name: " + package +
-             ": " + names + ", at '" + where + "')",
-         true);
+// A refusal by size is said in its own box; a damaged entry is one that
+// cannot be read whole, whose box is "Stream is no good!", and the log says
+// which entry it is and why.
+void ReportNotRead(const std::string& package, const std::string& entry, const Refusal& refusal,
+                   const std::string& where) {
+  Report("The package entry was not read: " + refusal.why + ": (Name: " + package + ": " + entry + ", at '" +
+             where + "')",
+         !refusal.damaged);
 }
 
 }  // namespace
 
+std::size_t EntrySizeLimit(const std::string& entry) {
+  return FileUtility().GetExtension(entry) == "v_res" ? kDescriptorSizeLimit : kScriptSizeLimit;
+}
+
 std::string FileUtility::ReadPackageEntry(std::string package, std::string entry) {
-  return ReadPackageEntry(package, entry, kScriptSizeLimit);
+  return ReadPackageEntry(package, entry, EntrySizeLimit(entry));
 }
 
 std::string FileUtility::ReadPackageEntry(std::string package, std::string entry, std::size_t limit) {
   RegisterFileSystemHandlers();
   std::string text;
   bool good = false;
-  bool tooLarge = false;
+  Refusal refusal;
   {
     // The package's own errors are this operation's report, not the toolkit's.
     wxLogNull quiet;
@@ -594,14 +624,12 @@ std::string FileUtility::ReadPackageEntry(std::string package, std::string entry
     std::unique_ptr<wxFSFile> opened(handler.OpenFile(system, location));
     wxInputStream* stream = opened ? opened->GetStream() : nullptr;
     if (stream && stream->IsOk()) {
-      tooLarge = !ReadWithin(*stream, stream->GetLength(), limit, text);
-      good = !tooLarge && EndedWell(*stream);
+      refusal = ReadStated(*stream, stream->GetLength(), limit, text);
+      good = refusal.why.empty() && EndedWell(*stream);
     }
   }
-  if (tooLarge) {
-    ReportTooLarge(package, {entry}, limit, "FileUtility::ReadPackageEntry");
-    return std::string();
-  }
+  if (!refusal.why.empty()) ReportNotRead(package, entry, refusal, "FileUtility::ReadPackageEntry");
+  if (!refusal.why.empty() && !refusal.damaged) return std::string();
   if (!good) {
     CurrentUserPrompt().ShowMessage("Stream is no good!", "Message");
     return std::string();
@@ -613,19 +641,21 @@ std::map<std::string, std::string> FileUtility::ReadPackageEntries(std::string p
                                                                    std::vector<std::string> entries) {
   const std::set<std::string> wanted(entries.begin(), entries.end());
   std::map<std::string, std::string> texts;
-  std::vector<std::string> tooLarge;
+  std::set<std::string> refused;
   {
     wxLogNull quiet;
     wxFFileInputStream file(ToWide(NormalisePath(package)));
     if (file.IsOk()) {
       wxZipInputStream zip(file);
       std::unique_ptr<wxZipEntry> entry;
-      while (texts.size() + tooLarge.size() < wanted.size() && (entry.reset(zip.GetNextEntry()), entry)) {
+      while (texts.size() + refused.size() < wanted.size() && (entry.reset(zip.GetNextEntry()), entry)) {
         const std::string name = ToNarrow(entry->GetInternalName());
-        if (!wanted.count(name) || texts.count(name)) continue;
+        if (!wanted.count(name) || texts.count(name) || refused.count(name)) continue;
         std::string text;
-        if (!ReadWithin(zip, entry->GetSize(), kScriptSizeLimit, text)) {
-          tooLarge.push_back(name);
+        const Refusal refusal = ReadStated(zip, entry->GetSize(), EntrySizeLimit(name), text);
+        if (!refusal.why.empty()) {
+          if (!refusal.damaged) refused.insert(name);
+          ReportNotRead(package, name, refusal, "FileUtility::ReadPackageEntries");
         } else if (EndedWell(zip)) {
           texts[name] = std::move(text);
         }
@@ -634,8 +664,7 @@ std::map<std::string, std::string> FileUtility::ReadPackageEntries(std::string p
       }
     }
   }
-  if (!tooLarge.empty()) ReportTooLarge(package, tooLarge, kScriptSizeLimit, "FileUtility::ReadPackageEntries");
-  if (texts.size() + tooLarge.size() < wanted.size()) CurrentUserPrompt().ShowMessage("Stream is no good!", "Message");
+  if (texts.size() + refused.size() < wanted.size()) CurrentUserPrompt().ShowMessage("Stream is no good!", "Message");
   return texts;
 }
 
