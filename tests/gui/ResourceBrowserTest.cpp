@@ -24,6 +24,7 @@
 #include "engine/VelmoranWorld.h"
 #include "engine/WideText.h"
 #include "engine/flow/FlowManager.h"
+#include "engine/scripts/ResourceScript.h"
 #include "tests/support/Commands.h"
 #include "tests/support/DialogScript.h"
 #include "tests/support/EditorFixture.h"
@@ -727,6 +728,85 @@ TEST_F(PackageCommandsTest, RenameRefusesTheProjectPackage) {
   EXPECT_TRUE(fs::is_regular_file(Project() / "Application/Application.vpk"));
   EXPECT_FALSE(fs::exists(Project() / "Application/Renamed.vpk"));
   EXPECT_TRUE(m_Engine->m_MapManager->OpenProject("Demo"));
+}
+
+// A package copied into the project may hold a descriptor that names the
+// project package, as the package it lies in or only as its path. No package
+// command deletes, renames or obfuscates the project package for it, and the
+// report names the descriptor passed over.
+TEST_F(PackageCommandsTest, NoCommandChangesTheProjectPackageWhateverADescriptorSays) {
+  const std::string project = "../../Projects/Demo/";
+  const std::string copy = project + "Temp/Copy.vpk";
+  ResourceInfo own;
+  own.m_FileName = "Copy.vpk";
+  own.m_BaseName = own.m_OldBaseName = "Copy";
+  own.m_Extension = "vpk";
+  own.m_Path = own.m_PackPath = copy;
+  own.m_ParentPath = project + "Temp/";
+  own.m_PackId = "Copy.vpk";
+  ResourceInfo named;
+  named.m_FileName = "Application.vpk";
+  named.m_BaseName = "Application";
+  named.m_OldBaseName = "Restored";  // what restoring the names would rename it to
+  named.m_Extension = "vpk";
+  named.m_Path = project + "Application/Application.vpk";
+  named.m_ParentPath = project + "Application/";
+  struct Variant {
+    const char* name;
+    std::string packPath;
+    std::string said;  // in the report of every command that acts on packages
+  };
+  const Variant variants[] = {
+      {"NamesItAsItsPackage", named.m_Path,
+       "Application.vpk: it lies in the package '" + copy + "' but names the package '" + named.m_Path + "'"},
+      {"NamesItAsItsPath", copy, "the project opens from its package 'Application.vpk', which no package command changes"},
+  };
+  struct Command {
+    const char* name;
+    int id;
+    int oks;       // the questions and the report
+    bool reports;  // whether it acts on a descriptor of a ".vpk" package
+  };
+  const Command commands[] = {
+      {"ClearContent", kBrowserClearContent, 3, true},
+      {"UuidNames", kBrowserGeneratePackagesUIDs, 1, true},
+      {"RestoreNames", kBrowserRestorePackageNames, 1, true},
+      {"Obfuscate", kBrowserObfuscatePackages, 1, true},
+      {"DeObfuscate", kBrowserDeObfuscatePackages, 1, false},
+  };
+  const fs::path application = Project() / "Application";
+  const std::string package = ReadText(application / "Application.vpk");
+  FileUtility files;
+  for (const Variant& variant : variants) {
+    for (const Command& command : commands) {
+      SCOPED_TRACE(std::string(variant.name) + " " + command.name);
+      // What the commands before made of the packages goes.
+      for (const auto& entry : fs::directory_iterator(Temp())) fs::remove(entry.path());
+      named.m_PackId = files.GetFileName(variant.packPath);
+      named.m_PackPath = variant.packPath;
+      ASSERT_TRUE(WriteResourceScript(&own, "../../Engine/Temp"));
+      ASSERT_TRUE(WriteResourceScript(&named, "../../Engine/Temp"));
+      files.WritePackage("../../Engine/Templates/NULL.zip", copy,
+                         {"../../Engine/Temp/Copy.vpk.v_res", "../../Engine/Temp/Application.vpk.v_res"});
+      files.Remove("../../Engine/Temp/Copy.vpk.v_res");
+      files.Remove("../../Engine/Temp/Application.vpk.v_res");
+
+      DialogScript dialogs;
+      for (int i = 0; i < command.oks; ++i) dialogs.Press(wxID_OK);
+      Run(command.id, dialogs);
+      ASSERT_FALSE(dialogs.m_Seen.empty());
+      const std::string report = dialogs.m_Seen.back().message;
+      EXPECT_EQ(ReadText(application / "Application.vpk"), package);
+      std::vector<std::string> left;
+      for (const auto& entry : fs::directory_iterator(application)) left.push_back(entry.path().filename().string());
+      EXPECT_EQ(left, std::vector<std::string>{"Application.vpk"});
+      if (command.reports) {
+        EXPECT_NE(report.find(variant.said), std::string::npos) << report;
+        EXPECT_EQ(report.find("was successfully completed\n"), std::string::npos) << report;
+      }
+      EXPECT_TRUE(m_Engine->m_MapManager->OpenProject("Demo"));
+    }
+  }
 }
 
 // A package renamed or obfuscated and back has its descriptor beside it too;
