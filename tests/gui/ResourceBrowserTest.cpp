@@ -1006,6 +1006,58 @@ TEST_F(PackageCommandsTest, ImportAddsTheFileWithItsDescriptorAndPreview) {
   EXPECT_FALSE(importer->IsShown());
 }
 
+// A new version of a file imported before replaces it, with its descriptor,
+// once the user says so to a question that names it; Cancel keeps it.
+TEST_F(PackageCommandsTest, ImportReplacesAnEarlierImportOnlyAfterAskingByName) {
+  auto* importer = dynamic_cast<ImporterFrame*>(m_Engine->m_ImporterFrame);
+  FrameCommand(kBrowserImport);
+  const std::string package = "../../Projects/Demo/Temp/Pack.vpk";
+  const fs::path source = m_Root.Root() / "import/wood.png";
+  importer->m_FilePicker->GetTextCtrl()->ChangeValue(ToWide(source.string()));
+  FileUtility files;
+  const auto descriptor = [&] { return files.ReadPackageEntry(package, "Pack.vpk.wood.png.v_res"); };
+  m_Root.WriteFile(source, "first picture");
+  {
+    DialogScript dialogs;
+    dialogs.Press(wxID_OK);
+    Logged([&] { RealClickCentre(importer->m_ImportButton); });
+    ASSERT_EQ(dialogs.m_Seen.size(), 1u);  // nothing asked: nothing to replace
+  }
+  const std::string first = ReadText(Temp() / "Pack.vpk");
+  const std::string firstDescriptor = descriptor();
+  m_Root.WriteFile(source, "second picture, a new version");
+  struct Answer {
+    int button;
+    std::string content;  // of the entry afterwards
+  };
+  for (const Answer& answer : {Answer{wxID_CANCEL, "first picture"}, Answer{wxID_OK, "second picture, a new version"}}) {
+    SCOPED_TRACE(answer.button);
+    DialogScript dialogs;
+    dialogs.Press(answer.button);
+    if (answer.button == wxID_OK) dialogs.Press(wxID_OK);  // the report
+    Logged([&] { RealClickCentre(importer->m_ImportButton); });
+    ASSERT_GE(dialogs.m_Seen.size(), 1u);
+    EXPECT_EQ(dialogs.m_Seen[0].caption, "Import");
+    EXPECT_NE(dialogs.m_Seen[0].message.find("earlier import 'wood.png' (the entry 'Pack.vpk.wood.png')"),
+              std::string::npos)
+        << dialogs.m_Seen[0].message;
+    EXPECT_EQ(files.ReadPackageEntry(package, "Pack.vpk.wood.png"), answer.content);
+    EXPECT_TRUE(fs::is_empty(m_Root.Root() / "Engine/Temp"));
+  }
+  EXPECT_NE(ReadText(Temp() / "Pack.vpk"), first);
+  EXPECT_NE(descriptor(), firstDescriptor);  // a new descriptor for the new version
+  const std::vector<std::string> entries = files.ListPackageEntries(package);
+  for (const char* entry : {"Pack.vpk.wood.png", "Pack.vpk.wood.png.v_res", "Pack.vpk.wood.png.v_res.v_prev"}) {
+    EXPECT_EQ(std::count(entries.begin(), entries.end(), entry), 1) << entry;
+  }
+  m_Browser->ShowResourcePreviews();
+  int previews = 0;
+  for (WorkspaceView::PreviewNode* preview : Previews()) {
+    if (ToNarrow(preview->m_Caption).find("wood.png") != std::string::npos) ++previews;
+  }
+  EXPECT_EQ(previews, 1);
+}
+
 TEST_F(PackageCommandsTest, NewShowsThePackageFormWithThePackagesOfTheDescriptors) {
   auto* form = dynamic_cast<PackageForm*>(m_Engine->m_PackageForm);
   ASSERT_NE(form, nullptr);
