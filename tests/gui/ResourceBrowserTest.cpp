@@ -1099,8 +1099,11 @@ class BackUpAndDeployTest : public PackageCommandsTest {
     }
     return made;
   }
-  void ExpectSameTree(const fs::path& a, const fs::path& b) {
-    const CommandResult diff = RunCommand("diff -r " + ShellQuoted(a.string()) + " " + ShellQuoted(b.string()));
+  // The same tree, but for the file names `except` (a pattern of diff -x).
+  void ExpectSameTree(const fs::path& a, const fs::path& b, const std::string& except = std::string()) {
+    const std::string exclude = except.empty() ? std::string() : "-x " + ShellQuoted(except) + " ";
+    const CommandResult diff =
+        RunCommand("diff -r " + exclude + ShellQuoted(a.string()) + " " + ShellQuoted(b.string()));
     EXPECT_EQ(diff.code, 0) << diff.output;
   }
 };
@@ -1167,7 +1170,9 @@ TEST_F(BackUpAndDeployTest, DeployAsksTwiceThenAssemblesTheChosenType) {
   EXPECT_EQ(dialogs.m_Seen[2].message, expected.back());
   ExpectSameTree(Project(), made[0] / "Projects/Demo");
   ExpectSameTree(m_Root.Root() / "Editor", made[0] / "Editor");
-  ExpectSameTree(m_Root.Root() / "Buildings/Windows_x86_Ed", made[0] / "Buildings/Windows_x86_Ed");
+  // The deployed player's settings name the project it was deployed with.
+  ExpectSameTree(m_Root.Root() / "Buildings/Windows_x86_Ed", made[0] / "Buildings/Windows_x86_Ed", "Engine.initiation");
+  EXPECT_EQ(ReadText(made[0] / "Buildings/Windows_x86_Ed/Engine.initiation"), "str_current_project=Demo\n");
 }
 
 // The menu strip as a user works it: a real click on the menu's button, the
