@@ -5,8 +5,10 @@
 # against that build's engine library and its own sources, lays out a fresh
 # runtime tree per case and runs the driver under /usr/bin/time -v.
 #
-# Usage: benchmarks/lying_entry.sh BUILD_DIR [BUILD_DIR ...]
+# Usage: benchmarks/lying_entry.sh BUILD_DIR[@REV] [BUILD_DIR[@REV] ...]
 #   BUILD_DIR  a configured and built tree (engine/libengine.a, CMakeCache.txt)
+#   REV        the commit the build was made from, when its source tree has
+#              moved on since: the engine's headers are then taken from it
 #
 # Cases: the usual project ("none"), a world entry of 1 GiB that states
 # 1,000 bytes ("open1"), a package of Temp with one or four such descriptors
@@ -19,16 +21,23 @@ scratch=$(mktemp -d)
 trap 'rm -rf "$scratch"' EXIT
 
 printf '%-28s %-12s %-8s %10s %12s\n' build case action seconds "peak_MB"
-for build in "$@"; do
-  build=$(cd "$build" && pwd)
+for given in "$@"; do
+  build=$(cd "${given%@*}" && pwd)
   source=$(sed -n 's/^CMAKE_HOME_DIRECTORY:INTERNAL=//p' "$build/CMakeCache.txt")
+  label="$(git -C "$source" rev-parse --short HEAD 2> /dev/null || echo "$source")"
+  if [ "$given" != "${given%@*}" ]; then
+    rev=${given##*@}
+    label=$rev
+    mkdir -p "$scratch/source-$rev"
+    git -C "$source" archive "$rev" engine | tar -x -C "$scratch/source-$rev"
+    source=$scratch/source-$rev
+  fi
   driver=$scratch/driver-$(basename "$(dirname "$build")")-$(basename "$build")
   # shellcheck disable=SC2046
   # The engine from the build's own sources, the hostile archives from here.
   g++ -std=c++17 -O2 -I"$source" -I"$here/.." $(wx-config --cxxflags base) -DwxUSE_GUI=0 \
     "$here/LyingEntryDriver.cpp" "$build/engine/libengine.a" \
     $(wx-config --libs base) -lPocoUtil -lPocoXML -lPocoFoundation -lpugixml -lzip -lz -o "$driver"
-  label="$(git -C "$source" rev-parse --short HEAD 2> /dev/null || echo "$source")"
   for case_action in none:open none:rescan open1:open rescan1:rescan rescan4:rescan truthful500:rescan; do
     kind=${case_action%%:*}
     action=${case_action##*:}
