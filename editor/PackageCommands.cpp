@@ -26,6 +26,7 @@
 #include "engine/PackageStaging.h"
 #include "engine/ResourceInfo.h"
 #include "engine/ResourceManager.h"
+#include "engine/UserPrompt.h"
 #include "engine/WideText.h"
 #include "engine/scripts/ResourceScript.h"
 
@@ -46,24 +47,43 @@ bool AskText(wxWindow* parent, const char* caption, const char* value, std::stri
   return true;
 }
 
-// An import adds the entry and its descriptor and preview entries; none may
-// land on an entry the package has, which may be the package's own
-// descriptor, a saved scene's script or flow, or a preview. A name ending
+// The entries of a package that the engine itself makes: scripts,
+// descriptors and previews. An import never replaces one, and a name ending
 // like a descriptor or preview would also be read as one.
-void RequireNoClash(const std::string& package, const std::string& entry) {
+bool IsEngineEntryName(const std::string& name) {
+  const std::string extension = FileUtility().GetExtension(name);
+  return extension == "v_world" || extension == "v_scene" || extension == "v_flow" || extension == "v_res" ||
+         extension == "v_prev";
+}
+
+// An import adds the entry and its descriptor and preview entries. None may
+// land on an entry of the engine's own (the package's own descriptor, a
+// saved scene's script or flow, a preview); an entry of the same name that
+// an earlier import made is replaced with its descriptor and preview, once
+// the user has said so. False when the user keeps the earlier import.
+bool MayImport(const std::string& package, const std::string& name, const std::string& entry) {
   FileUtility files;
   for (const char* reserved : {"v_res", "v_prev"}) {
-    if (files.GetExtension(entry) == reserved) {
+    if (files.GetExtension(name) == reserved) {
       throw std::runtime_error("the name ends in '." + std::string(reserved) +
                                "', which names the package's descriptors and previews");
     }
   }
   const std::vector<std::string> entries = files.ListPackageEntries(package);
+  const auto holds = [&](const std::string& e) { return std::find(entries.begin(), entries.end(), e) != entries.end(); };
+  if (holds(entry) && !IsEngineEntryName(name)) {
+    return CurrentUserPrompt().AskOkCancel("The package '" + package + "' holds an earlier import '" + name +
+                                               "' (the entry '" + entry +
+                                               "'): replace it, with its descriptor and preview?",
+                                           "Import");
+  }
   for (const std::string& added : {entry, DescriptorFileOf(entry), PreviewFileOf(entry)}) {
-    if (std::find(entries.begin(), entries.end(), added) != entries.end()) {
-      throw std::runtime_error("the package holds the entry '" + added + "' already, which an import never replaces");
+    if (holds(added)) {
+      throw std::runtime_error("the package holds the entry '" + added +
+                               "' already, which is the engine's own and is never replaced by an import");
     }
   }
+  return true;
 }
 
 // A close box hides a form; the toolkit's own closing at the end destroys it.
@@ -279,7 +299,8 @@ bool ImporterFrame::ImportSelected() {
     return false;
   }
   const bool imported = GuardedOperation("The file was not imported", name, where, [&] {
-    RequireNoClash(package, packageName + "." + name);
+    // The user who keeps the earlier import has been asked; nothing more is said.
+    if (!MayImport(package, name, packageName + "." + name)) return false;
     StagedFiles staged;
     const std::string file = staged.File(name);
     files.CopyTo(source, file);

@@ -7,9 +7,7 @@
 #include "engine/Report.h"
 #include "engine/scripts/KeyValueFile.h"
 
-
 namespace {
-const char* const kProjectKey = "str_current_project";
 const char* const kRendererKey = "str_current_grphics_renderer";
 const char* const kDefaultRenderer = "wxOpenGL";
 }  // namespace

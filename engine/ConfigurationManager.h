@@ -6,6 +6,9 @@
 
 #include "engine/RuntimeLayout.h"
 
+// The key of "Engine.initiation" whose line names the project to open.
+inline constexpr const char* kProjectKey = "str_current_project";
+
 struct ViewOrigin {
   double x = 0.0, y = 0.0, z = 0.0;
 };

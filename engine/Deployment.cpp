@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <fstream>
+#include <sstream>
 #include <stdexcept>
 #include <system_error>
 
@@ -13,6 +15,7 @@
 #include "engine/PackageStaging.h"
 #include "engine/Report.h"
 #include "engine/RuntimeLayout.h"
+#include "engine/scripts/KeyValueFile.h"
 
 namespace {
 
@@ -46,6 +49,73 @@ bool IsProgram(const std::string& path) {
   using std::filesystem::perms;
   return !error && std::filesystem::is_regular_file(status) &&
          (status.permissions() & (perms::owner_exec | perms::group_exec | perms::others_exec)) != perms::none;
+}
+
+namespace fs = std::filesystem;
+
+// True when `path` is `tree` or lies inside it (both resolved).
+bool Within(const fs::path& path, const fs::path& tree) {
+  auto p = path.begin();
+  for (auto t = tree.begin(); t != tree.end(); ++t, ++p) {
+    if (p == path.end() || *p != *t) return false;
+  }
+  return true;
+}
+
+// Copies the folder tree `from` to the new folder `to`: a copy of what the
+// tree holds, never another name for it. A link in the place of `from` is
+// followed, and the tree it leads to is copied. A link inside the tree is
+// copied as a link only when it is relative and leads to a place inside the
+// tree: in the copy it then leads to the copy's own. Any other link would
+// leave the copy depending on what it does not hold, so the copy is refused
+// before anything is made, naming the link.
+void CopyTree(const std::string& from, const std::string& to) {
+  const fs::path tree = fs::canonical(NormalisePath(from));
+  if (!fs::is_directory(tree)) throw std::runtime_error("'" + from + "' is no folder");
+  for (fs::recursive_directory_iterator it(tree), end; it != end; ++it) {
+    if (!it->is_symlink()) continue;
+    const fs::path target = fs::read_symlink(it->path());
+    if (target.is_relative() && Within(fs::weakly_canonical(it->path().parent_path() / target), tree)) continue;
+    throw std::runtime_error("the link '" + from + "/" + it->path().lexically_relative(tree).string() + "' leads to '" +
+                             target.string() + "', outside '" + from + "', which a copy would not hold");
+  }
+  fs::copy(tree, fs::path(NormalisePath(to)), fs::copy_options::recursive | fs::copy_options::copy_symlinks);
+}
+
+// The deployment's player opens the project that its own "Engine.initiation"
+// names: the line the reader takes for the project (the first that holds
+// the key) names `project`, or such a line is put first when there is none.
+// Every other line stays as it is, its line end included.
+void NameProjectIn(const std::string& initiation, const std::string& project) {
+  const std::string path = NormalisePath(initiation);
+  std::string text;
+  std::error_code error;
+  if (fs::exists(fs::symlink_status(path, error))) {
+    if (!fs::is_regular_file(fs::symlink_status(path, error))) {
+      throw std::runtime_error("'" + initiation + "' is not a regular file");
+    }
+    if (fs::file_size(path) > KeyValueFile::kLargestFile) {
+      throw std::runtime_error("'" + initiation + "' is larger than " + std::to_string(KeyValueFile::kLargestFile) +
+                               " bytes");
+    }
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream bytes;
+    bytes << in.rdbuf();
+    text = bytes.str();
+  }
+  const std::string line = std::string(kProjectKey) + "=" + project;
+  for (std::size_t start = 0; start < text.size();) {
+    std::size_t end = text.find('\n', start);
+    if (end == std::string::npos) end = text.size();
+    std::size_t content = end;
+    if (content > start && text[content - 1] == '\r') --content;
+    if (KeyValueFile::LineHasKey(text.substr(start, content - start), kProjectKey)) {
+      WriteFileWhole(path, text.substr(0, start) + line + text.substr(content));
+      return;
+    }
+    start = end + 1;
+  }
+  WriteFileWhole(path, line + "\n" + text);
 }
 
 // Runs the copying; a failure removes the new folder, which did not exist
@@ -82,7 +152,7 @@ std::string BackUpProject(const std::string& project) {
   }
   const std::string target = source + "_BackUp_" + NewUidText();
   const std::string made = Assemble("The project was not backed up", project, where, target,
-                                    [&] { FileUtility().CopyTo(source, target); });
+                                    [&] { CopyTree(source, target); });
   if (!made.empty()) Log("Project '" + project + "' was sucesfully bckuped: ( at 'ResourceBrowser::OnBackUp')", true);
   return made;
 }
@@ -129,7 +199,7 @@ std::string DeployProject(const std::string& project, const std::string& typeNam
       Log("Deploying: CreatedNewFolder " + folder, false);
     };
     auto copy = [&](const std::string& source, const std::string& to) {
-      files.CopyTo(source, to);
+      CopyTree(source, to);
       Log("Deploying: Copyed " + source, false);
     };
     createFolder(target);
@@ -140,6 +210,8 @@ std::string DeployProject(const std::string& project, const std::string& typeNam
     copy(kEngineFolder, target + "/Engine");
     createFolder(target + "/Projects");
     copy(projectFolder, target + "/Projects/" + project);
+    // The player plays the project it was deployed with.
+    NameProjectIn(target + "/Buildings/" + type->build + "/" + kInitiationFile, project);
   });
   if (!made.empty()) {
     Log("Project '" + project + "' was sucesfully deployed: ( as '" + type->name + "')", true);

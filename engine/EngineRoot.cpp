@@ -1,5 +1,6 @@
 #include "engine/EngineRoot.h"
 
+#include <csignal>
 #include <iostream>
 
 #include "engine/AnimationTechnologyManager.h"
@@ -53,6 +54,10 @@ EngineRoot::EngineRoot(int argc, char** argv) {
 }
 
 void EngineRoot::Init(int argc, char** argv) {
+  // A write past the file-size limit then fails with "File too large" and
+  // the save is refused with that cause, as for a full disk, instead of the
+  // process being ended with the user's unsaved work.
+  std::signal(SIGXFSZ, SIG_IGN);
   m_Clock = new EngineClock();
 
   m_LogManager = new LogManager();

@@ -12,29 +12,8 @@
 #include <string>
 #include <vector>
 
-// The one place where a path becomes the form the file system takes:
-// every "\" becomes "/".
-std::string NormalisePath(std::string path);
-
-// True for a single plain name component that can safely become a file or
-// folder name: not empty, no "/" or "\", not "." or "..".
-bool IsPlainName(const std::string& name);
-
-// The longest project, package or scene name the engine takes: the file
-// names made from it, with the counter, UID and companion extensions a
-// scene's files add, stay within the 255 bytes a file name may have.
-constexpr std::size_t kLongestName = 160;
-
-// Why a name typed by the user or read from a file cannot become a file,
-// folder or package entry name that reads back the same; empty when it can.
-// Refused are names that are no plain name, hold a control character (a line
-// end would split "Engine.initiation"), are not UTF-8 text (the user
-// interface cannot show them), hold "#", ":" or "%" (the package reader takes
-// them for its location syntax) or "=" (it splits the project's line in
-// "Engine.initiation"), end with "." (the toolkit's file system takes a
-// folder ending in ".." for the folder above), or are longer than `longest`
-// bytes.
-std::string NameRefusal(const std::string& name, std::size_t longest = kLongestName);
+#include "engine/FileNames.h"
+#include "engine/SafeWrite.h"
 
 // The byte that the obfuscated package form (".ovpk") is combined with. It
 // only makes a package unreadable as a zip archive; it protects nothing.
@@ -81,26 +60,28 @@ class FileUtility {
   // the new one, whole. A target that may not be replaced (ReplaceRefusal)
   // is refused before anything is written. A source that is not a sound zip
   // archive (libzip's consistency check fails, an entry's size or CRC is
-  // wrong, bytes lie before or after the archive, an entry has no name, a script entry
-  // inflates past the script size limit) is refused with an exception that
-  // names it, and nothing is written. A source that this process wrote or
+  // wrong, bytes lie before or after the archive, an entry has no name, an
+  // entry inflates past its stated size or a script entry past its limit)
+  // is refused with an exception that names it, and nothing is written. A source that this process wrote or
   // checked itself, unchanged since (the same file, size and modification
   // time), is not checked again.
   void WritePackage(std::string source, std::string target, std::vector<std::string> files);
 
   // The content of one entry of a package, byte for byte. A missing package
   // or entry, or an entry that cannot be read whole, shows "Stream is no
-  // good!" and gives an empty text. An entry larger than `limit` bytes (the
-  // script size limit when none is given) is not inflated past it: it is
-  // refused with a report that names it, and gives an empty text.
+  // good!" and gives an empty text. An entry is inflated no further than one
+  // byte past the size the archive states for it: one larger than it says
+  // is refused as damaged, and one larger than `limit` bytes (the entry's
+  // own limit, EntrySizeLimit, when none is given) is refused unread; both
+  // with a report that names it, and give an empty text.
   std::string ReadPackageEntry(std::string package, std::string entry);
   std::string ReadPackageEntry(std::string package, std::string entry, std::size_t limit);
 
-  // The contents of several entries of one package (scripts, held to the
-  // script size limit), read in one pass over the archive, by entry name.
-  // An entry that is missing or cannot be read whole is left out, and
-  // "Stream is no good!" is shown once; an entry past the limit is left out
-  // with a report that names it.
+  // The contents of several entries of one package, each held to its own
+  // limit, read in one pass over the archive, by entry name. An entry that
+  // is missing or cannot be read whole is left out, and "Stream is no good!"
+  // is shown once; an entry refused as above is left out with a report that
+  // names it.
   std::map<std::string, std::string> ReadPackageEntries(std::string package, std::vector<std::string> entries);
 
   // The entry names of a ".vpk" package in ascending order; any other
@@ -110,56 +91,12 @@ class FileUtility {
   std::uint8_t m_ObfuscationKey;
 };
 
+// A descriptor (".v_res") holds a few short values: it is read under this
+// limit, not the script limit of worlds, scenes and flows.
+constexpr std::size_t kDescriptorSizeLimit = 1u << 20;
+// The most bytes an entry of this name is read to: the descriptor limit for
+// a descriptor, the script limit for any other.
+std::size_t EntrySizeLimit(const std::string& entry);
+
 // The name of the entry that holds a file in a package.
 std::string PackageEntryName(const std::string& package, const std::string& file);
-
-// The engine's own temporary files. A file is written beside the file it
-// will replace, under that file's name + ".vtemp-" + six letters or digits,
-// and takes its place only once it is complete and on disk.
-//
-// Why the file at `path` may not be replaced, or empty when it may: it must
-// be a regular file or not exist (a link, folder or device in its place is
-// left alone, and so is what a link points to), and its owner must have
-// write permission. The mode bits are the rule, not what the system would
-// allow: root may write every file, and a read-only file stays read-only
-// for root too.
-std::string ReplaceRefusal(const std::string& path);
-
-// A temporary beside `path`, created new under a name no file had (never
-// through a link), and locked while it is open so that another process's
-// clean-up leaves it alone. Unless committed, it is removed when it ends.
-class FreshTemporary {
- public:
-  // Throws std::runtime_error when `path` may not be replaced (see
-  // ReplaceRefusal) and std::system_error when no temporary can be made.
-  explicit FreshTemporary(const std::string& path);
-  FreshTemporary(const FreshTemporary&) = delete;
-  FreshTemporary& operator=(const FreshTemporary&) = delete;
-  ~FreshTemporary();
-
-  int Descriptor() const { return m_Descriptor; }
-  const std::string& Name() const { return m_Name; }
-  // Writes all the bytes at the end of what is written; throws on a failure.
-  void Append(const char* bytes, std::size_t length);
-  // Flushes the temporary to disk, renames it over the file (only over a
-  // regular file or nothing, asked again now) and flushes the folder's
-  // record of the rename; throws on a failure, the file then as it was.
-  void Commit();
-
- private:
-  std::string m_Path;
-  std::string m_Name;
-  int m_Descriptor = -1;
-};
-
-// Writes the file whole through a fresh temporary: the file is the old one
-// or the new one, never part of either. Throws on a failure (the message
-// names the file); the file is then as it was.
-void WriteFileWhole(const std::string& path, const std::string& bytes);
-
-// True for a file name of the engine's temporary pattern.
-bool IsEngineTemporary(const std::string& fileName);
-// Removes the engine temporaries that a write cut short (a killed process)
-// left anywhere below the folder, without following links, and passes over
-// those that a live writer holds; returns the paths removed.
-std::vector<std::string> RemoveUnfinishedWrites(const std::string& folder);

@@ -69,11 +69,20 @@ bool InsideProject(const std::string& path, bool orItself) {
 
 bool SameFolder(const std::string& a, const std::string& b) { return Resolved(a) == Resolved(b); }
 
-// The project package's own descriptor: the project opens from that package.
-bool IsProjectPackage(const ResourceInfo& info) {
-  return info.m_FileName == kApplicationPackageFile &&
-         Resolved(info.m_PackPath) == Resolved(ProjectFolder() + kApplicationPackage);
+// The project package is known by where it lies: the project opens from
+// "Application/Application.vpk" in its folder, whatever a descriptor says.
+// A path that leads there, through ".." or links, is that package.
+bool IsProjectPackageFile(const std::string& path) {
+  const fs::path project = Resolved(ProjectFolder() + kApplicationPackage);
+  return !project.empty() && Resolved(path) == project;
 }
+
+// The project package's own descriptor, as the project operations write it.
+bool IsProjectPackage(const ResourceInfo& info) {
+  return info.m_FileName == kApplicationPackageFile && IsProjectPackageFile(info.m_PackPath);
+}
+
+const char* const kKeepsItself = "the project opens from its package 'Application.vpk', which no package command changes";
 
 // The descriptors the map holds now: the operations rescan when they end,
 // which replaces the map under a loop over it.
@@ -155,6 +164,7 @@ std::string ResourceManager::ProjectRefusal() {
 void ResourceManager::Rescan() {
   m_Unreadable.clear();
   m_Resources.clear();
+  m_Origins.clear();
   m_Iterator = m_Resources.end();
   if (IsPlainName(CurrentProject())) ScanResources(ProjectFolder());
 }
@@ -171,7 +181,9 @@ void ResourceManager::ScanResources(std::string folder) {
       continue;
     }
     if (!fs::is_regular_file(status) || !IsPackageExtension(files.GetExtension(name))) continue;
-    if (IsRegularFile(DescriptorFileOf(path))) AddResourceInfo(LoadResourceScript(DescriptorFileOf(name), Joined(folder, "")));
+    if (IsRegularFile(DescriptorFileOf(path))) {
+      KeepFound(LoadResourceScript(DescriptorFileOf(name), Joined(folder, "")), path, true);
+    }
     std::vector<std::string> entries;
     try {
       entries = files.ListPackageEntries(path);
@@ -191,13 +203,38 @@ void ResourceManager::ScanResources(std::string folder) {
     const std::map<std::string, std::string> texts = files.ReadPackageEntries(path, descriptors);
     for (const std::string& entryName : descriptors) {
       const auto text = texts.find(entryName);
-      if (text != texts.end()) AddResourceInfo(ReadResourceInfo(text->second));
+      if (text != texts.end()) KeepFound(ReadResourceInfo(text->second), path, false);
     }
   }
 }
 
 void ResourceManager::AddResourceInfo(ResourceInfo* info) {
   if (info) m_Resources.emplace(info->m_UID, info);
+}
+
+void ResourceManager::KeepFound(ResourceInfo* info, const std::string& package, bool beside) {
+  if (info && m_Resources.emplace(info->m_UID, info).second) m_Origins[info->m_UID] = Origin{package, beside};
+}
+
+std::string ResourceManager::Mistrust(const ResourceInfo& info) const {
+  const auto origin = m_Origins.find(info.m_UID);
+  if (origin == m_Origins.end()) return "it was found in no package of the project";
+  const Origin& found = origin->second;
+  if (found.beside) {
+    if (Resolved(info.m_Path) == Resolved(found.package)) return std::string();
+    return "it lies beside the package '" + found.package + "' but describes '" + info.m_Path + "'";
+  }
+  if (Resolved(info.m_PackPath) == Resolved(found.package)) return std::string();
+  return "it lies in the package '" + found.package + "' but names the package '" + info.m_PackPath + "'";
+}
+
+bool ResourceManager::Trusted(const ResourceInfo& info, const std::string& where) {
+  const std::string why = Mistrust(info);
+  if (why.empty()) return true;
+  const std::string line = "The descriptor was passed over: " + why + ": (Name: " + info.m_FileName + ", at '" + where + "')";
+  Report(line, false);
+  m_Skipped.push_back(info.m_FileName + ": " + why + ", and was passed over");
+  return false;
 }
 
 ResourceInfo* ResourceManager::FindResource(std::string uid) {
@@ -291,6 +328,10 @@ bool ResourceManager::RenameResourceFile(std::string folder, std::string oldName
   const std::string from = Joined(folder, oldName);
   const std::string to = Joined(folder, newName);
   if (!Exists(from)) return false;
+  if (IsProjectPackageFile(from)) {
+    PassOver("The file was not renamed: " + std::string(kKeepsItself), from, where);
+    return false;
+  }
   if (Exists(to)) {
     PassOver("The file was not renamed: a file of the new name exists", to, where);
     return false;
@@ -331,7 +372,9 @@ bool ResourceManager::RenamePackageFile(std::string folder, std::string oldName,
   }
   ResourceInfo* described = nullptr;
   for (ResourceInfo* info : Snapshot(m_Resources, m_Iterator)) {
-    if (info->m_FileName == oldName && SameFolder(info->m_ParentPath, folder)) described = info;
+    if (info->m_FileName == oldName && SameFolder(info->m_ParentPath, folder) && Mistrust(*info).empty()) {
+      described = info;
+    }
   }
   if (!RenameResourceFile(folder, oldName, newName)) return false;
   RenameResourceFile(folder, DescriptorFileOf(oldName), DescriptorFileOf(newName));
@@ -360,6 +403,7 @@ void ResourceManager::GeneratePackagesUIDs() {
     const std::string name = described->m_FileName;
     // Only a described file that lies where its descriptor says.
     if (!Exists(described->m_Path) || !Exists(Joined(folder, name))) continue;
+    if (!Trusted(*described, "ResourceManager::GeneratePackagesUIDs")) continue;
     const std::string newName = uid + "." + files.GetExtension(described->m_Path);
     if (!RenameResourceFile(folder, name, newName)) continue;
     RenameResourceFile(folder, DescriptorFileOf(name), DescriptorFileOf(newName));
@@ -380,7 +424,10 @@ void ResourceManager::GeneratePackagesUIDs() {
 void ResourceManager::RestorePackageNames() {
   StartBulkOperation();
   for (ResourceInfo* described : Snapshot(m_Resources, m_Iterator)) {
-    if (Exists(described->m_Path)) RestorePackageName(described->m_ParentPath, described->m_FileName);
+    if (!Exists(described->m_Path) || !Exists(Joined(described->m_ParentPath, described->m_FileName))) continue;
+    if (Trusted(*described, "ResourceManager::RestorePackageNames")) {
+      RestorePackageName(described->m_ParentPath, described->m_FileName);
+    }
   }
   Rescan();
 }
@@ -390,7 +437,9 @@ void ResourceManager::RestorePackageName(std::string folder, std::string fileNam
   if (!Exists(Joined(folder, fileName))) return;
   ResourceInfo* described = nullptr;
   for (ResourceInfo* info : Snapshot(m_Resources, m_Iterator)) {
-    if (info->m_FileName == fileName && SameFolder(info->m_ParentPath, folder)) described = info;
+    if (info->m_FileName == fileName && SameFolder(info->m_ParentPath, folder) && Mistrust(*info).empty()) {
+      described = info;
+    }
   }
   std::unique_ptr<ResourceInfo> info = Recorded(folder, fileName, described);
   if (!info) {
@@ -420,7 +469,7 @@ void ResourceManager::TransformPackages(const std::string& from, const std::stri
   FileUtility files;
   for (const ResourceInfo* package : Snapshot(m_Resources, m_Iterator)) {
     if (package->m_Extension != from) continue;
-    if (IsProjectPackage(*package)) {
+    if (IsProjectPackage(*package) && Mistrust(*package).empty()) {
       // An obfuscated project package is no zip archive: the project would
       // no longer open.
       m_Skipped.push_back(std::string(kApplicationPackageFile) +
@@ -430,6 +479,11 @@ void ResourceManager::TransformPackages(const std::string& from, const std::stri
     const std::string folder = package->m_ParentPath;
     const std::string base = package->m_BaseName;
     if (!IsRegularFile(package->m_Path)) continue;  // its package file is missing
+    if (!Trusted(*package, where)) continue;
+    if (IsProjectPackageFile(package->m_Path)) {
+      PassOver("The package was passed over: " + std::string(kKeepsItself), package->m_Path, where);
+      continue;
+    }
     const std::string target = Joined(folder, base + "." + to);
     // Only the described package itself, at its place in a folder of the project.
     if (!IsPlainName(base + "." + from) || !IsPlainName(base + "." + to) || !InsideProject(folder, true) ||
@@ -494,7 +548,11 @@ void ResourceManager::RemoveAllPackages() {
   FileUtility files;
   for (m_Iterator = m_Resources.begin(); m_Iterator != m_Resources.end(); ++m_Iterator) {
     const ResourceInfo* info = m_Iterator->second;
-    if (!IsPackageExtension(info->m_Extension) || !Exists(info->m_Path)) continue;
+    if (!IsPackageExtension(info->m_Extension) || !Exists(info->m_Path) || !Trusted(*info, where)) continue;
+    if (IsProjectPackageFile(info->m_Path)) {
+      PassOver("The file was not removed: " + std::string(kKeepsItself), info->m_Path, where);
+      continue;
+    }
     // Only a package file itself, never a folder, a link or a file elsewhere.
     if (!IsRegularFile(info->m_Path) || !IsPackageExtension(files.GetExtension(info->m_Path)) ||
         !InsideProject(info->m_Path, false)) {

@@ -85,12 +85,32 @@ class ResourceManager {
   std::vector<std::string> m_Skipped;
   // The packages the last rescan could not read: no operation touched them.
   std::vector<std::string> m_Unreadable;
+  // Where the last rescan found each descriptor of the map, by UID: the
+  // package that holds it as an entry, or the package it lies beside as a
+  // file. The package operations trust a descriptor only as far as that
+  // place bears it out.
+  struct Origin {
+    std::string package;
+    bool beside = false;
+  };
+  std::map<std::string, Origin> m_Origins;
 
  private:
   // Empties the records of the last bulk operation.
   void StartBulkOperation();
   // Reports a file the running operation passes over, and keeps the reason.
   void PassOver(const std::string& text, const std::string& name, const std::string& where);
+  // Keeps a descriptor found by a scan, with the package it was found in or
+  // beside.
+  void KeepFound(ResourceInfo* info, const std::string& package, bool beside);
+  // Why the descriptor does not describe what the place it was found in
+  // bears out (empty when it does): an entry of a package must name that
+  // package as its pack path, a descriptor beside a package must name that
+  // package as its path.
+  std::string Mistrust(const ResourceInfo& info) const;
+  // True when the descriptor may be acted on; otherwise it is passed over,
+  // with a report naming it and the place it was found in.
+  bool Trusted(const ResourceInfo& info, const std::string& where);
   // Every package of the extension `from` among the descriptors becomes one
   // of the extension `to` through the obfuscation transform.
   void TransformPackages(const std::string& from, const std::string& to, const std::string& where);

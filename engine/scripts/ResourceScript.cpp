@@ -59,12 +59,13 @@ bool WriteResourceScript(const ResourceInfo* info, std::string directory) {
 ResourceInfo* LoadResourceScript(std::string fileName, std::string directory) {
   std::string text;
   const std::string path = NormalisePath(directory + fileName);
-  // A file too large to be a script is not read into memory at all.
+  // A descriptor holds a few short values: a file larger than a descriptor
+  // can be is not read into memory at all.
   std::error_code error;
   const auto size = std::filesystem::file_size(path, error);
-  if (!error && size > kScriptSizeLimit) {
-    Report("The resource script could not be read: (it is larger than the script limit of " +
-               std::to_string(kScriptSizeLimit) + " bytes, at 'LoadResourceScript')",
+  if (!error && size > kDescriptorSizeLimit) {
+    Report("The resource script could not be read: (it is larger than the descriptor limit of " +
+               std::to_string(kDescriptorSizeLimit) + " bytes, at 'LoadResourceScript')",
            false);
     return nullptr;
   }

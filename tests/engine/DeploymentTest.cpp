@@ -45,8 +45,11 @@ class Deployment : public testing::Test {
     return lines;
   }
 
-  void ExpectSameTree(const fs::path& a, const fs::path& b) const {
-    const CommandResult diff = RunCommand("diff -r " + ShellQuoted(a.string()) + " " + ShellQuoted(b.string()));
+  // The same tree, but for the file names `except` (a pattern of diff -x).
+  void ExpectSameTree(const fs::path& a, const fs::path& b, const std::string& except = std::string()) const {
+    const std::string exclude = except.empty() ? std::string() : "-x " + ShellQuoted(except) + " ";
+    const CommandResult diff =
+        RunCommand("diff -r " + exclude + ShellQuoted(a.string()) + " " + ShellQuoted(b.string()));
     EXPECT_EQ(diff.code, 0) << diff.output;
   }
 
@@ -143,7 +146,9 @@ TEST_P(Deploy, AssemblesTheFolderWithItsLogLines) {
   EXPECT_EQ(m_Prompt.m_Messages[0].text, expected.back());
 
   const fs::path deployed = m_Root.Work() / target;
-  ExpectSameTree(m_Root.Root() / "Buildings" / c.build, deployed / "Buildings" / c.build);
+  // The player's settings name the deployed project; the rest is the build.
+  ExpectSameTree(m_Root.Root() / "Buildings" / c.build, deployed / "Buildings" / c.build, "Engine.initiation");
+  EXPECT_EQ(m_Root.ReadFile(deployed / "Buildings" / c.build / "Engine.initiation"), "str_current_project=P\n");
   EXPECT_EQ(std::distance(fs::directory_iterator(deployed / "Buildings"), fs::directory_iterator()), 1);
   ExpectSameTree(m_Root.Root() / "Documentation", deployed / "Documentation");
   ExpectSameTree(m_Root.Root() / "Engine", deployed / "Engine");
@@ -200,4 +205,89 @@ TEST_F(Deployment, AMissingSourceOrAFailedCopyIsReportedAndLeavesNothing) {
     EXPECT_EQ(ProjectFolders(), (std::vector<std::string>{"P"})) << c.name;
   }
   for (const std::string& line : Logged()) EXPECT_EQ(line.find("sucesfully"), std::string::npos) << line;
+}
+
+// A project folder that is a link is copied as the tree it leads to. A link
+// inside the tree is copied as a link only when it leads, relatively, to a
+// place in the tree; one that leads out is refused, by name, and nothing is
+// made or reported copied.
+TEST_F(Deployment, BackUpAndDeployCopyTheTreeALinkLeadsToAndNoLinkOutOfIt) {
+  const fs::path root = m_Root.Root();
+  fs::create_directories(root / "Elsewhere");
+  fs::rename(root / "Projects/P", root / "Elsewhere/P");
+  fs::create_directory_symlink("../Elsewhere/P", root / "Projects/P");
+  struct Case {
+    const char* name;
+    fs::path link;  // made in the project for the case, with its target
+    fs::path target;
+    bool copied;
+  };
+  const Case cases[] = {
+      {"TheProjectFolderIsALink", {}, {}, true},
+      {"ALinkInsideToInside", "SDK/Docs", "../Project", true},
+      {"ALinkInsideToOutside", "SDK/Secrets", "../../../Outside", false},
+      {"AnAbsoluteLinkInside", "SDK/Absolute", root / "Elsewhere/P/Project", false},
+  };
+  m_Root.WriteFile(root / "Outside/secret.txt", "not the project's");
+  using Copy = std::function<std::string()>;
+  const std::pair<const char*, Copy> commands[] = {
+      {"BackUp", [] { return BackUpProject("P"); }},
+      {"Deploy", [] { return DeployProject("P", "Windows_X86_Standalone_Game"); }},
+  };
+  for (const Case& c : cases) {
+    if (!c.link.empty()) fs::create_symlink(c.target, root / "Elsewhere/P" / c.link);
+    for (const auto& [command, copy] : commands) {
+      SCOPED_TRACE(std::string(c.name) + " " + command);
+      m_Prompt.m_Messages.clear();
+      const std::string made = copy();
+      ASSERT_EQ(m_Prompt.m_Messages.size(), 1u);
+      const std::string& said = m_Prompt.m_Messages[0].text;
+      if (!c.copied) {
+        EXPECT_EQ(made, "");
+        EXPECT_NE(said.find("P/" + c.link.string() + "' leads to"), std::string::npos) << said;
+        EXPECT_EQ(said.find("sucesfully"), std::string::npos) << said;
+        EXPECT_EQ(ProjectFolders(), (std::vector<std::string>{"P"}));
+        continue;
+      }
+      ASSERT_NE(made, "") << said;
+      const fs::path project = std::string(command) == "BackUp" ? m_Root.Work() / made : m_Root.Work() / made / "Projects/P";
+      EXPECT_FALSE(fs::is_symlink(project));
+      EXPECT_TRUE(fs::is_directory(project));
+      ExpectSameTree(root / "Elsewhere/P", project);
+      if (!c.link.empty()) EXPECT_EQ(fs::read_symlink(project / c.link), c.target);
+      fs::remove_all(m_Root.Work() / made);
+    }
+    if (!c.link.empty()) fs::remove(root / "Elsewhere/P" / c.link);
+  }
+}
+
+// The deployed player opens the deployed project: its own "Engine.initiation"
+// names it, and every other line there stays as it was.
+TEST_F(Deployment, TheDeployedPlayersSettingsNameTheDeployedProjectAndNothingElseChanges) {
+  struct Case {
+    const char* name;
+    const char* before;  // null: the prebuilt build has none
+    const char* after;
+  };
+  const Case cases[] = {
+      {"Fresh", "str_current_project=NULL\nstr_current_grphics_renderer=Ogre1\n",
+       "str_current_project=P\nstr_current_grphics_renderer=Ogre1\n"},
+      {"OtherLinesAndLineEnds", "# the player\r\nstr_current_project=Old\r\nstr_current_grphics_renderer=Ogre1\r\nmore",
+       "# the player\r\nstr_current_project=P\r\nstr_current_grphics_renderer=Ogre1\r\nmore"},
+      {"RendererFirst", "str_current_grphics_renderer=wxTextCtrl\nstr_current_project=NULL",
+       "str_current_grphics_renderer=wxTextCtrl\nstr_current_project=P"},
+      {"NoProjectLine", "str_current_grphics_renderer=Ogre1\n",
+       "str_current_project=P\nstr_current_grphics_renderer=Ogre1\n"},
+      {"NoFile", nullptr, "str_current_project=P\n"},
+  };
+  const fs::path prebuilt = m_Root.Root() / "Buildings/Windows_x86_u/Engine.initiation";
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    fs::remove(prebuilt);
+    if (c.before) m_Root.WriteFile(prebuilt, c.before);
+    const std::string made = DeployProject("P", "Windows_X86_Portable_Game");
+    ASSERT_NE(made, "");
+    EXPECT_EQ(m_Root.ReadFile(m_Root.Work() / made / "Buildings/Windows_x86_u/Engine.initiation"), c.after);
+    if (c.before) EXPECT_EQ(m_Root.ReadFile(prebuilt), c.before);
+  }
 }

@@ -3,9 +3,12 @@
 // files their owner may not write, an "Engine.initiation" that is no small
 // regular file, and the temporaries of a writer that is still at work.
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <zlib.h>
 
+#include <csignal>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -22,6 +25,7 @@
 #include "engine/ResourceInfo.h"
 #include "engine/ResourceManager.h"
 #include "engine/scripts/ResourceScript.h"
+#include "tests/support/HostileZip.h"
 #include "tests/support/ScriptedPrompt.h"
 #include "tests/support/TestRoot.h"
 
@@ -215,84 +219,6 @@ INSTANTIATE_TEST_SUITE_P(Writers, PlantedLink,
 // Entries that inflate to 1 GiB from about 1 MB, with their true size in the
 // headers or with a small lie there.
 
-std::uint32_t Crc(const std::string& bytes) {
-  return static_cast<std::uint32_t>(crc32(0, reinterpret_cast<const Bytef*>(bytes.data()), bytes.size()));
-}
-
-void Put(std::string& out, std::uint64_t value, int bytes) {
-  for (int i = 0; i < bytes; ++i) out += static_cast<char>((value >> (8 * i)) & 0xFF);
-}
-
-struct ZipEntry {
-  std::string name;
-  std::string data;  // stored, or the deflate stream when `deflated`
-  std::uint32_t crc;
-  std::uint64_t size;  // the size the headers state
-  bool deflated;
-};
-
-ZipEntry Stored(const std::string& name, const std::string& data) {
-  return {name, data, Crc(data), data.size(), false};
-}
-
-// `megabytes` MiB of zeros as one deflate stream: the flushed stream of one
-// MiB can follow itself, since what it refers back to is zeros too.
-ZipEntry Bomb(const std::string& name, std::uint64_t megabytes, bool lying) {
-  const std::string zeros(1 << 20, '\0');
-  z_stream stream{};
-  deflateInit2(&stream, 9, Z_DEFLATED, -MAX_WBITS, 9, Z_DEFAULT_STRATEGY);
-  std::string piece(64 * 1024, '\0');
-  const auto run = [&](const std::string& in, int flush) {
-    std::string out;
-    stream.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(in.data()));
-    stream.avail_in = static_cast<uInt>(in.size());
-    do {
-      stream.next_out = reinterpret_cast<Bytef*>(piece.data());
-      stream.avail_out = static_cast<uInt>(piece.size());
-      deflate(&stream, flush);
-      out.append(piece.data(), piece.size() - stream.avail_out);
-    } while (stream.avail_out == 0);
-    return out;
-  };
-  const std::string block = run(zeros, Z_SYNC_FLUSH);
-  const std::string end = run(std::string(), Z_FINISH);
-  deflateEnd(&stream);
-  std::string data;
-  uLong crc = crc32(0, nullptr, 0);
-  const uLong blockCrc = crc32(0, reinterpret_cast<const Bytef*>(zeros.data()), zeros.size());
-  for (std::uint64_t i = 0; i < megabytes; ++i) {
-    data += block;
-    crc = crc32_combine(crc, blockCrc, static_cast<z_off_t>(zeros.size()));
-  }
-  data += end;
-  return {name, data, static_cast<std::uint32_t>(crc), lying ? 1000 : megabytes << 20, true};
-}
-
-std::string ZipOf(const std::vector<ZipEntry>& entries) {
-  std::string local;
-  std::string central;
-  for (const ZipEntry& e : entries) {
-    const auto offset = local.size();
-    const int method = e.deflated ? 8 : 0;
-    local += "PK\x03\x04";
-    Put(local, 20, 2), Put(local, 0, 2), Put(local, method, 2), Put(local, 0, 4);
-    Put(local, e.crc, 4), Put(local, e.data.size(), 4), Put(local, e.size, 4);
-    Put(local, e.name.size(), 2), Put(local, 0, 2);
-    local += e.name + e.data;
-    central += "PK\x01\x02";
-    Put(central, 20, 2), Put(central, 20, 2), Put(central, 0, 2), Put(central, method, 2), Put(central, 0, 4);
-    Put(central, e.crc, 4), Put(central, e.data.size(), 4), Put(central, e.size, 4);
-    Put(central, e.name.size(), 2), Put(central, 0, 2), Put(central, 0, 2), Put(central, 0, 2), Put(central, 0, 2);
-    Put(central, 0, 4), Put(central, offset, 4);
-    central += e.name;
-  }
-  std::string zip = local + central;
-  zip += "PK\x05\x06";
-  Put(zip, 0, 4), Put(zip, entries.size(), 2), Put(zip, entries.size(), 2);
-  Put(zip, central.size(), 4), Put(zip, local.size(), 4), Put(zip, 0, 2);
-  return zip;
-}
-
 struct BombCase {
   const char* name;
   std::string bombEntry;
@@ -375,6 +301,61 @@ INSTANTIATE_TEST_SUITE_P(Readers, InflatedEntry,
                            return std::string(InflatedEntry::Cases()[std::get<0>(info.param)].name) +
                                   (std::get<1>(info.param) ? "_SizeLies" : "_SizeTrue");
                          });
+
+// An entry that states 1,000 bytes and inflates to 64 KiB of zeros, then to a
+// deflate stream that cannot be read: a reader that went past the stated
+// size would meet the broken stream and say so, instead of the lie.
+ZipEntry LyingThenBroken(const std::string& name) {
+  const std::string zeros(64 * 1024, '\0');
+  std::string data(zeros.size() + 1024, '\0');
+  z_stream stream{};
+  deflateInit2(&stream, 9, Z_DEFLATED, -MAX_WBITS, 9, Z_DEFAULT_STRATEGY);
+  stream.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(zeros.data()));
+  stream.avail_in = static_cast<uInt>(zeros.size());
+  stream.next_out = reinterpret_cast<Bytef*>(data.data());
+  stream.avail_out = static_cast<uInt>(data.size());
+  deflate(&stream, Z_SYNC_FLUSH);
+  data.resize(data.size() - stream.avail_out);
+  deflateEnd(&stream);
+  data += std::string(64, '\xFF');  // a block of the reserved type
+  return {name, data, Crc(zeros), 1000, true};
+}
+
+class LyingEntry : public Hostile, public testing::WithParamInterface<int> {};
+
+TEST_P(LyingEntry, IsRefusedAsDamagedOneBytePastItsStatedSize) {
+  const BombCase& c = InflatedEntry::Cases()[GetParam()];
+  const std::int32_t before = LastLogId();
+  testing::internal::CaptureStdout();
+  const bool refused = c.run(*this, LyingThenBroken(c.bombEntry));
+  testing::internal::GetCapturedStdout();
+  const std::string said = Said(before);
+  EXPECT_TRUE(refused);
+  EXPECT_NE(said.find(c.bombEntry), std::string::npos) << said;
+  EXPECT_NE(said.find("larger than its stated size of 1000 bytes"), std::string::npos) << said;
+  EXPECT_EQ(said.find("cannot be inflated"), std::string::npos) << "read past the stated size: " << said;
+}
+
+INSTANTIATE_TEST_SUITE_P(Readers, LyingEntry, testing::Range(0, static_cast<int>(InflatedEntry::Cases().size())),
+                         [](const testing::TestParamInfo<int>& info) {
+                           return std::string(InflatedEntry::Cases()[info.param].name);
+                         });
+
+// A descriptor holds a few short values: one that truly is 2 MiB is not read,
+// though a script of that size would be.
+TEST_F(Hostile, ADescriptorIsReadUnderItsOwnLimitNotTheScriptLimit) {
+  const std::string entry = "Big.vpk.Big.vpk.v_res";
+  m_Root.WriteFile(kTemp + "Big.vpk", ZipOf({Bomb(entry, 2, false)}));
+  const std::int32_t before = LastLogId();
+  testing::internal::CaptureStdout();
+  m_Engine->m_ResourceManager->Rescan();
+  testing::internal::GetCapturedStdout();
+  const std::string said = Said(before);
+  EXPECT_NE(said.find("larger than " + std::to_string(kDescriptorSizeLimit) + " bytes: (Name: " + kTemp +
+                      "Big.vpk: " + entry),
+            std::string::npos)
+      << said;
+}
 
 // ---------------------------------------------------------------------------
 // Files that their owner may not write: the write is refused, named, and the
@@ -502,6 +483,67 @@ TEST_F(Hostile, StartUpRemovesOnlyTemporariesNoWriterHolds) {
   EXPECT_EQ(m_Root.ReadFile(kPackage), "half");
   EXPECT_NE(before, "half");
   EXPECT_TRUE(EngineTemporaries(m_Root.Work() / "../../Projects/P/Application").empty());
+}
+
+// ---------------------------------------------------------------------------
+// A save past the file-size limit is refused with that cause, as for a full
+// disk; the engine, not the test, keeps the process alive through it.
+
+TEST(FileSizeLimit, ASavePastItIsRefusedNotFatal) {
+  EXPECT_EXIT(
+      {
+        std::signal(SIGXFSZ, SIG_DFL);  // as a process starts
+        TestRoot root;
+        ScriptedPrompt prompt;
+        std::string console;
+        EngineRoot* engine = root.StartEngine({}, &console);
+        if (!engine->m_MapManager->CreateNewProject("P") || !engine->m_MapManager->OpenProject("P")) std::_Exit(3);
+        const std::string before = root.ReadFile(kPackage);
+        rlimit small{};
+        getrlimit(RLIMIT_FSIZE, &small);
+        small.rlim_cur = 1000;
+        setrlimit(RLIMIT_FSIZE, &small);
+        const bool saved = engine->m_MapManager->SaveProject();
+        std::string said;
+        for (const auto& message : prompt.m_Messages) said += message.text + "\n";
+        const bool named = said.find("File too large") != std::string::npos;
+        std::fprintf(stderr, "saved %d, said: %s", saved ? 1 : 0, said.c_str());
+        std::_Exit(!saved && named && root.ReadFile(kPackage) == before ? 0 : 1);
+      },
+      testing::ExitedWithCode(0), "saved 0, said: .*File too large");
+}
+
+// ---------------------------------------------------------------------------
+// A file written anew takes the mode the process's mask gives a new file, or
+// the permission bits of the file it replaces, but never a set-user-ID or
+// set-group-ID bit; and the mask stays as it was.
+
+TEST(FreshFileMode, FollowsTheMaskOrTheReplacedFileWithoutSetIdBits) {
+  TestRoot root;
+  const mode_t before = ::umask(027);
+  struct Case {
+    const char* file;
+    int existing;  // the mode of the file replaced, or -1 for none
+    mode_t expected;
+  };
+  const Case cases[] = {
+      {"new.txt", -1, 0640},
+      {"setuid", 04755, 0755},
+      {"setgid", 02775, 0775},
+      {"private", 0600, 0600},
+  };
+  for (const Case& c : cases) {
+    const fs::path path = root.Work() / c.file;
+    if (c.existing >= 0) {
+      root.WriteFile(path, "old");
+      ASSERT_EQ(::chmod(path.c_str(), static_cast<mode_t>(c.existing)), 0);
+    }
+    WriteFileWhole(path.string(), "new");
+    struct stat status;
+    ASSERT_EQ(::stat(path.c_str(), &status), 0);
+    EXPECT_EQ(status.st_mode & 07777, c.expected) << c.file;
+  }
+  EXPECT_EQ(::umask(before), 027) << "the mask was changed";
 }
 
 }  // namespace

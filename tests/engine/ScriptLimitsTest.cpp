@@ -12,6 +12,7 @@
 #include <optional>
 
 #include "engine/Conversions.h"
+#include "engine/FileUtility.h"
 #include "engine/ResourceInfo.h"
 #include "engine/VelmoranWorld.h"
 #include "engine/flow/FlowScript.h"
@@ -110,9 +111,11 @@ INSTANTIATE_TEST_SUITE_P(EveryReader, HostileScripts,
 TEST_F(ScriptFiles, AResourceScriptFileTooLargeIsNotReadAtAll) {
   const fs::path file = m_Root.Root() / "Engine/Temp/Huge.v_res";
   m_Root.WriteFile("../../Engine/Temp/Huge.v_res", "<r>");
-  fs::resize_file(file, kScriptSizeLimit + 1);
+  // A descriptor holds a few short values: its limit is far below a script's.
+  fs::resize_file(file, kDescriptorSizeLimit + 1);
   EXPECT_EQ(LoadResourceScript("Huge.v_res", "../../Engine/Temp/"), nullptr);
-  EXPECT_EQ(Logged(), (Lines{"The resource script could not be read: (" + kTooLarge + ", at 'LoadResourceScript')"}));
+  EXPECT_EQ(Logged(), (Lines{"The resource script could not be read: (it is larger than the descriptor limit of " +
+                             std::to_string(kDescriptorSizeLimit) + " bytes, at 'LoadResourceScript')"}));
 }
 
 // Texts as a record may hold them: each is written whole, or refused with the

@@ -24,6 +24,7 @@
 #include "engine/VelmoranWorld.h"
 #include "engine/WideText.h"
 #include "engine/flow/FlowManager.h"
+#include "engine/scripts/ResourceScript.h"
 #include "tests/support/Commands.h"
 #include "tests/support/DialogScript.h"
 #include "tests/support/EditorFixture.h"
@@ -729,6 +730,85 @@ TEST_F(PackageCommandsTest, RenameRefusesTheProjectPackage) {
   EXPECT_TRUE(m_Engine->m_MapManager->OpenProject("Demo"));
 }
 
+// A package copied into the project may hold a descriptor that names the
+// project package, as the package it lies in or only as its path. No package
+// command deletes, renames or obfuscates the project package for it, and the
+// report names the descriptor passed over.
+TEST_F(PackageCommandsTest, NoCommandChangesTheProjectPackageWhateverADescriptorSays) {
+  const std::string project = "../../Projects/Demo/";
+  const std::string copy = project + "Temp/Copy.vpk";
+  ResourceInfo own;
+  own.m_FileName = "Copy.vpk";
+  own.m_BaseName = own.m_OldBaseName = "Copy";
+  own.m_Extension = "vpk";
+  own.m_Path = own.m_PackPath = copy;
+  own.m_ParentPath = project + "Temp/";
+  own.m_PackId = "Copy.vpk";
+  ResourceInfo named;
+  named.m_FileName = "Application.vpk";
+  named.m_BaseName = "Application";
+  named.m_OldBaseName = "Restored";  // what restoring the names would rename it to
+  named.m_Extension = "vpk";
+  named.m_Path = project + "Application/Application.vpk";
+  named.m_ParentPath = project + "Application/";
+  struct Variant {
+    const char* name;
+    std::string packPath;
+    std::string said;  // in the report of every command that acts on packages
+  };
+  const Variant variants[] = {
+      {"NamesItAsItsPackage", named.m_Path,
+       "Application.vpk: it lies in the package '" + copy + "' but names the package '" + named.m_Path + "'"},
+      {"NamesItAsItsPath", copy, "the project opens from its package 'Application.vpk', which no package command changes"},
+  };
+  struct Command {
+    const char* name;
+    int id;
+    int oks;       // the questions and the report
+    bool reports;  // whether it acts on a descriptor of a ".vpk" package
+  };
+  const Command commands[] = {
+      {"ClearContent", kBrowserClearContent, 3, true},
+      {"UuidNames", kBrowserGeneratePackagesUIDs, 1, true},
+      {"RestoreNames", kBrowserRestorePackageNames, 1, true},
+      {"Obfuscate", kBrowserObfuscatePackages, 1, true},
+      {"DeObfuscate", kBrowserDeObfuscatePackages, 1, false},
+  };
+  const fs::path application = Project() / "Application";
+  const std::string package = ReadText(application / "Application.vpk");
+  FileUtility files;
+  for (const Variant& variant : variants) {
+    for (const Command& command : commands) {
+      SCOPED_TRACE(std::string(variant.name) + " " + command.name);
+      // What the commands before made of the packages goes.
+      for (const auto& entry : fs::directory_iterator(Temp())) fs::remove(entry.path());
+      named.m_PackId = files.GetFileName(variant.packPath);
+      named.m_PackPath = variant.packPath;
+      ASSERT_TRUE(WriteResourceScript(&own, "../../Engine/Temp"));
+      ASSERT_TRUE(WriteResourceScript(&named, "../../Engine/Temp"));
+      files.WritePackage("../../Engine/Templates/NULL.zip", copy,
+                         {"../../Engine/Temp/Copy.vpk.v_res", "../../Engine/Temp/Application.vpk.v_res"});
+      files.Remove("../../Engine/Temp/Copy.vpk.v_res");
+      files.Remove("../../Engine/Temp/Application.vpk.v_res");
+
+      DialogScript dialogs;
+      for (int i = 0; i < command.oks; ++i) dialogs.Press(wxID_OK);
+      Run(command.id, dialogs);
+      ASSERT_FALSE(dialogs.m_Seen.empty());
+      const std::string report = dialogs.m_Seen.back().message;
+      EXPECT_EQ(ReadText(application / "Application.vpk"), package);
+      std::vector<std::string> left;
+      for (const auto& entry : fs::directory_iterator(application)) left.push_back(entry.path().filename().string());
+      EXPECT_EQ(left, std::vector<std::string>{"Application.vpk"});
+      if (command.reports) {
+        EXPECT_NE(report.find(variant.said), std::string::npos) << report;
+        EXPECT_EQ(report.find("was successfully completed\n"), std::string::npos) << report;
+      }
+      EXPECT_TRUE(m_Engine->m_MapManager->OpenProject("Demo"));
+    }
+  }
+}
+
 // A package renamed or obfuscated and back has its descriptor beside it too;
 // Clear Content takes that away with it, so a package added again under the
 // name is one package.
@@ -926,6 +1006,58 @@ TEST_F(PackageCommandsTest, ImportAddsTheFileWithItsDescriptorAndPreview) {
   EXPECT_FALSE(importer->IsShown());
 }
 
+// A new version of a file imported before replaces it, with its descriptor,
+// once the user says so to a question that names it; Cancel keeps it.
+TEST_F(PackageCommandsTest, ImportReplacesAnEarlierImportOnlyAfterAskingByName) {
+  auto* importer = dynamic_cast<ImporterFrame*>(m_Engine->m_ImporterFrame);
+  FrameCommand(kBrowserImport);
+  const std::string package = "../../Projects/Demo/Temp/Pack.vpk";
+  const fs::path source = m_Root.Root() / "import/wood.png";
+  importer->m_FilePicker->GetTextCtrl()->ChangeValue(ToWide(source.string()));
+  FileUtility files;
+  const auto descriptor = [&] { return files.ReadPackageEntry(package, "Pack.vpk.wood.png.v_res"); };
+  m_Root.WriteFile(source, "first picture");
+  {
+    DialogScript dialogs;
+    dialogs.Press(wxID_OK);
+    Logged([&] { RealClickCentre(importer->m_ImportButton); });
+    ASSERT_EQ(dialogs.m_Seen.size(), 1u);  // nothing asked: nothing to replace
+  }
+  const std::string first = ReadText(Temp() / "Pack.vpk");
+  const std::string firstDescriptor = descriptor();
+  m_Root.WriteFile(source, "second picture, a new version");
+  struct Answer {
+    int button;
+    std::string content;  // of the entry afterwards
+  };
+  for (const Answer& answer : {Answer{wxID_CANCEL, "first picture"}, Answer{wxID_OK, "second picture, a new version"}}) {
+    SCOPED_TRACE(answer.button);
+    DialogScript dialogs;
+    dialogs.Press(answer.button);
+    if (answer.button == wxID_OK) dialogs.Press(wxID_OK);  // the report
+    Logged([&] { RealClickCentre(importer->m_ImportButton); });
+    ASSERT_GE(dialogs.m_Seen.size(), 1u);
+    EXPECT_EQ(dialogs.m_Seen[0].caption, "Import");
+    EXPECT_NE(dialogs.m_Seen[0].message.find("earlier import 'wood.png' (the entry 'Pack.vpk.wood.png')"),
+              std::string::npos)
+        << dialogs.m_Seen[0].message;
+    EXPECT_EQ(files.ReadPackageEntry(package, "Pack.vpk.wood.png"), answer.content);
+    EXPECT_TRUE(fs::is_empty(m_Root.Root() / "Engine/Temp"));
+  }
+  EXPECT_NE(ReadText(Temp() / "Pack.vpk"), first);
+  EXPECT_NE(descriptor(), firstDescriptor);  // a new descriptor for the new version
+  const std::vector<std::string> entries = files.ListPackageEntries(package);
+  for (const char* entry : {"Pack.vpk.wood.png", "Pack.vpk.wood.png.v_res", "Pack.vpk.wood.png.v_res.v_prev"}) {
+    EXPECT_EQ(std::count(entries.begin(), entries.end(), entry), 1) << entry;
+  }
+  m_Browser->ShowResourcePreviews();
+  int previews = 0;
+  for (WorkspaceView::PreviewNode* preview : Previews()) {
+    if (ToNarrow(preview->m_Caption).find("wood.png") != std::string::npos) ++previews;
+  }
+  EXPECT_EQ(previews, 1);
+}
+
 TEST_F(PackageCommandsTest, NewShowsThePackageFormWithThePackagesOfTheDescriptors) {
   auto* form = dynamic_cast<PackageForm*>(m_Engine->m_PackageForm);
   ASSERT_NE(form, nullptr);
@@ -967,8 +1099,11 @@ class BackUpAndDeployTest : public PackageCommandsTest {
     }
     return made;
   }
-  void ExpectSameTree(const fs::path& a, const fs::path& b) {
-    const CommandResult diff = RunCommand("diff -r " + ShellQuoted(a.string()) + " " + ShellQuoted(b.string()));
+  // The same tree, but for the file names `except` (a pattern of diff -x).
+  void ExpectSameTree(const fs::path& a, const fs::path& b, const std::string& except = std::string()) {
+    const std::string exclude = except.empty() ? std::string() : "-x " + ShellQuoted(except) + " ";
+    const CommandResult diff =
+        RunCommand("diff -r " + exclude + ShellQuoted(a.string()) + " " + ShellQuoted(b.string()));
     EXPECT_EQ(diff.code, 0) << diff.output;
   }
 };
@@ -1035,7 +1170,9 @@ TEST_F(BackUpAndDeployTest, DeployAsksTwiceThenAssemblesTheChosenType) {
   EXPECT_EQ(dialogs.m_Seen[2].message, expected.back());
   ExpectSameTree(Project(), made[0] / "Projects/Demo");
   ExpectSameTree(m_Root.Root() / "Editor", made[0] / "Editor");
-  ExpectSameTree(m_Root.Root() / "Buildings/Windows_x86_Ed", made[0] / "Buildings/Windows_x86_Ed");
+  // The deployed player's settings name the project it was deployed with.
+  ExpectSameTree(m_Root.Root() / "Buildings/Windows_x86_Ed", made[0] / "Buildings/Windows_x86_Ed", "Engine.initiation");
+  EXPECT_EQ(ReadText(made[0] / "Buildings/Windows_x86_Ed/Engine.initiation"), "str_current_project=Demo\n");
 }
 
 // The menu strip as a user works it: a real click on the menu's button, the

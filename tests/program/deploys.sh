@@ -2,8 +2,8 @@
 # Every deployment type plays: in a fresh runtime tree staged as the build
 # stages it, a project made by the engine's own operations is deployed as
 # each type, and the player of each deployment, started with "-game" in its
-# own prebuilt folder on the deployed project, runs the project's flow (its
-# line in the log) and ends by itself with code 0.
+# own prebuilt folder with the settings the deployment gave it, runs the
+# project's flow (its line in the log) and ends by itself with code 0.
 # Arguments: velmoran, resgen, make_game_project, deploy_project, the folder
 # of the generated plugins.cfg, the icon licence, output folder, manifests...
 set -u
@@ -32,8 +32,12 @@ while read -r type build; do
     echo "$type: not deployed"; cat "$out/deploy.log"; failed=1; continue
   fi
   player=$target/Buildings/$build
-  # The deployed player opens the project its settings name.
-  printf 'str_current_project=Demo\nstr_current_grphics_renderer=Ogre1\n' > "$player/Engine.initiation"
+  # The deployment names its project in its player's own settings, which are
+  # otherwise the fresh ones.
+  if [ "$(cat "$player/Engine.initiation")" != "${fresh/=NULL/=Demo}" ]; then
+    echo "$type: the deployed Engine.initiation does not name the project"; cat "$player/Engine.initiation"
+    failed=1; continue
+  fi
   (cd "$player" && timeout 60 xvfb-run -a -s "-screen 0 1280x1024x24" ./velmoran -game > game.log 2>&1)
   rc=$?
   if [ $rc -ne 0 ] || ! grep -q "\] The flow says hello$" "$player/game.log"; then
