@@ -254,7 +254,9 @@ TEST_F(Deployment, BackUpAndDeployCopyTheTreeALinkLeadsToAndNoLinkOutOfIt) {
       EXPECT_FALSE(fs::is_symlink(project));
       EXPECT_TRUE(fs::is_directory(project));
       ExpectSameTree(root / "Elsewhere/P", project);
-      if (!c.link.empty()) EXPECT_EQ(fs::read_symlink(project / c.link), c.target);
+      if (!c.link.empty()) {
+        EXPECT_EQ(fs::read_symlink(project / c.link), c.target);
+      }
       fs::remove_all(m_Root.Work() / made);
     }
     if (!c.link.empty()) fs::remove(root / "Elsewhere/P" / c.link);
@@ -288,6 +290,8 @@ TEST_F(Deployment, TheDeployedPlayersSettingsNameTheDeployedProjectAndNothingEls
     const std::string made = DeployProject("P", "Windows_X86_Portable_Game");
     ASSERT_NE(made, "");
     EXPECT_EQ(m_Root.ReadFile(m_Root.Work() / made / "Buildings/Windows_x86_u/Engine.initiation"), c.after);
-    if (c.before) EXPECT_EQ(m_Root.ReadFile(prebuilt), c.before);
+    if (c.before) {
+      EXPECT_EQ(m_Root.ReadFile(prebuilt), c.before);
+    }
   }
 }
