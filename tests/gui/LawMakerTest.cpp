@@ -42,12 +42,13 @@ class LawMakerTest : public EditorFixture {
     m_LawMaker = m_Engine->m_LawMaker;
   }
 
-  // A new project whose world flow is the current flow on the canvas.
-  void OpenDemoProject() {
+  // A new project whose world flow is the current flow, on the canvas unless
+  // `shown` is false.
+  void OpenDemoProject(bool shown = true) {
     Logged([&] {
       ASSERT_TRUE(m_Engine->m_MapManager->CreateNewProject("Demo"));
       ASSERT_TRUE(m_Engine->m_MapManager->OpenProject("Demo"));
-      m_LawMaker->OpenFlow(kWorldFlowEntry);
+      if (shown) m_LawMaker->OpenFlow(kWorldFlowEntry);
     });
     ASSERT_NE(Flow(), nullptr);
   }
@@ -368,7 +369,7 @@ TEST_F(LawMakerTest, WithoutAFlowNothingIsDoneAndTheLogSaysSo) {
 }
 
 TEST_F(LawMakerTest, RebuildDrawsStoredNodesAndCablesOfKnownEnds) {
-  OpenDemoProject();
+  OpenDemoProject(false);  // the records below are the flow as it was read
   FlowBuilder build(*Flow());
   FlowNode* exe = build.Node("a", "OnEXE.vfn");
   FlowNode* function = build.Node("b", "Function.vfn");
@@ -600,6 +601,7 @@ TEST_F(LawMakerTest, SavedFlowComesBackFromThePackageWithPositionsAndView) {
 TEST_F(LawMakerTest, SceneFlowKeepsItsRefusalAndNoSuccessLine) {
   OpenDemoProject();
   m_Engine->m_FlowManager->CreateFlow("Level.v_scene");
+  m_LawMaker->RebuildCanvas();
   DialogScript dialogs;
   dialogs.Press(wxID_OK);  // the refusal is shown
   const std::string log = Logged([&] { FrameCommand(kLawMakerSaveFlow); });
@@ -926,7 +928,7 @@ TEST_F(LawMakerTest, ExitQuestionWarnsOfAnUnsavedFlow) {
   EXPECT_EQ(askedOnExit(), plain);  // no flow shown yet
   OpenDemoProject();
   EXPECT_EQ(askedOnExit(), plain);
-  const std::string warned = "The current flow was changed and not saved: its changes will be lost.\n" + plain;
+  const std::string warned = "Changed and not saved, will be lost: the world flow.\n" + plain;
   // A new node, a moved view, a changed page: each is an unsaved change.
   Inserted("OnEXE.vfn");
   EXPECT_EQ(askedOnExit(), warned);

@@ -430,8 +430,9 @@ TEST_F(ProjectCommands, ASceneSavedByTheSceneSaverIsNoLongerNamedAtExitNorItsFlo
   });
   ASSERT_TRUE(lawMaker.HasUnsavedFlowChanges());
   const std::string before = ExitQuestion();
-  EXPECT_NE(before.find("The current flow was changed"), std::string::npos) << before;
-  EXPECT_NE(before.find(scene), std::string::npos) << before;
+  EXPECT_NE(before.find("Changed and not saved, will be lost: the flow of the scene '" + scene + "'.\n"),
+            std::string::npos)
+      << before;
 
   ClickTool(kAxonSaveScene);
   SceneSaverForm& saver = *m_Engine->m_SceneSaverForm;
