@@ -51,8 +51,9 @@ std::string WillBeLost(const std::string& createdScenes, const std::string& chan
 
 std::string FlowTitle(const FlowSchema& flow) {
   if (&flow == g_EngineRoot->m_FlowManager->m_WorldFlow) return "the world flow";
-  if (FileUtility().GetExtension(flow.m_BaseName) == "v_scene") return "the flow of the scene '" + flow.m_BaseName + "'";
-  return "the flow '" + flow.m_BaseName + "'";
+  const std::string& name = flow.m_BaseName;
+  if (FileUtility().GetExtension(name) == "v_scene") return "the flow of the scene '" + name + "'";
+  return "the flow '" + name + "'";
 }
 
 }  // namespace

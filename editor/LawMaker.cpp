@@ -209,8 +209,7 @@ LawMaker::LawMaker(wxWindow* parent, wxWindowID id, const wxString& title, const
   m_WorkspaceView->SetHostCalls(calls);
   // A cable drawn on the canvas joins the flow the canvas shows.
   WorkspaceView::FlowCalls flowCalls;
-  flowCalls.createConnector = [this](std::string in, unsigned short inPort, std::string out,
-                                     unsigned short outPort) {
+  flowCalls.createConnector = [this](std::string in, unsigned short inPort, std::string out, unsigned short outPort) {
     return CreateFlowConnector(m_ShownFlow, in, inPort, out, outPort);
   };
   m_WorkspaceView->SetFlowCalls(flowCalls);

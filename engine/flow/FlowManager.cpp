@@ -114,16 +114,16 @@ bool FlowManager::SaveFlow(FlowSchema* flow) {
   });
 }
 
-std::string CreateFlowConnector(FlowSchema* flow, std::string inNodeUid, unsigned short inPort,
-                                std::string outNodeUid, unsigned short outPort) {
+std::string CreateFlowConnector(FlowSchema* flow, std::string inNodeUid, unsigned short inPort, std::string outNodeUid,
+                                unsigned short outPort) {
   if (!flow) {
     Report("The connector was not made: no flow is open: (at 'CreateFlowConnector')", false);
     return std::string();
   }
   // A second connector between the same two ports would fire the input twice.
   for (const auto& [uid, existing] : flow->m_Connectors) {
-    if (existing->m_InNodeUID == inNodeUid && existing->m_InPortId == inPort &&
-        existing->m_OutNodeUID == outNodeUid && existing->m_OutPortId == outPort) {
+    if (existing->m_InNodeUID == inNodeUid && existing->m_InPortId == inPort && existing->m_OutNodeUID == outNodeUid &&
+        existing->m_OutPortId == outPort) {
       return uid;
     }
   }

@@ -68,8 +68,8 @@ class FlowManager {
 // inNodeUid to the flow, links that flow and returns the connector's UID. A
 // connector joining the same two ports already is not made again: its UID is
 // returned. Without a flow nothing is made and the text is empty.
-std::string CreateFlowConnector(FlowSchema* flow, std::string inNodeUid, unsigned short inPort,
-                                std::string outNodeUid, unsigned short outPort);
+std::string CreateFlowConnector(FlowSchema* flow, std::string inNodeUid, unsigned short inPort, std::string outNodeUid,
+                                unsigned short outPort);
 // The same into the current flow.
 std::string CreateFlowConnector(std::string inNodeUid, unsigned short inPort, std::string outNodeUid,
                                 unsigned short outPort);

@@ -93,7 +93,9 @@ class FlowEditing : public EditorFixture {
     return dialogs.m_Seen.empty() ? std::string() : dialogs.m_Seen[0].message;
   }
   // Ticks a check box of the World Explorer's page, as a click on it does.
-  void Tick(const char* row) { Logged([&] { m_Axon->m_Proportions->ChangePropertyValue(row, true); }); }
+  void Tick(const char* row) {
+    Logged([&] { m_Axon->m_Proportions->ChangePropertyValue(row, true); });
+  }
   void TickEditOf(const std::string& item) {
     Logged([&] { DoubleClickInWorldTree(*m_Axon, item); });
     Tick(" Edit:");
@@ -101,7 +103,9 @@ class FlowEditing : public EditorFixture {
   wxPoint ScreenPoint(WorkspaceView::Node* node, wxPoint within) {
     return Canvas().View().ToScreen(node->m_Rect.GetPosition() + within);
   }
-  void RealClickOn(WorkspaceView::Node* node) { Logged([&] { RealClick(&Canvas(), ScreenPoint(node, {75, 45})); }); }
+  void RealClickOn(WorkspaceView::Node* node) {
+    Logged([&] { RealClick(&Canvas(), ScreenPoint(node, {75, 45})); });
+  }
 
   LawMaker* m_LawMaker = nullptr;
   WorkspaceView::Node* m_Exe = nullptr;
@@ -184,9 +188,7 @@ class EditsOnEveryRoad : public FlowEditing, public testing::WithParamInterface<
   }
   void TakeRoad(Road road) {
     switch (road) {
-      case Road::EditAgain:
-        TickEditOf(kWorldEntry);
-        break;
+      case Road::EditAgain: TickEditOf(kWorldEntry); break;
       case Road::WorldSceneWorld: {
         TickEditOf(m_Scene);
         ASSERT_EQ(m_LawMaker->ShownFlow(), Flows().GetFlowByName(m_Scene));
@@ -279,14 +281,14 @@ TEST_P(EditsOnEveryRoad, AreSavedOrNamedAtExit) {
   EXPECT_EQ(ExitQuestion().find("Changed and not saved"), std::string::npos);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Table, EditsOnEveryRoad,
-    testing::Combine(testing::Values(Road::EditAgain, Road::WorldSceneWorld, Road::PaletteInsert,
-                                     Road::SceneDoubleClick, Road::OpenProject, Road::NewProject, Road::Clear),
-                     testing::Values(Edit::Drag, Edit::PageValue, Edit::Cable)),
-    [](const testing::TestParamInfo<std::tuple<Road, Edit>>& info) {
-      return Name(std::get<0>(info.param)) + "_" + Name(std::get<1>(info.param));
-    });
+INSTANTIATE_TEST_SUITE_P(Table, EditsOnEveryRoad,
+                         testing::Combine(testing::Values(Road::EditAgain, Road::WorldSceneWorld, Road::PaletteInsert,
+                                                          Road::SceneDoubleClick, Road::OpenProject, Road::NewProject,
+                                                          Road::Clear),
+                                          testing::Values(Edit::Drag, Edit::PageValue, Edit::Cable)),
+                         [](const testing::TestParamInfo<std::tuple<Road, Edit>>& info) {
+                           return Name(std::get<0>(info.param)) + "_" + Name(std::get<1>(info.param));
+                         });
 
 // A project change answered with OK: nothing of the project left stays on
 // the canvas, the node page, the flow editor's status line or in SkriLink,
@@ -353,7 +355,9 @@ TEST_P(LeavingTheProject, LeavesNothingOfItEditable) {
 INSTANTIATE_TEST_SUITE_P(Commands, LeavingTheProject,
                          testing::Values(ProjectChange{"OpenProject", kAxonOpenProject, "Other"},
                                          ProjectChange{"NewProject", kAxonNewProject, "Third"}),
-                         [](const testing::TestParamInfo<ProjectChange>& info) { return std::string(info.param.name); });
+                         [](const testing::TestParamInfo<ProjectChange>& info) {
+                           return std::string(info.param.name);
+                         });
 
 // With a scene selected in the World Explorer its flow is the current one,
 // while the canvas still shows the world flow: Save Flow and a new cable go
@@ -387,15 +391,34 @@ TEST_F(FlowEditing, SaveFlowAndNewCablesGoToTheFlowOnScreen) {
   EXPECT_EQ(refused.find("successfully saved"), std::string::npos) << refused;
 }
 
+// Opened again, the open project keeps its scenes and their flows: opening
+// it names no loss, and Exit still names the edit of a scene's flow.
+TEST_F(FlowEditing, ReopeningTheProjectKeepsTheEditsOfItsScenesFlows) {
+  m_Scene = NewScene();
+  TickEditOf(m_Scene);
+  FlowSchema* sceneFlow = Flows().GetFlowByName(m_Scene);
+  ASSERT_EQ(m_LawMaker->ShownFlow(), sceneFlow);
+  Insert("Switch.vfn", 0);
+  const std::vector<std::string> names = m_Engine->m_ResourceManager->ProjectFolderNames();
+  DialogScript dialogs;
+  dialogs.Choose(static_cast<int>(std::find(names.begin(), names.end(), "Demo") - names.begin()));
+  Logged([&] { Command(kAxonOpenProject); });
+  EXPECT_EQ(dialogs.m_Seen.size(), 1u) << "no question: the world flow is saved";
+  ASSERT_EQ(Flows().GetFlowByName(m_Scene), sceneFlow);
+  const std::string question = ExitQuestion();
+  EXPECT_NE(question.find("Changed and not saved, will be lost: the flow of the scene '" + m_Scene + "'.\n"),
+            std::string::npos)
+      << question;
+}
+
 // Removing a node's cables with Control + right-click on a port takes their
 // connectors out of the flow, and a second cable between the same two ports
 // makes no second connector; the exit check sees both.
 TEST_F(FlowEditing, CablesOnTheCanvasAndConnectorsInTheFlowAgree) {
   FlowSchema& world = *Flows().m_WorldFlow;
   const auto cables = [&] {
-    return std::count_if(Canvas().m_Items.begin(), Canvas().m_Items.end(), [](const auto& item) {
-      return dynamic_cast<WorkspaceView::Cable*>(item.get()) != nullptr;
-    });
+    return std::count_if(Canvas().m_Items.begin(), Canvas().m_Items.end(),
+                         [](const auto& item) { return dynamic_cast<WorkspaceView::Cable*>(item.get()) != nullptr; });
   };
   for (int twice = 0; twice < 2; ++twice) {
     Logged([&] { RealDrag(&Canvas(), PortCentre(Canvas(), m_Exe, true, 0), PortCentre(Canvas(), m_Delay, false, 0)); });
