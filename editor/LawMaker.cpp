@@ -352,7 +352,11 @@ void LawMaker::OpenFlow(std::string name) {
 
 void LawMaker::RefuseWithoutFlow(const std::string& logLine) {
   Log(logLine);
-  SetStatusText("No flow is open: open a project or double-click a scene in the World Explorer first.");
+  // A project's flow is open from the start, yet the canvas shows a flow
+  // only once its page asks for it.
+  SetStatusText(Flows()->m_CurrentFlow
+                    ? "No flow is shown: tick \" Edit:\" on the page of the world or of a scene first."
+                    : "No flow is open: open a project or double-click a scene in the World Explorer first.");
 }
 
 void LawMaker::RebuildCanvas() {

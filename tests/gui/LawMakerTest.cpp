@@ -363,6 +363,13 @@ TEST_F(LawMakerTest, WithoutAFlowNothingIsDoneAndTheLogSaysSo) {
   EXPECT_NE(log.find("The canvas was not rebuilt: no flow is open"), std::string::npos) << log;
   EXPECT_NE(log.find("The flowschema was not saved: no flow is open"), std::string::npos) << log;
   EXPECT_EQ(log.find("successfully saved"), std::string::npos) << log;
+
+  // A project open, its world flow not yet on the canvas: no save says that
+  // what the canvas shows was saved.
+  OpenDemoProject(false);
+  const std::string unsaved = Logged([&] { FrameCommand(kLawMakerSaveFlow); });
+  EXPECT_EQ(unsaved.find("successfully saved"), std::string::npos) << unsaved;
+  EXPECT_NE(ToNarrow(m_LawMaker->GetStatusBar()->GetStatusText()).find("tick \" Edit:\""), std::string::npos);
 }
 
 TEST_F(LawMakerTest, RebuildDrawsStoredNodesAndCablesOfKnownEnds) {
