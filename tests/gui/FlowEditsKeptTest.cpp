@@ -204,15 +204,7 @@ class EditsOnEveryRoad : public FlowEditing, public testing::WithParamInterface<
           item = palette.GetNextChild(palette.m_ProcessItem, cookie);
         }
         ASSERT_TRUE(item.IsOk());
-        palette.EnsureVisible(item);
-        PumpEvents(50);
-        wxRect row;
-        ASSERT_TRUE(palette.GetBoundingRect(item, row, true));
-        wxUIActionSimulator input;
-        input.MouseMove(palette.ClientToScreen(row.GetPosition() + wxPoint(row.width / 2, row.height / 2)));
-        PumpEvents(60);
-        input.MouseDblClick();
-        Logged([] { PumpEvents(150); });
+        Logged([&] { ASSERT_TRUE(RealDoubleClick(palette, item)); });
         ASSERT_EQ(m_Flow->m_Nodes.size(), 3u) << "the node joins the flow on the canvas";
         break;
       }
@@ -389,6 +381,62 @@ TEST_F(FlowEditing, SaveFlowAndNewCablesGoToTheFlowOnScreen) {
   EXPECT_EQ(dialogs.m_Seen[0].message,
             "For sving this '.v_flow' script, use Axon::SceneSaver, that save flow with scene authomticlly;");
   EXPECT_EQ(refused.find("successfully saved"), std::string::npos) << refused;
+}
+
+// The first road of a new user, every step a real click: the world opened in
+// the World Explorer, " Edit:", a node from the palette dragged on the canvas,
+// " Edit:" again, Save Project. The node is saved where it was dropped.
+class FirstRoad : public EditorFixture {};
+
+TEST_F(FirstRoad, ANodeDraggedBeforeASecondEditIsSavedWhereItWasDropped) {
+  {
+    DialogScript dialogs;
+    dialogs.EnterText("Demo");
+    Logged([&] { Command(kAxonNewProject); });
+  }
+  // Room for the flow editor beside the World Explorer and the page.
+  m_Axon->Maximize();
+  for (const char* pane : {"SkriLink", "AnimationTechnology"}) m_Axon->m_Manager.GetPane(pane).Hide();
+  m_Axon->m_Manager.GetPane("inst_law_maker").MinSize(wxSize(800, 700));
+  m_Axon->m_Manager.Update();
+  Logged([] { PumpEvents(300); });
+  LawMaker& lawMaker = *m_Engine->m_LawMaker;
+  wxWorkspaceView& canvas = *lawMaker.m_WorkspaceView;
+  wxPropertyGrid& page = *m_Axon->m_Proportions;
+  const auto tickEdit = [&] {
+    wxPGProperty* row = page.GetPropertyByName(" Edit:");
+    ASSERT_NE(row, nullptr);
+    const wxRect cell = page.GetPropertyRect(row, row);
+    const wxPoint shown = page.CalcScrolledPosition(cell.GetPosition());
+    RealClick(&page, wxPoint(page.GetSplitterPosition() + 12, shown.y + cell.height / 2));
+  };
+
+  Logged([&] { ASSERT_TRUE(RealDoubleClick(*m_Axon->m_WorldTree, m_Axon->m_WorldTree->m_RootItem)); });
+  Logged(tickEdit);
+  FlowSchema* world = m_Engine->m_FlowManager->m_WorldFlow;
+  ASSERT_EQ(lawMaker.ShownFlow(), world);
+  LawMakerTreeCtrl& palette = *lawMaker.m_NodePalette;
+  wxTreeItemIdValue cookie;
+  wxTreeItemId exe = palette.GetFirstChild(palette.m_EventsItem, cookie);
+  ASSERT_EQ(palette.GetItemText(exe), "OnEXE.vfn");
+  Logged([&] { ASSERT_TRUE(RealDoubleClick(palette, exe)); });
+  ASSERT_EQ(world->m_Nodes.size(), 1u);
+  auto* node = dynamic_cast<WorkspaceView::Node*>(canvas.m_Items.back().get());
+  ASSERT_NE(node, nullptr);
+  const std::string uid = node->m_UID;
+  const wxPoint grab = canvas.View().ToScreen(node->m_Rect.GetPosition() + wxPoint(75, 25));
+  Logged([&] { RealDrag(&canvas, grab, grab + wxPoint(200, 150)); });
+  const wxPoint dropped = node->m_Rect.GetPosition();
+  ASSERT_NE(dropped, wxPoint(world->FindNode(uid)->m_PosX, world->FindNode(uid)->m_PosY)) << "the node moved";
+  Logged(tickEdit);
+  ASSERT_EQ(lawMaker.ShownFlow(), world);
+  EXPECT_EQ(canvas.FindItemByUID(uid)->m_Rect.GetPosition(), dropped);
+  const std::string log = Logged([&] { ClickAxonTool(*m_Axon, kAxonSaveProject); });
+  ASSERT_NE(log.find("The project was successfully saved"), std::string::npos) << log;
+  std::unique_ptr<FlowSchema> saved(SavedFlow(kDemoPackage, kWorldFlowFile));
+  ASSERT_NE(saved, nullptr);
+  ASSERT_NE(saved->FindNode(uid), nullptr);
+  EXPECT_EQ(wxPoint(saved->FindNode(uid)->m_PosX, saved->FindNode(uid)->m_PosY), dropped);
 }
 
 // Opened again, the open project keeps its scenes and their flows: opening
