@@ -1,6 +1,7 @@
 #pragma once
-// The flow editor: the current flow on a canvas in flow mode, the palette of
-// node kinds, the list of the flows in memory and the selected node's page.
+// The flow editor: one flow at a time on a canvas in flow mode, the palette
+// of node kinds, the list of the flows in memory and the selected node's page.
+// Every edit of the canvas and the page goes into the flow shown.
 #include <string>
 #include <vector>
 #include <wx/treectrl.h>
