@@ -66,6 +66,8 @@ FlowSchema& WorldFlowOf(int count) {
   Quiet quiet;
   g_EngineRoot->m_FlowManager->m_CurrentFlow = &flow;
   g_LawMaker->RebuildCanvas();
+  // Filled here, the flow stands for one just read: nothing of it is unsaved.
+  g_LawMaker->MarkSaved(&flow);
   return flow;
 }
 

@@ -85,6 +85,13 @@ class Axon : public wxFrame {
   // The scenes created and not saved, named for a warning ("" when none):
   // those of the open project, or of every project opened in this run.
   std::string UnsavedScenesText(bool everyProject) const;
+  // The flows changed and not saved, named for a warning ("" when none):
+  // every one, or only the world flow (all that reopening the open project
+  // drops).
+  std::string UnsavedFlowsText(bool worldOnly) const;
+  // Before a project is opened or made: asks, when that drops unsaved flow
+  // edits, as the exit question does; true to go on.
+  bool ConfirmLeavingFlows(bool worldOnly, const std::string& question, const std::string& caption);
   // The title, selection, page and status line once a project is opened.
   void ShowOpenedProject(const std::string& name);
 

@@ -27,6 +27,7 @@
 #include "engine/RuntimeLayout.h"
 #include "engine/WideText.h"
 #include "engine/flow/FlowManager.h"
+#include "engine/flow/FlowSchema.h"
 #include "viewports/AxonViewport.h"
 #include "wxOgre/control.h"
 
@@ -39,6 +40,21 @@ namespace Torvane_Labs {
 namespace {
 
 void PlaySwitchSound() { PlaySoundAsync(std::string(kEditorResources) + "Axon/Axon_Swich.wav"); }
+
+// The lines in front of a question that name what going on would lose.
+std::string WillBeLost(const std::string& createdScenes, const std::string& changedFlows) {
+  std::string lines;
+  if (!createdScenes.empty()) lines += "Created and not saved, will be lost: " + createdScenes + ".\n";
+  if (!changedFlows.empty()) lines += "Changed and not saved, will be lost: " + changedFlows + ".\n";
+  return lines;
+}
+
+std::string FlowTitle(const FlowSchema& flow) {
+  if (&flow == g_EngineRoot->m_FlowManager->m_WorldFlow) return "the world flow";
+  const std::string& name = flow.m_BaseName;
+  if (FileUtility().GetExtension(name) == "v_scene") return "the flow of the scene '" + name + "'";
+  return "the flow '" + name + "'";
+}
 
 }  // namespace
 
@@ -85,6 +101,7 @@ void Axon::OnNewProject(wxCommandEvent&) {
   dialog.Centre(wxBOTH | wxCENTRE_ON_SCREEN);
   if (dialog.ShowModal() != wxID_OK) return;
   const std::string name = ToNarrow(dialog.GetValue());
+  if (!ConfirmLeavingFlows(false, "Create the project '" + name + "'?", "New Project")) return;
   MapManager* maps = g_EngineRoot->m_MapManager;
   // A refused name (not a plain folder name, or a project that exists) has
   // been reported with its reason; nothing else changes.
@@ -104,6 +121,9 @@ void Axon::OnOpenProject(wxCommandEvent&) {
   const int chosen = ChooseFromList(this, "Select Project\tTo Open\n", std::string(), folders);
   if (chosen < 0) return;
   const std::string name = folders[chosen];
+  // Opened again, the open project keeps its scenes and their flows.
+  const bool same = name == g_EngineRoot->m_ConfigurationManager->m_CurrentProject;
+  if (!ConfirmLeavingFlows(same, "Open the project '" + name + "'?", "Open Project")) return;
   // A project that could not be opened has said why; the title keeps naming
   // the project that is still open.
   const bool opened = g_EngineRoot->m_MapManager->OpenProject(name);
@@ -121,6 +141,9 @@ void Axon::ShowOpenedProject(const std::string& name) {
   m_Proportions->Clear();
   // A hint that no project is open is wrong now.
   SetStatusText(wxString());
+  // Nothing of the project left stays shown, or editable.
+  if (LawMaker* lawMaker = g_EngineRoot->m_LawMaker) lawMaker->OpenProjectFlow();
+  if (ResourceBrowser* browser = g_EngineRoot->m_ResourceBrowser) browser->ForgetShownResources();
 }
 
 void Axon::OnSaveProject(wxCommandEvent&) {
@@ -251,6 +274,22 @@ void Axon::OnFarClipSlider(wxScrollEvent&) {
   }
 }
 
+std::string Axon::UnsavedFlowsText(bool worldOnly) const {
+  LawMaker* lawMaker = g_EngineRoot->m_LawMaker;
+  std::string text;
+  if (!lawMaker) return text;
+  for (FlowSchema* flow : lawMaker->UnsavedFlows()) {
+    if (worldOnly && flow != g_EngineRoot->m_FlowManager->m_WorldFlow) continue;
+    text += (text.empty() ? "" : ", ") + FlowTitle(*flow);
+  }
+  return text;
+}
+
+bool Axon::ConfirmLeavingFlows(bool worldOnly, const std::string& question, const std::string& caption) {
+  const std::string lost = UnsavedFlowsText(worldOnly);
+  return lost.empty() || AskQuestion(this, WillBeLost(std::string(), lost) + question, caption);
+}
+
 std::string Axon::UnsavedScenesText(bool everyProject) const {
   const std::string& current = g_EngineRoot->m_ConfigurationManager->m_CurrentProject;
   std::string text;
@@ -285,14 +324,9 @@ void Axon::RunExe(wxCommandEvent&) {
 }
 
 void Axon::OnExit(wxCommandEvent&) {
-  std::string question = "Exit from 'Velmoran Game Engine 2- Editor'?";
-  // Edits of the flow editor are not saved on the way out: say so first.
-  LawMaker* lawMaker = g_EngineRoot->m_LawMaker;
-  if (lawMaker && lawMaker->HasUnsavedFlowChanges()) {
-    question = "The current flow was changed and not saved: its changes will be lost.\n" + question;
-  }
-  const std::string unsaved = UnsavedScenesText(true);
-  if (!unsaved.empty()) question = "Created and not saved, will be lost: " + unsaved + ".\n" + question;
+  // Nothing is saved on the way out: say first what that loses.
+  const std::string question =
+      WillBeLost(UnsavedScenesText(true), UnsavedFlowsText(false)) + "Exit from 'Velmoran Game Engine 2- Editor'?";
   if (!AskQuestion(this, question, "Exit")) return;
   LogManager* log = g_EngineRoot->m_LogManager;
   // A failed save has said so; the success line would contradict it.

@@ -21,7 +21,9 @@
 #include "engine/EngineRoot.h"
 #include "engine/FileUtility.h"
 #include "engine/LogManager.h"
+#include "engine/MapManager.h"
 #include "engine/RuntimeLayout.h"
+#include "engine/VelmoranWorld.h"
 #include "engine/WideText.h"
 #include "engine/flow/FlowKinds.h"
 #include "engine/flow/FlowManager.h"
@@ -199,10 +201,18 @@ LawMaker::LawMaker(wxWindow* parent, wxWindowID id, const wxString& title, const
   CreateWorkspaceView();
   m_Manager.Update();
 
-  // A click on a flow node reaches this frame.
+  // A click on a flow node reaches this frame, and so does a deletion,
+  // whether by the Delete key or by Edit > Delete.
   WorkspaceView::HostCalls calls;
   calls.showNodeProportions = [this](std::string uid) { ShowNodeProportions(uid); };
+  calls.selectionDeleted = [this] { m_Proportions->Clear(); };
   m_WorkspaceView->SetHostCalls(calls);
+  // A cable drawn on the canvas joins the flow the canvas shows.
+  WorkspaceView::FlowCalls flowCalls;
+  flowCalls.createConnector = [this](std::string in, unsigned short inPort, std::string out, unsigned short outPort) {
+    return CreateFlowConnector(m_ShownFlow, in, inPort, out, outPort);
+  };
+  m_WorkspaceView->SetFlowCalls(flowCalls);
 }
 
 LawMaker::~LawMaker() {
@@ -342,7 +352,11 @@ void LawMaker::OpenFlow(std::string name) {
 
 void LawMaker::RefuseWithoutFlow(const std::string& logLine) {
   Log(logLine);
-  SetStatusText("No flow is open: open a project or double-click a scene in the World Explorer first.");
+  // A project's flow is open from the start, yet the canvas shows a flow
+  // only once its page asks for it.
+  SetStatusText(Flows()->m_CurrentFlow
+                    ? "No flow is shown: tick \" Edit:\" on the page of the world or of a scene first."
+                    : "No flow is open: open a project or double-click a scene in the World Explorer first.");
 }
 
 void LawMaker::RebuildCanvas() {
@@ -351,10 +365,58 @@ void LawMaker::RebuildCanvas() {
     RefuseWithoutFlow("The canvas was not rebuilt: no flow is open: (at 'LawMaker::RebuildCanvas')");
     return;
   }
+  ShowFlow(flow);
+}
+
+void LawMaker::OpenProjectFlow() {
+  FlowManager* flows = Flows();
+  MapManager* maps = g_EngineRoot->m_MapManager;
+  // What the project holds now: its world flow and its scenes' flows.
+  const auto isProjects = [flows, maps](FlowSchema* flow) {
+    if (flow == flows->m_WorldFlow) return true;
+    for (const auto& [name, scene] : maps->m_Scenes) {
+      if (flows->GetFlowByName(scene->m_FileName) == flow) return true;
+    }
+    return false;
+  };
+  // The user agreed to drop the edits of the flows that the project left.
+  m_Baselines.erase(std::remove_if(m_Baselines.begin(), m_Baselines.end(),
+                                   [&isProjects](const Baseline& kept) { return !isProjects(kept.flow); }),
+                    m_Baselines.end());
+  ForgetSelectedNode();
+  flows->m_CurrentFlow = flows->m_WorldFlow;
+  ShowFlow(flows->m_WorldFlow);
+}
+
+void LawMaker::ForgetSelectedNode() {
+  m_Proportions->Clear();
+  m_WorkspaceView->m_SelectedUID = "NULL";
+  g_EngineRoot->m_ConfigurationManager->m_SelectedFlowNode = "NULL";
+  SetStatusText(wxString(), 0);
+}
+
+LawMaker::Baseline* LawMaker::FindBaseline(FlowSchema* flow) {
+  for (Baseline& each : m_Baselines) {
+    if (each.flow == flow) return &each;
+  }
+  return nullptr;
+}
+
+void LawMaker::ShowFlow(FlowSchema* flow) {
+  // What the canvas shows of the flow it leaves (or shows again) is kept in
+  // its records, so that nothing moved on it is lost.
+  TakeCanvasLayout(m_ShownFlow);
   // The page of a node of another flow would edit what is no longer shown.
-  if (flow != m_ShownFlow) m_Proportions->Clear();
-  m_ShownFlow = flow;
+  if (flow != m_ShownFlow) ForgetSelectedNode();
+  // Shown for the first time, the flow is as it was read or made.
+  if (flow && !FindBaseline(flow)) m_Baselines.push_back({flow, FlowFingerprint(flow)});
+  m_ShownFlow = nullptr;
   m_WorkspaceView->ClearItems();
+  if (!flow) {
+    m_WorkspaceView->Refresh(true);
+    return;
+  }
+  m_ShownFlow = flow;
   m_WorkspaceView->m_OffsetX = flow->m_ViewX;
   m_WorkspaceView->m_OffsetY = flow->m_ViewY;
   m_WorkspaceView->m_Zoom = flow->m_Zoom;
@@ -377,7 +439,6 @@ void LawMaker::RebuildCanvas() {
   }
   m_WorkspaceView->Refresh(true);
   m_Manager.Update();
-  MarkShown(flow);
 }
 
 void CopyFlowRecordToItem(const FlowNode& record, WorkspaceView::Item& item) {
@@ -417,14 +478,15 @@ WorkspaceView::Node* LawMaker::CreateCanvasNode(const FlowNode& record) {
 void LawMaker::InsertNewNode(std::string kindName) {
   const FlowKindInfo* kind = ShownKind(kindName);
   if (!kind) return;
-  FlowSchema* flow = Flows()->m_CurrentFlow;
+  // The new node joins the flow on the canvas; on an empty canvas, the
+  // current flow, shown first.
+  if (!m_ShownFlow && Flows()->m_CurrentFlow) ShowFlow(Flows()->m_CurrentFlow);
+  FlowSchema* flow = m_ShownFlow;
   if (!flow) {
     RefuseWithoutFlow("The node was not inserted: no flow is open: (Name: " + kindName +
                       ", at 'LawMaker::InsertNewNode')");
     return;
   }
-  // The new node joins the flow it is shown with.
-  if (flow != m_ShownFlow) RebuildCanvas();
   // The graph point shown at the canvas's top-left corner.
   const int x = static_cast<int>(-m_WorkspaceView->m_OffsetX / m_WorkspaceView->m_Zoom);
   const int y = static_cast<int>(-m_WorkspaceView->m_OffsetY / m_WorkspaceView->m_Zoom);
@@ -445,16 +507,17 @@ void LawMaker::InsertNewNode(std::string kindName) {
 }
 
 void LawMaker::OnSaveFlowSchema() {
-  FlowManager* flows = Flows();
-  FlowSchema* flow = flows->m_CurrentFlow;
+  // Only the flow on the screen: a save of another would say that what the
+  // user sees was saved.
+  FlowSchema* flow = m_ShownFlow;
   if (!flow) {
     RefuseWithoutFlow("The flowschema was not saved: no flow is open: (at 'LawMaker::OnSaveFlowSchema')");
     return;
   }
   TakeCanvasLayout(flow);
   // The flow manager reports why a flow was not saved.
-  if (!flows->SaveCurrentFlow()) return;
-  MarkShown(flow);
+  if (!Flows()->SaveFlow(flow)) return;
+  MarkSaved(flow);
   Log("The flowschema was successfully saved: (Name: " + flow->m_BaseName + "." + flow->m_Extension +
       ", at 'LawMaker::OnSaveFlowSchema')");
 }
@@ -480,19 +543,18 @@ const std::string& LawMaker::FlowFingerprint(FlowSchema* flow) {
   return m_Fingerprint;
 }
 
-void LawMaker::MarkShown(FlowSchema* flow) { m_SavedFingerprints[flow] = FlowFingerprint(flow); }
-
 void LawMaker::MarkSaved(FlowSchema* flow) {
-  if (m_SavedFingerprints.count(flow)) MarkShown(flow);
+  // A flow never shown here was never edited here either: its first showing
+  // takes its records as they are.
+  if (Baseline* saved = FindBaseline(flow)) saved->fingerprint = FlowFingerprint(flow);
 }
 
-bool LawMaker::HasUnsavedFlowChanges() {
-  FlowSchema* flow = Flows()->m_CurrentFlow;
-  if (!flow) return false;
-  const auto saved = m_SavedFingerprints.find(flow);
-  // A flow never shown here was never edited here either.
-  if (saved == m_SavedFingerprints.end()) return false;
-  return saved->second != FlowFingerprint(flow);
+std::vector<FlowSchema*> LawMaker::UnsavedFlows() {
+  std::vector<FlowSchema*> unsaved;
+  for (const Baseline& saved : m_Baselines) {
+    if (saved.fingerprint != FlowFingerprint(saved.flow)) unsaved.push_back(saved.flow);
+  }
+  return unsaved;
 }
 
 // Handlers.
@@ -509,7 +571,7 @@ void LawMaker::OnSaveFlow(wxCommandEvent&) { OnSaveFlowSchema(); }
 void LawMaker::OnRebuildCanvas(wxCommandEvent&) { RebuildCanvas(); }
 
 void LawMaker::OnDelete(wxCommandEvent&) {
-  m_Proportions->Clear();
+  // The canvas empties the page afterwards, as it does for the Delete key.
   m_WorkspaceView->DeleteSelected();
 }
 

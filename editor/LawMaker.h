@@ -1,8 +1,9 @@
 #pragma once
-// The flow editor: the current flow on a canvas in flow mode, the palette of
-// node kinds, the list of the flows in memory and the selected node's page.
-#include <map>
+// The flow editor: one flow at a time on a canvas in flow mode, the palette
+// of node kinds, the list of the flows in memory and the selected node's page.
+// Every edit of the canvas and the page goes into the flow shown.
 #include <string>
+#include <vector>
 #include <wx/treectrl.h>
 
 #include "editor/ToolFrame.h"
@@ -51,7 +52,12 @@ class LawMaker : public ToolFrame {
 
   // Makes the flow of that name the current flow, shown on the canvas.
   void OpenFlow(std::string name);
+  // Shows the current flow.
   void RebuildCanvas();
+  // A project was opened, made or cleared: the canvas shows its world flow,
+  // and nothing of a flow that is no longer the project's stays on the page,
+  // in the status line or among the flows that the exit check looks at.
+  void OpenProjectFlow();
   // The record's item on the canvas, at the record's position; null for a
   // kind the canvas does not show.
   WorkspaceView::Node* CreateCanvasNode(const FlowNode& record);
@@ -59,13 +65,16 @@ class LawMaker : public ToolFrame {
   void OnSaveFlowSchema();
   void ShowNodeProportions(std::string uid);
 
-  // Whether the current flow differs from what was last shown or saved here
-  // (the canvas's positions and view included).
-  bool HasUnsavedFlowChanges();
+  // The flows edited here that differ from what was last read or saved (the
+  // canvas's positions and view included), in the order they were first
+  // shown.
+  std::vector<FlowSchema*> UnsavedFlows();
+  bool HasUnsavedFlowChanges() { return !UnsavedFlows().empty(); }
   // Gives the records the positions and the view the canvas shows, when the
-  // canvas shows that flow: every save of a flow starts with it.
+  // canvas shows that flow: every save of a flow, and every change of the
+  // flow shown, starts with it.
   void TakeCanvasLayout(FlowSchema* flow);
-  // A save elsewhere (the scene or the project) wrote the flow as it stands.
+  // A save (of the flow, the scene or the project) wrote the flow as it stands.
   void MarkSaved(FlowSchema* flow);
   // The flow on the canvas: the one the node page edits. Null before any.
   FlowSchema* ShownFlow() const { return m_ShownFlow; }
@@ -104,15 +113,26 @@ class LawMaker : public ToolFrame {
   void SkipErase(wxEraseEvent& event) { event.Skip(); }
   // A new item for the record, of the given size, not yet on the canvas.
   WorkspaceView::Node* MakeCanvasNode(const FlowNode& record, wxSize size);
+  // The one way the canvas comes to show a flow (or nothing, for null).
+  void ShowFlow(FlowSchema* flow);
+  // Empties the node page and what the status line says of a node.
+  void ForgetSelectedNode();
   // The flow as a save would write it now, with the canvas's layout when the
   // canvas shows it (in m_Fingerprint, until the next call).
   const std::string& FlowFingerprint(FlowSchema* flow);
-  void MarkShown(FlowSchema* flow);
   // The log line, and the reason in the status line where the user looks.
   void RefuseWithoutFlow(const std::string& logLine);
 
-  // The fingerprint of each flow when it was last shown or saved here.
-  std::map<FlowSchema*, std::string> m_SavedFingerprints;
+  // Each flow shown here, with its fingerprint when it was last read or
+  // saved. A flow is edited only while it is shown, so until it is first
+  // shown its records are still what was read, and that is what they are
+  // then compared with.
+  struct Baseline {
+    FlowSchema* flow;
+    std::string fingerprint;
+  };
+  std::vector<Baseline> m_Baselines;
+  Baseline* FindBaseline(FlowSchema* flow);
   std::string m_Fingerprint;
   FlowSchema* m_ShownFlow = nullptr;
 

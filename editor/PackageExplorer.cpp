@@ -143,6 +143,14 @@ void ResourceBrowser::ShowResourcePreviews() {
   m_Manager.Update();
 }
 
+void ResourceBrowser::ForgetShownResources() {
+  m_ResourcePreview->ClearItems();
+  m_ResourcePreview->m_SelectedUID = "NULL";
+  m_ResourcePreview->Refresh(true);
+  m_ProportionsGrid->Clear();
+  SetStatusText(wxString(), 0);
+}
+
 void ResourceBrowser::OnOpen(wxCommandEvent&) {
   ConfigurationManager& configuration = Configuration();
   configuration.m_SelectedResource = m_ResourcePreview->m_SelectedUID;

@@ -59,6 +59,9 @@ class ResourceBrowser : public ToolFrame {
   void ShowSelected(std::string name);
   // One locked preview per descriptor of the project, in rows of six.
   void ShowResourcePreviews();
+  // Empties the previews, the selection and the status line, which speak of
+  // the project that was open.
+  void ForgetShownResources();
 
   // Handlers.
   void OnShowPackageExplorer(wxCommandEvent& event);

@@ -153,9 +153,7 @@ void ApplyWorldProportions(wxPropertyGrid* grid, VelmoranWorld*) {
     // After OK the canvas shows the new empty world flow; after Cancel it
     // keeps showing the flow that still exists.
     LawMaker* lawMaker = g_EngineRoot->m_LawMaker;
-    if (g_EngineRoot->m_MapManager->ClearProjectScripts() && lawMaker) {
-      lawMaker->OpenFlow(kWorldFlowEntry);
-    }
+    if (g_EngineRoot->m_MapManager->ClearProjectScripts() && lawMaker) lawMaker->OpenProjectFlow();
   }
 }
 

@@ -33,6 +33,7 @@ const HostCalls& CurrentHostCalls() { return g_Host; }
 HostCalls WithDefaults(HostCalls own) {
   Fill(own.showNodeProportions, g_Host.showNodeProportions);
   Fill(own.showSelected, g_Host.showSelected);
+  Fill(own.selectionDeleted, g_Host.selectionDeleted);
   return own;
 }
 

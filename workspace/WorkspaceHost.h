@@ -18,6 +18,9 @@ namespace WorkspaceView {
 struct HostCalls {
   std::function<void(std::string uid)> showNodeProportions;  // LawMaker::ShowNodeProportions
   std::function<void(std::string uid)> showSelected;         // ResourceBrowser::ShowSelected
+  // After the selection was deleted (by the Delete key or the host's own
+  // command), whatever it held: a page of a deleted item must not stay up.
+  std::function<void()> selectionDeleted;
 };
 void SetHostCalls(HostCalls calls);
 const HostCalls& CurrentHostCalls();

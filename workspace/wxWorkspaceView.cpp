@@ -101,6 +101,8 @@ void wxWorkspaceView::DeleteSelected() {
   ItemsChanged();
   RepaintAll();
   Update();
+  const HostCalls host = Host();
+  if (host.selectionDeleted) host.selectionDeleted();
 }
 
 void wxWorkspaceView::ClearItems() {
@@ -609,7 +611,8 @@ void wxWorkspaceView::OnLeftUp(wxMouseEvent& event) {
     const wxPoint p = GraphPoint(event);
     PortHit hit;
     Cable* cable = m_NewCable.get();
-    if (HitTestPorts(p, hit) && cable->CanConnect(hit)) {
+    const bool connected = HitTestPorts(p, hit) && cable->CanConnect(hit);
+    if (connected) {
       cable->SetEnd(hit);
       if (m_FlowMode) {
         const FlowCalls flow = Flow();
@@ -617,7 +620,14 @@ void wxWorkspaceView::OnLeftUp(wxMouseEvent& event) {
                                             cable->m_Source->m_UID, static_cast<unsigned short>(cable->m_SourcePort));
         flow.linkAll();
       }
-    } else {
+    }
+    // A cable joining two ports that a cable joins already stands for the
+    // same connector: the canvas keeps one.
+    const auto same = [cable](const ItemPtr& item) {
+      return item.get() != cable && !cable->m_UID.empty() && item->m_UID == cable->m_UID &&
+             dynamic_cast<const Cable*>(item.get());
+    };
+    if (!connected || std::any_of(m_Items.begin(), m_Items.end(), same)) {
       m_Items.erase(std::find_if(m_Items.begin(), m_Items.end(), [cable](const ItemPtr& i) { return i.get() == cable; }));
       ItemsChanged();
     }
@@ -636,10 +646,12 @@ void wxWorkspaceView::OnRightDown(wxMouseEvent& event) {
     const wxPoint p = GraphPoint(event);
     PortHit hit;
     if (HitTestPorts(p, hit)) {
-      // Only the canvas changes: the flow keeps its connector records.
+      // In flow mode each cable's connector goes with it: a connector left in
+      // the flow would be saved, drawn again and run.
       for (size_t i = 0; i < m_Items.size();) {
         auto* cable = dynamic_cast<Cable*>(m_Items[i].get());
         if (cable && (cable->m_Source == hit.m_Node || cable->m_Target == hit.m_Node)) {
+          if (m_FlowMode && !cable->m_UID.empty()) Flow().removeItem(cable->m_UID);
           m_Items.erase(m_Items.begin() + static_cast<std::ptrdiff_t>(i));
           ItemsChanged();
           RepaintAll();

@@ -53,6 +53,13 @@ void FlowManager::RemoveItem(std::string uid) {
     bool changed = false;
     if (flow->FindNode(uid)) {
       flow->RemoveNode(uid);
+      // A connector left without its node would be saved, drawn again at the
+      // next start with a loose end, and joined again by a node of that UID.
+      std::vector<std::string> touching;
+      for (const auto& [key, connector] : flow->m_Connectors) {
+        if (connector->m_OutNodeUID == uid || connector->m_InNodeUID == uid) touching.push_back(key);
+      }
+      for (const std::string& key : touching) flow->RemoveConnector(key);
       changed = true;
     }
     if (flow->FindConnector(uid)) {
@@ -68,9 +75,8 @@ void FlowManager::SetWorldFlow(FlowSchema* flow, std::string project) {
   m_WorldFlowProject = flow ? project : "NULL";
 }
 
-bool FlowManager::SaveCurrentFlow() {
+bool FlowManager::SaveFlow(FlowSchema* flow) {
   const std::string where = ", at 'FlowManager::SaveCurrentFlow')";
-  FlowSchema* flow = m_CurrentFlow;
   if (!flow) {
     Report("The flow was not saved: no flow is open: (at 'FlowManager::SaveCurrentFlow')", false);
     return false;
@@ -108,13 +114,18 @@ bool FlowManager::SaveCurrentFlow() {
   });
 }
 
-std::string CreateFlowConnector(std::string inNodeUid, unsigned short inPort, std::string outNodeUid,
+std::string CreateFlowConnector(FlowSchema* flow, std::string inNodeUid, unsigned short inPort, std::string outNodeUid,
                                 unsigned short outPort) {
-  FlowManager* manager = g_EngineRoot ? g_EngineRoot->m_FlowManager : nullptr;
-  FlowSchema* flow = manager ? manager->m_CurrentFlow : nullptr;
   if (!flow) {
     Report("The connector was not made: no flow is open: (at 'CreateFlowConnector')", false);
     return std::string();
+  }
+  // A second connector between the same two ports would fire the input twice.
+  for (const auto& [uid, existing] : flow->m_Connectors) {
+    if (existing->m_InNodeUID == inNodeUid && existing->m_InPortId == inPort && existing->m_OutNodeUID == outNodeUid &&
+        existing->m_OutPortId == outPort) {
+      return uid;
+    }
   }
   auto* connector = new FlowConnector();
   connector->m_InNodeUID = inNodeUid;
@@ -124,4 +135,10 @@ std::string CreateFlowConnector(std::string inNodeUid, unsigned short inPort, st
   flow->AddConnector(connector);
   flow->Link();
   return connector->m_UID;
+}
+
+std::string CreateFlowConnector(std::string inNodeUid, unsigned short inPort, std::string outNodeUid,
+                                unsigned short outPort) {
+  FlowManager* manager = g_EngineRoot ? g_EngineRoot->m_FlowManager : nullptr;
+  return CreateFlowConnector(manager ? manager->m_CurrentFlow : nullptr, inNodeUid, inPort, outNodeUid, outPort);
 }

@@ -33,17 +33,19 @@ class FlowManager {
   void LinkAll();
   // Takes the node or connector with that UID out of every flow that holds it
   // (the flows, and the current and world flows where those are not among
-  // them) and relinks each flow it changed, so the removed item fires no more.
+  // them), a node with the connectors that touch it, and relinks each flow it
+  // changed, so the removed item fires no more.
   void RemoveItem(std::string uid);
 
   // The project operations set the world flow through this, naming the
   // project it belongs to: a flow is saved only into its own project.
   void SetWorldFlow(FlowSchema* flow, std::string project);
 
-  // Saves the current flow into the current project's package; only the
-  // world flow of that very project can be saved this way (a scene's flow is
-  // saved with its scene). True only when the package was written.
-  bool SaveCurrentFlow();
+  // Saves the flow into the current project's package; only the world flow
+  // of that very project can be saved this way (a scene's flow is saved with
+  // its scene). True only when the package was written.
+  bool SaveFlow(FlowSchema* flow);
+  bool SaveCurrentFlow() { return SaveFlow(m_CurrentFlow); }
 
   // The interpreter's entry points (FlowInterpreter.cpp), each giving every
   // flow a work budget of kFlowWorkBudget activations.
@@ -63,7 +65,11 @@ class FlowManager {
 
 // Called by the canvas when the user completes a cable: adds a connector from
 // output port outPort of the node outNodeUid to input port inPort of the node
-// inNodeUid to the current flow, links that flow and returns the connector's
-// UID. Without a current flow nothing is made and the text is empty.
+// inNodeUid to the flow, links that flow and returns the connector's UID. A
+// connector joining the same two ports already is not made again: its UID is
+// returned. Without a flow nothing is made and the text is empty.
+std::string CreateFlowConnector(FlowSchema* flow, std::string inNodeUid, unsigned short inPort, std::string outNodeUid,
+                                unsigned short outPort);
+// The same into the current flow.
 std::string CreateFlowConnector(std::string inNodeUid, unsigned short inPort, std::string outNodeUid,
                                 unsigned short outPort);

@@ -140,6 +140,19 @@ TEST_F(FlowLinking, RemoveItemReachesEveryFlowAndTheWorldFlowOutsideThem) {
   EXPECT_TRUE(world.m_Nodes.empty());
 }
 
+// A connector left without one of its nodes would be saved and drawn again.
+TEST_F(FlowLinking, RemovingANodeTakesTheConnectorsThatTouchItAlong) {
+  FlowNode* other = m_Build.Node("o", "Switch.vfn");
+  m_Build.Connect("into", other, 0, m_Switch, 1);
+  m_Build.Connect("beside", other, 1, m_Probe, 0);
+  m_Manager->AddFlow(&m_Flow);
+  m_Manager->RemoveItem("s");
+  EXPECT_EQ(m_Flow.FindConnector("c"), nullptr);  // out of the node
+  EXPECT_EQ(m_Flow.FindConnector("into"), nullptr);
+  EXPECT_NE(m_Flow.FindConnector("beside"), nullptr);
+  EXPECT_NE(m_Flow.FindConnector("pc.hit"), nullptr);
+}
+
 TEST_F(FlowLinking, CompletedCablesBecomeLinkedConnectorsOfTheCurrentFlow) {
   EXPECT_EQ(CreateFlowConnector("p.hit", 0, "s", 0), "");  // no flow is open
   EXPECT_EQ(Logged(), (Lines{"The connector was not made: no flow is open: (at 'CreateFlowConnector')"}));
@@ -156,6 +169,18 @@ TEST_F(FlowLinking, CompletedCablesBecomeLinkedConnectorsOfTheCurrentFlow) {
   EXPECT_EQ(made->m_OutPortId, 1);
   m_Switch->Activate(1);
   EXPECT_EQ(Logged(), (Lines{"hit"}));
+
+  // The same two ports joined again: the connector there is all there is.
+  EXPECT_EQ(CreateFlowConnector("p.hit", 0, "s", 1), uid);
+  EXPECT_EQ(m_Flow.m_Connectors.size(), 2u);  // with the probe's own
+  m_Switch->Activate(1);
+  EXPECT_EQ(Logged(), (Lines{"hit"}));
+  EXPECT_NE(CreateFlowConnector("p.hit", 0, "s", 2), uid);
+  // Into the flow the caller gives, not the current one.
+  FlowSchema other("B");
+  const std::string elsewhere = CreateFlowConnector(&other, "p.hit", 0, "s", 1);
+  EXPECT_NE(other.FindConnector(elsewhere), nullptr);
+  EXPECT_EQ(m_Flow.FindConnector(elsewhere), nullptr);
 }
 
 TEST_F(FlowFixture, FlowsAreKeptByNameAndTheFirstOfANameStays) {

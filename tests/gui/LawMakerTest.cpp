@@ -24,6 +24,7 @@
 #include "engine/scripts/XmlScript.h"
 #include "tests/support/DialogScript.h"
 #include "tests/support/EditorFixture.h"
+#include "tests/support/EditorSteps.h"
 #include "tests/support/FlowBuilder.h"
 #include "tests/support/RealInput.h"
 #include "workspace/FlowNodes.h"
@@ -33,8 +34,6 @@ using namespace Torvane_Labs;
 
 namespace {
 
-const char* const kWorldFlowEntry = "Application.vpk.Application.v_world.v_flow";
-
 class LawMakerTest : public EditorFixture {
  protected:
   void SetUp() override {
@@ -42,12 +41,13 @@ class LawMakerTest : public EditorFixture {
     m_LawMaker = m_Engine->m_LawMaker;
   }
 
-  // A new project whose world flow is the current flow on the canvas.
-  void OpenDemoProject() {
+  // A new project whose world flow is the current flow, on the canvas unless
+  // `shown` is false.
+  void OpenDemoProject(bool shown = true) {
     Logged([&] {
       ASSERT_TRUE(m_Engine->m_MapManager->CreateNewProject("Demo"));
       ASSERT_TRUE(m_Engine->m_MapManager->OpenProject("Demo"));
-      m_LawMaker->OpenFlow(kWorldFlowEntry);
+      if (shown) m_LawMaker->OpenFlow(kWorldFlowEntry);
     });
     ASSERT_NE(Flow(), nullptr);
   }
@@ -97,9 +97,7 @@ class LawMakerTest : public EditorFixture {
     Drag(view.ToScreen(centre), view.ToScreen(centre));
   }
   wxPoint PortCentre(WorkspaceView::Node* node, bool output, int index) {
-    const auto& ports = output ? node->m_Outputs : node->m_Inputs;
-    const wxRect r = node->PortScreenRect(ports.at(index), Canvas().View());
-    return wxPoint(r.x + r.width / 2, r.y + r.height / 2);
+    return ::PortCentre(Canvas(), node, output, index);
   }
 
   LawMaker* m_LawMaker = nullptr;
@@ -365,10 +363,17 @@ TEST_F(LawMakerTest, WithoutAFlowNothingIsDoneAndTheLogSaysSo) {
   EXPECT_NE(log.find("The canvas was not rebuilt: no flow is open"), std::string::npos) << log;
   EXPECT_NE(log.find("The flowschema was not saved: no flow is open"), std::string::npos) << log;
   EXPECT_EQ(log.find("successfully saved"), std::string::npos) << log;
+
+  // A project open, its world flow not yet on the canvas: no save says that
+  // what the canvas shows was saved.
+  OpenDemoProject(false);
+  const std::string unsaved = Logged([&] { FrameCommand(kLawMakerSaveFlow); });
+  EXPECT_EQ(unsaved.find("successfully saved"), std::string::npos) << unsaved;
+  EXPECT_NE(ToNarrow(m_LawMaker->GetStatusBar()->GetStatusText()).find("tick \" Edit:\""), std::string::npos);
 }
 
 TEST_F(LawMakerTest, RebuildDrawsStoredNodesAndCablesOfKnownEnds) {
-  OpenDemoProject();
+  OpenDemoProject(false);  // the records below are the flow as it was read
   FlowBuilder build(*Flow());
   FlowNode* exe = build.Node("a", "OnEXE.vfn");
   FlowNode* function = build.Node("b", "Function.vfn");
@@ -509,6 +514,8 @@ TEST_F(LawMakerTest, MenuStripItemsPickedByRealClicksReachTheFrame) {
   EXPECT_TRUE(m_LawMaker->m_Manager.GetPane("mProcessor").IsShown());
 }
 
+// The key closes the node's page as Edit > Delete does: a page left up would
+// take edits that reach no node.
 TEST_F(LawMakerTest, ARealClickOnANodeLetsTheDeleteKeyRemoveIt) {
   OpenDemoProject();
   m_Axon->Maximize();
@@ -524,9 +531,11 @@ TEST_F(LawMakerTest, ARealClickOnANodeLetsTheDeleteKeyRemoveIt) {
   RealClick(&Canvas(), centre);
   EXPECT_EQ(wxWindow::FindFocus(), &Canvas());
   ASSERT_TRUE(node->m_Selected);
+  ASSERT_EQ(ToNarrow(Page().GetPropertyValueAsString("UID:")), uid);
   RealKey(WXK_DELETE);
   EXPECT_EQ(Canvas().FindItemByUID(uid), nullptr);
   EXPECT_EQ(Flow()->FindNode(uid), nullptr);
+  EXPECT_EQ(Page().GetRoot()->GetChildCount(), 0u);
 }
 
 TEST_F(LawMakerTest, DockedInANarrowColumnTheCanvasKeepsItsShare) {
@@ -600,6 +609,7 @@ TEST_F(LawMakerTest, SavedFlowComesBackFromThePackageWithPositionsAndView) {
 TEST_F(LawMakerTest, SceneFlowKeepsItsRefusalAndNoSuccessLine) {
   OpenDemoProject();
   m_Engine->m_FlowManager->CreateFlow("Level.v_scene");
+  m_LawMaker->RebuildCanvas();
   DialogScript dialogs;
   dialogs.Press(wxID_OK);  // the refusal is shown
   const std::string log = Logged([&] { FrameCommand(kLawMakerSaveFlow); });
@@ -926,7 +936,7 @@ TEST_F(LawMakerTest, ExitQuestionWarnsOfAnUnsavedFlow) {
   EXPECT_EQ(askedOnExit(), plain);  // no flow shown yet
   OpenDemoProject();
   EXPECT_EQ(askedOnExit(), plain);
-  const std::string warned = "The current flow was changed and not saved: its changes will be lost.\n" + plain;
+  const std::string warned = "Changed and not saved, will be lost: the world flow.\n" + plain;
   // A new node, a moved view, a changed page: each is an unsaved change.
   Inserted("OnEXE.vfn");
   EXPECT_EQ(askedOnExit(), warned);
@@ -1066,36 +1076,6 @@ TEST_F(LawMakerTest, PaneCloseBoxAsksTheCloseQuestion) {
 
 namespace {
 
-// The flow editor filling the main frame, so that real input reaches it.
-void ShowLawMakerLarge(Axon& axon) {
-  axon.Maximize();
-  axon.m_Manager.MaximizePane(axon.m_Manager.GetPane("inst_law_maker"));
-  axon.m_Manager.Update();
-  PumpEvents(200);
-}
-
-// Presses the left button at `from` and lets it go at `to`, moving the
-// pointer in steps, as a hand does (client coordinates of `window`).
-void RealDrag(wxWindow* window, wxPoint from, wxPoint to) {
-  wxUIActionSimulator input;
-  input.MouseMove(window->ClientToScreen(from));
-  PumpEvents(60);
-  input.MouseDown();
-  PumpEvents(120);
-  for (int step = 1; step <= 4; ++step) {
-    input.MouseMove(window->ClientToScreen(from + wxPoint((to.x - from.x) * step / 4, (to.y - from.y) * step / 4)));
-    PumpEvents(60);
-  }
-  input.MouseUp();
-  PumpEvents(120);
-}
-
-// The flow script that a package holds for `file`, read back.
-FlowSchema* SavedFlow(const std::string& package, const std::string& file) {
-  const std::string text = FileUtility().ReadPackageEntry(package, PackageEntryName(package, file));
-  return text.empty() ? nullptr : ReadFlowScript(text);
-}
-
 // How the flow on the canvas is saved other than by Save Flow.
 struct LayoutSave {
   const char* name;
@@ -1167,24 +1147,6 @@ struct FlowChange {
   const char* name;
   void (*change)();
 };
-
-const char* const kWorldEntry = "Application.vpk.Application.v_world";
-
-// The item of that text, or the world at the root.
-void DoubleClickInWorldTree(Axon& axon, const std::string& text) {
-  wxWorldTreeCtrl& tree = *axon.m_WorldTree;
-  tree.RefreshWorldTree();
-  wxTreeItemId item = tree.m_RootItem;
-  wxTreeItemIdValue cookie;
-  for (wxTreeItemId child = tree.GetFirstChild(tree.m_RootItem, cookie); child.IsOk();
-       child = tree.GetNextChild(tree.m_RootItem, cookie)) {
-    if (ToNarrow(tree.GetItemText(child)) == text) item = child;
-  }
-  tree.SelectItem(item);
-  wxMouseEvent click(wxEVT_LEFT_DCLICK);
-  click.SetEventObject(&tree);
-  tree.ProcessWindowEvent(click);
-}
 
 void PrintTo(const FlowChange& value, std::ostream* out) { *out << value.name; }
 class NodePageFollowsTheShownFlow : public LawMakerTest, public testing::WithParamInterface<FlowChange> {};

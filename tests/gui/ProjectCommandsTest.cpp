@@ -20,6 +20,7 @@
 #include "tests/support/Commands.h"
 #include "tests/support/DialogScript.h"
 #include "tests/support/EditorFixture.h"
+#include "tests/support/EditorSteps.h"
 #include "tests/support/RealInput.h"
 
 namespace fs = std::filesystem;
@@ -43,17 +44,7 @@ class ProjectCommands : public EditorFixture {
     Logged([&] { Command(kAxonNewScene); });
     return m_Engine->m_MapManager->m_CurrentMap->m_FileName;
   }
-  // A real click on a tool of the main tool bar.
-  void ClickTool(int id) {
-    if (!m_Axon->IsMaximized()) {
-      m_Axon->Maximize();
-      PumpEvents(200);
-    }
-    auto* tools = dynamic_cast<wxAuiToolBar*>(m_Axon->m_Manager.GetPane("m_toolbar_name.c_str()").window);
-    ASSERT_NE(tools, nullptr);
-    const wxRect rect = tools->GetToolRect(id);
-    RealClick(tools, wxPoint(rect.x + rect.width / 2, rect.y + rect.height / 2));
-  }
+  void ClickTool(int id) { ClickAxonTool(*m_Axon, id); }
   // The question of the close box, answered with Cancel.
   std::string ExitQuestion() {
     DialogScript dialogs;
@@ -430,8 +421,9 @@ TEST_F(ProjectCommands, ASceneSavedByTheSceneSaverIsNoLongerNamedAtExitNorItsFlo
   });
   ASSERT_TRUE(lawMaker.HasUnsavedFlowChanges());
   const std::string before = ExitQuestion();
-  EXPECT_NE(before.find("The current flow was changed"), std::string::npos) << before;
-  EXPECT_NE(before.find(scene), std::string::npos) << before;
+  EXPECT_NE(before.find("Changed and not saved, will be lost: the flow of the scene '" + scene + "'.\n"),
+            std::string::npos)
+      << before;
 
   ClickTool(kAxonSaveScene);
   SceneSaverForm& saver = *m_Engine->m_SceneSaverForm;

@@ -26,6 +26,22 @@ inline void RealClick(wxWindow* window, wxPoint at, int button = wxMOUSE_BTN_LEF
 // the release at its last point, all sent to the X server at once.
 void ThrowPointer(wxWindow* window, wxPoint from, const std::vector<wxPoint>& path);
 
+// Presses the left button at `from` and lets it go at `to`, moving the
+// pointer in steps, as a hand does (client coordinates of `window`).
+inline void RealDrag(wxWindow* window, wxPoint from, wxPoint to) {
+  wxUIActionSimulator input;
+  input.MouseMove(window->ClientToScreen(from));
+  PumpEvents(60);
+  input.MouseDown();
+  PumpEvents(120);
+  for (int step = 1; step <= 4; ++step) {
+    input.MouseMove(window->ClientToScreen(from + wxPoint((to.x - from.x) * step / 4, (to.y - from.y) * step / 4)));
+    PumpEvents(60);
+  }
+  input.MouseUp();
+  PumpEvents(120);
+}
+
 inline void RealClickCentre(wxWindow* window) {
   const wxSize size = window->GetClientSize();
   RealClick(window, wxPoint(size.x / 2, size.y / 2));

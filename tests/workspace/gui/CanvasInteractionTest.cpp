@@ -82,7 +82,7 @@ TEST_F(CanvasTest, ClicksSelectTheEarliestItemWithTheirFourUnitBox) {
   Node* first = AddSwitch(100, 100, "first");
   Node* second = AddSwitch(120, 110, "second");  // drawn on top of the first
   std::vector<std::string> shown;
-  SetHostCalls({[&](std::string uid) { shown.push_back(uid); }, nullptr});
+  SetHostCalls({[&](std::string uid) { shown.push_back(uid); }, nullptr, nullptr});
   m_Canvas->m_FlowMode = true;
 
   Drag(150, 150, 150, 150);
@@ -113,7 +113,7 @@ TEST_F(CanvasTest, ClicksSelectTheEarliestItemWithTheirFourUnitBox) {
 TEST_F(CanvasTest, ResourceModeReportsTheClickToTheBrowser) {
   Node* node = AddSwitch(10, 10, "resource-uid");
   std::vector<std::string> proportions, selected;
-  SetHostCalls({[&](std::string uid) { proportions.push_back(uid); }, [&](std::string uid) { selected.push_back(uid); }});
+  SetHostCalls({[&](std::string uid) { proportions.push_back(uid); }, [&](std::string uid) { selected.push_back(uid); }, nullptr});
   m_Canvas->m_ResourceMode = true;
   Drag(50, 50, 50, 50);
   EXPECT_TRUE(node->m_Selected);
