@@ -64,6 +64,14 @@ void ShowOverMainFrame(wxTopLevelWindow* frame) {
   if (owner && owner != frame && window && owner->GetHandle()) {
     gtk_window_set_transient_for(GTK_WINDOW(window), GTK_WINDOW(owner->GetHandle()));
   }
+  // Realised before it is first shown, as the main frame is: a frame that
+  // its Show realises waits for the window manager's frame size and then
+  // stands at the screen's corner, not where it was centred. Its controls are
+  // laid out first, so that GTK never allocates them less than they need.
+  if (window && !gtk_widget_get_realized(window)) {
+    frame->SendSizeEvent();
+    gtk_widget_realize(window);
+  }
   frame->Show(true);
 }
 

@@ -235,6 +235,11 @@ TEST_F(UnderAWindowManager, ABoxStaysAboveTheEditorClickedBehindIt) {
   SceneSaverForm* form = m_Engine->m_SceneSaverForm;
   PumpEvents(500);
   ASSERT_TRUE(form->IsShown());
+  // Where it was centred, not at the screen's corner under the menu bar.
+  const wxPoint centre = form->GetScreenRect().GetPosition() + form->GetSize() / 2;
+  const wxSize screen = wxGetDisplaySize();
+  EXPECT_NEAR(centre.x, screen.x / 2, 40);
+  EXPECT_NEAR(centre.y, screen.y / 2, 40);
 
   bool clicked = false, boxAbove = false, formAbove = false;
   DialogScript dialogs;
