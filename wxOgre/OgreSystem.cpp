@@ -47,8 +47,7 @@ wxOgreRenderSystem::wxOgreRenderSystem(const std::string& pluginsFile, const std
 
 wxOgreRenderSystem::~wxOgreRenderSystem() { delete m_Root; }
 
-OgreResourceLoader::OgreResourceLoader()
-    : m_ResourceGroupManager(Ogre::ResourceGroupManager::getSingletonPtr()) {}
+OgreResourceLoader::OgreResourceLoader() : m_ResourceGroupManager(Ogre::ResourceGroupManager::getSingletonPtr()) {}
 
 bool OgreResourceLoader::LoadLocations(const std::string& file) {
   if (!m_ResourceGroupManager) return false;
@@ -74,6 +73,14 @@ void OgreResourceLoader::InitialiseAll() {
   } catch (const Ogre::Exception& e) {
     ShowOgreException(e);
   }
+}
+
+void InitialiseOgreRoot(Ogre::Root& root) {
+  if (root.isInitialised()) return;
+  root.initialise(false, "OGRE Render Window", "");
+  Ogre::NameValuePairList params;
+  params["hidden"] = "true";
+  root.createRenderWindow("Velmoran primary context", 1, 1, false, &params);
 }
 
 void ShowOgreException(const Ogre::Exception& e) {

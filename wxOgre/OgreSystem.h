@@ -38,5 +38,12 @@ class OgreResourceLoader {
   Ogre::ResourceGroupManager* m_ResourceGroupManager;
 };
 
+// Initialises `root` once, before the first view's render window is made,
+// with a hidden render window of its own that lives for the whole run. Its GL
+// context is the one OGRE shares with every view and goes back to when a
+// view's window is destroyed, so that views made and destroyed in any order
+// never leave OGRE working in a context whose window is gone.
+void InitialiseOgreRoot(Ogre::Root& root);
+
 // A modal "OGRE Exception" box with the exception's full description.
 void ShowOgreException(const Ogre::Exception& e);

@@ -62,7 +62,7 @@ Ogre::RenderWindow* wxOgreControl::CreateRenderWindow(const std::string& name) {
   // has already reported: the control stays empty.
   if (!m_Root || (!m_Root->isInitialised() && !m_Root->getRenderSystem())) return m_RenderWindow;
   try {
-    if (!m_Root->isInitialised()) m_RenderWindow = m_Root->initialise(false, "OGRE Render Window", "");
+    InitialiseOgreRoot(*m_Root);
     SetBackgroundStyle(wxBG_STYLE_PAINT);
     Ogre::NameValuePairList params;
     GetRenderWindowParams(params);
@@ -97,8 +97,7 @@ Ogre::SceneManager* wxOgreControl::CreateSceneManager(Ogre::SceneTypeMask mask, 
   return m_SceneManager;
 }
 
-Ogre::SceneManager* wxOgreControl::CreateSceneManager(const std::string& typeName,
-                                                      const std::string& instanceName) {
+Ogre::SceneManager* wxOgreControl::CreateSceneManager(const std::string& typeName, const std::string& instanceName) {
   SetSceneManager(Ogre::Root::getSingleton().createSceneManager(typeName, instanceName));
   return m_SceneManager;
 }
@@ -165,7 +164,12 @@ bool wxOgreControl::Destroy() {
   }
   if (m_RenderWindow) {
     ForgetExposures(this);
-    m_Root->detachRenderTarget(m_RenderWindow);
+    // Destroyed while the toolkit's window, its parent, still exists: OGRE
+    // then makes its own context current again in place of this one. A
+    // window only detached would stay OGRE's current context after the
+    // toolkit destroyed it, and the next view's buffers would be made in a
+    // context without a drawable.
+    m_Root->destroyRenderTarget(m_RenderWindow);
     m_RenderWindow = nullptr;
     SetBackgroundStyle(wxBG_STYLE_SYSTEM);
   }
@@ -198,8 +202,8 @@ void wxOgreControl::OnMouse(wxMouseEvent& event) {
   const int y = event.GetY();
   if (event.RightIsDown()) {
     if (m_LastX >= 0 && m_LastY >= 0 && event.Dragging()) {
-      RotateCamera(Ogre::Vector3(static_cast<float>(-(y - m_LastY) * 0.003),
-                                 static_cast<float>(-(x - m_LastX) * 0.003), 0.0f));
+      RotateCamera(
+          Ogre::Vector3(static_cast<float>(-(y - m_LastY) * 0.003), static_cast<float>(-(x - m_LastX) * 0.003), 0.0f));
     }
   } else if (event.LeftIsDown()) {
     OnLeftButton(wxPoint(x, y));

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
 #include <functional>
 #include <wx/evtloop.h>
@@ -143,19 +144,23 @@ TEST(Toolkit, TimerTicksAloneBringTheIdleWorkNowAndThen) {
   int passes = 0, ticks = 0;
   frame.Bind(wxEVT_IDLE, [&passes](wxIdleEvent&) { ++passes; });
   wxTimer tick(&frame), end(&frame);
+  // The loop runs until the ticks have had their chance to bring idle work a
+  // few times, however slowly a loaded machine lets them come.
+  const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(20);
   frame.Bind(wxEVT_TIMER, [&](wxTimerEvent& event) {
-    if (&event.GetTimer() == &end) {
-      wxEventLoopBase::GetActive()->Exit();
-    } else {
+    if (&event.GetTimer() != &end) {
       ++ticks;
+    } else if ((ticks >= 400 && passes >= 3) || std::chrono::steady_clock::now() >= giveUp) {
+      wxEventLoopBase::GetActive()->Exit();
     }
   });
   PumpEvents(50);  // whatever is left of earlier tests
   wxGUIEventLoop loop;
   tick.Start(1);
-  end.StartOnce(400);
+  end.Start(100);
   loop.Run();
   tick.Stop();
+  end.Stop();
   ASSERT_GT(ticks, 40) << "the timer hardly ran";
   EXPECT_GE(passes, 3) << ticks << " ticks";
   EXPECT_LT(passes, ticks / 2) << "every tick brought a pass over every window";

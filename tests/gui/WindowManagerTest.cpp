@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <cstdlib>
 #include <functional>
 #include <spawn.h>
 #include <sys/wait.h>
@@ -164,6 +165,36 @@ class WindowManager {
   }
   bool Running() const { return m_Running; }
 
+  // Waits until the manager has handled the input sent before: it answers a
+  // new window's request for its frame extents only after what came first.
+  bool Settle() {
+    XSync(GDK_DISPLAY_XDISPLAY(gdk_display_get_default()), False);  // the toolkit's simulated input is out
+    const Window root = DefaultRootWindow(m_Display);
+    const Window probe = XCreateSimpleWindow(m_Display, root, 0, 0, 1, 1, 0, 0, 0);
+    const Atom extents = XInternAtom(m_Display, "_NET_FRAME_EXTENTS", False);
+    XEvent request{};
+    request.xclient.type = ClientMessage;
+    request.xclient.window = probe;
+    request.xclient.message_type = XInternAtom(m_Display, "_NET_REQUEST_FRAME_EXTENTS", False);
+    request.xclient.format = 32;
+    XSendEvent(m_Display, root, False, SubstructureRedirectMask | SubstructureNotifyMask, &request);
+    XFlush(m_Display);
+    const bool answered = PumpUntil([&] {
+      Atom type = None;
+      int format = 0;
+      unsigned long count = 0, after = 0;
+      unsigned char* data = nullptr;
+      const bool set = XGetWindowProperty(m_Display, probe, extents, 0, 4, False, AnyPropertyType, &type, &format,
+                                          &count, &after, &data) == Success &&
+                       type != None;
+      if (data) XFree(data);
+      return set;
+    });
+    XDestroyWindow(m_Display, probe);
+    XFlush(m_Display);
+    return answered;
+  }
+
   // Whether `upper` is stacked above `lower`: the windows the manager frames
   // them in, in the screen's stacking order.
   bool Stacked(wxWindow* upper, wxWindow* lower) {
@@ -229,17 +260,19 @@ TEST_F(UnderAWindowManager, ABoxStaysAboveTheEditorClickedBehindIt) {
   ASSERT_TRUE(manager.Running()) << "openbox did not start (scripts/install-deps.sh installs it)";
   m_Axon->SetSize(1000, 800);
   m_Axon->Centre();
-  PumpEvents(300);
+  ASSERT_TRUE(manager.Settle());
   ProjectWithAScene();
   Logged([&] { Send(m_Axon, kAxonSaveScene); });
   SceneSaverForm* form = m_Engine->m_SceneSaverForm;
-  PumpEvents(500);
-  ASSERT_TRUE(form->IsShown());
   // Where it was centred, not at the screen's corner under the menu bar.
-  const wxPoint centre = form->GetScreenRect().GetPosition() + form->GetSize() / 2;
   const wxSize screen = wxGetDisplaySize();
-  EXPECT_NEAR(centre.x, screen.x / 2, 40);
-  EXPECT_NEAR(centre.y, screen.y / 2, 40);
+  const auto centre = [form] { return form->GetScreenRect().GetPosition() + form->GetSize() / 2; };
+  PumpUntil([&] {
+    return form->IsShown() && std::abs(centre().x - screen.x / 2) <= 40 && std::abs(centre().y - screen.y / 2) <= 40;
+  });
+  ASSERT_TRUE(form->IsShown());
+  EXPECT_NEAR(centre().x, screen.x / 2, 40);
+  EXPECT_NEAR(centre().y, screen.y / 2, 40);
 
   bool clicked = false, boxAbove = false, formAbove = false;
   DialogScript dialogs;
@@ -250,8 +283,7 @@ TEST_F(UnderAWindowManager, ABoxStaysAboveTheEditorClickedBehindIt) {
       input.MouseMove(behind);
       PumpEvents(100);
       input.MouseClick();
-      PumpEvents(600);
-      clicked = true;
+      clicked = manager.Settle();
       boxAbove = manager.Stacked(box, m_Axon);
       formAbove = manager.Stacked(form, m_Axon);
     }

@@ -14,35 +14,46 @@ command -v openbox > /dev/null || { echo "openbox is not installed (scripts/inst
 
 cat > desktop-session.sh <<'INNER'
 renderer=$1
-openbox > openbox.log 2>&1 &
+# Waits, at most about 30 s, until the command given holds: a loaded machine
+# may take many times longer than an idle one.
+until_true() {
+  for _ in $(seq 1 150); do
+    "$@" && return 0
+    kill -0 $pid 2> /dev/null || return 1
+    sleep 0.2
+  done
+  return 1
+}
+size_is() { xdotool getwindowgeometry --shell "$window" 2> /dev/null | grep -qx "WIDTH=$1" &&
+            xdotool getwindowgeometry --shell "$window" 2> /dev/null | grep -qx "HEIGHT=$2"; }
+ready=$PWD/wm-ready
+rm -f "$ready"
+# Openbox runs its start-up command once it manages the screen.
+openbox --startup "touch $ready" > openbox.log 2>&1 &
 wm=$!
-sleep 1
+pid=$wm
+until_true test -e "$ready" || { echo "openbox did not start ($renderer)"; kill $wm 2> /dev/null; exit 1; }
 G_DEBUG=fatal-criticals ./velmoran -editor > editor.log 2>&1 &
 pid=$!
 finish() { kill $pid 2> /dev/null; wait $pid 2> /dev/null; kill $wm 2> /dev/null; }
 window=
-for _ in $(seq 1 150); do
+editor_up() {
   window=$(xdotool search --name '^Axon \( Project: Demo \)$' 2> /dev/null | head -1)
-  [ -n "$window" ] && grep -q "Editor: was successfully initialized" editor.log && break
-  window=
-  kill -0 $pid 2> /dev/null || break
-  sleep 0.2
-done
-if [ -z "$window" ]; then echo "no editor window ($renderer)"; finish; exit 1; fi
-sleep 1
+  [ -n "$window" ] && grep -q "Editor: was successfully initialized" editor.log
+}
+until_true editor_up || { echo "no editor window ($renderer)"; finish; exit 1; }
 xdotool windowsize "$window" 1200 950
-sleep 1
+until_true size_is 1200 950 || { echo "the editor did not grow ($renderer)"; finish; exit 1; }
 # The Simulation tool, then Stop, on the frame's tool bar.
 xdotool mousemove --window "$window" 276 45 click 1
-sleep 2
+until_true grep -q "editor simulation was started" editor.log || { echo "no simulation ($renderer)"; finish; exit 1; }
 xdotool mousemove --window "$window" 322 45 click 1
-sleep 1
+until_true grep -q "editor simulation was stopped" editor.log ||
+  { echo "the simulation did not stop ($renderer)"; finish; exit 1; }
 alive=1
 kill -0 $pid 2> /dev/null || alive=0
 finish
 [ $alive -eq 1 ] || { echo "the editor ended ($renderer)"; exit 1; }
-grep -q "editor simulation was started" editor.log || { echo "no simulation ($renderer)"; exit 1; }
-grep -q "editor simulation was stopped" editor.log || { echo "the simulation did not stop ($renderer)"; exit 1; }
 INNER
 
 status=0

@@ -7,7 +7,10 @@
 
 #include "engine/WideText.h"
 
+int DialogScript::ms_Live = 0;
+
 DialogScript::DialogScript() {
+  ++ms_Live;
   Register();
   m_InputTimer.Bind(wxEVT_TIMER, [this](wxTimerEvent&) {
     if (m_Shown && m_Input) m_Input(m_Shown.get());
@@ -21,6 +24,7 @@ DialogScript::DialogScript() {
 
 DialogScript::~DialogScript() {
   Unregister();
+  --ms_Live;
   EXPECT_TRUE(m_Steps.empty()) << m_Steps.size() << " scripted dialog answers were not used";
 }
 

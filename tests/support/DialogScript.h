@@ -1,7 +1,8 @@
 #pragma once
 // Answers the toolkit's modal dialogs from a script, so GUI tests never wait
 // for a person. Every dialog shown is recorded; one shown beyond the script
-// fails the test and is cancelled.
+// fails the test and is cancelled. Outside any script, the GUI test main
+// fails and cancels every dialog.
 #include <deque>
 #include <functional>
 #include <string>
@@ -24,7 +25,7 @@ class DialogScript : public wxModalDialogHook {
   ~DialogScript() override;
 
   DialogScript& Then(Step step);
-  DialogScript& Press(int id);                      // wxID_OK, wxID_CANCEL, ...
+  DialogScript& Press(int id);                       // wxID_OK, wxID_CANCEL, ...
   DialogScript& EnterText(const std::string& text);  // a text entry dialog, then OK
   DialogScript& Choose(int index);                   // a single-choice dialog, then OK
   // Lets the dialog show as it is and, once it is up, runs `input` (real keys
@@ -34,6 +35,9 @@ class DialogScript : public wxModalDialogHook {
 
   std::vector<Seen> m_Seen;
   size_t Pending() const { return m_Steps.size(); }
+  // True while a script exists: it, not the main's catch-all, judges every
+  // dialog shown.
+  static bool AnyLive() { return ms_Live > 0; }
 
  protected:
   int Enter(wxDialog* dialog) override;
@@ -45,4 +49,5 @@ class DialogScript : public wxModalDialogHook {
   std::function<void(wxDialog*)> m_Input;
   wxTimer m_InputTimer;
   wxTimer m_GiveUpTimer;
+  static int ms_Live;
 };

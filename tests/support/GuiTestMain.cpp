@@ -1,21 +1,25 @@
-// The main of every GUI test binary: one toolkit for the whole run, asserts
-// and error logs that fail the test instead of opening a dialog.
+// The main of every GUI test binary: one toolkit for the whole run, asserts,
+// error logs and modal dialogs nobody scripted that fail the test instead of
+// waiting for a person.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <string>
 #include <wx/app.h>
 #include <wx/init.h>
 #include <wx/log.h>
+#include <wx/modalhook.h>
+#include <wx/msgdlg.h>
 
 #include "editor/App.h"
 #include "editor/BackgroundColour.h"
 #include "editor/WxUserPrompt.h"
 #include "engine/WideText.h"
+#include "tests/support/DialogScript.h"
 
 namespace {
 
-void FailOnAssert(const wxString& file, int line, const wxString& func, const wxString& cond,
-                  const wxString& msg) {
+void FailOnAssert(const wxString& file, int line, const wxString& func, const wxString& cond, const wxString& msg) {
   ADD_FAILURE_AT(ToNarrow(file).c_str(), line)
       << "wx assertion in " << ToNarrow(func) << ": " << ToNarrow(cond) << " " << ToNarrow(msg);
 }
@@ -29,6 +33,22 @@ class FailingLog : public wxLogStderr {
   }
 };
 
+// A modal dialog shown while no script is there to answer it (in a fixture's
+// set-up, say) would wait until the run's time-out: it fails the running test
+// with what it says and is cancelled before it shows.
+class UnscriptedDialogs : public wxModalDialogHook {
+ protected:
+  int Enter(wxDialog* dialog) override {
+    if (DialogScript::AnyLive()) return wxID_NONE;
+    std::string message;
+    if (auto* box = dynamic_cast<wxMessageDialogBase*>(dialog)) message = ToNarrow(box->GetMessage());
+    ADD_FAILURE() << "a " << ToNarrow(dialog->GetClassInfo()->GetClassName()) << " no test answers: \""
+                  << ToNarrow(dialog->GetTitle()) << "\": " << message;
+    return wxID_CANCEL;
+  }
+  void Exit(wxDialog*) override {}
+};
+
 class ToolkitEnvironment : public testing::Environment {
  public:
   ToolkitEnvironment(int argc, char** argv) : m_Argc(argc), m_Argv(argv) {}
@@ -39,12 +59,14 @@ class ToolkitEnvironment : public testing::Environment {
     ASSERT_TRUE(wxTheApp->CallOnInit());
     RegisterCanvasFont();  // as the program does, so that labels measure as they do there
     wxSetAssertHandler(&FailOnAssert);
+    m_Unscripted.Register();  // first, so that every script registered later comes before it
     delete wxLog::SetActiveTarget(new FailingLog());
     SetUserPrompt(&m_Prompt);
     InstallBackgroundColour();
   }
   void TearDown() override {
     SetUserPrompt(nullptr);
+    m_Unscripted.Unregister();
     wxTheApp->OnExit();
     wxEntryCleanup();
   }
@@ -53,6 +75,7 @@ class ToolkitEnvironment : public testing::Environment {
   int m_Argc;
   char** m_Argv;
   WxUserPrompt m_Prompt;
+  UnscriptedDialogs m_Unscripted;
 };
 
 }  // namespace

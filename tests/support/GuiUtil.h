@@ -18,6 +18,19 @@ inline void PumpEvents(int ms = 50) {
   } while (std::chrono::steady_clock::now() < end);
 }
 
+// Lets the toolkit handle what is pending until `done` holds, for at most
+// `ms` milliseconds of real time; returns whether it holds. A loaded machine
+// may take many times longer than an idle one: a result waits on what it
+// checks, not on a fixed time.
+inline bool PumpUntil(const std::function<bool()>& done, int ms = 10000) {
+  const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
+  while (!done()) {
+    if (std::chrono::steady_clock::now() >= end) return false;
+    PumpEvents(10);
+  }
+  return true;
+}
+
 // Records the code of a process end instead of ending the test binary.
 class CatchProcessEnd {
  public:

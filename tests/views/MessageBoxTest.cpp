@@ -4,11 +4,13 @@
 #include <functional>
 #include <string>
 #include <vector>
+#include <wx/frame.h>
 #include <wx/timer.h>
 #include <wx/uiaction.h>
 
 #include "engine/EngineRoot.h"
 #include "engine/LogManager.h"
+#include "tests/support/DialogScript.h"
 #include "tests/support/TestRoot.h"
 #include "tests/views/ScreenGrab.h"
 
@@ -33,8 +35,16 @@ std::vector<std::string> TitlesWhileShown(const std::function<void()>& show) {
     input.Char(WXK_RETURN);
   });
   poll.Start(50);
+  // The program's boxes show over its frame, and the input simulator reads
+  // the screen's scale from the top window: alone, the box would be that
+  // window before GTK made its widget.
+  auto* frame = new wxFrame(nullptr, wxID_ANY, "Behind the box");
+  frame->Show();
+  DialogScript letItShow;  // the box is answered by the poll above, from the screen
+  letItShow.Then([](wxDialog*) { return static_cast<int>(wxID_NONE); });
   show();
   poll.Stop();
+  frame->Destroy();
   return titles;
 }
 
