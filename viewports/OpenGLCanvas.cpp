@@ -1,6 +1,7 @@
 #include "viewports/OpenGLCanvas.h"
 
 #include <GL/gl.h>
+#include <GL/glx.h>
 
 #include <wx/dcclient.h>
 #include <wx/toplevel.h>
@@ -29,6 +30,24 @@ OpenGLCanvas::OpenGLCanvas(wxWindow* parent, wxWindowID id, const int* attribLis
 
 OpenGLCanvas::~OpenGLCanvas() { delete m_Context; }
 
+OpenGLCanvas::Drawing::Drawing(OpenGLCanvas& canvas)
+    : m_Display(glXGetCurrentDisplay()),
+      m_Draw(glXGetCurrentDrawable()),
+      m_Read(glXGetCurrentReadDrawable()),
+      m_Context(glXGetCurrentContext()) {
+  m_Current = canvas.MakeCurrent();
+}
+
+OpenGLCanvas::Drawing::~Drawing() {
+  auto* before = static_cast<GLXContext>(m_Context);
+  if (glXGetCurrentContext() == before) return;
+  if (before) {
+    glXMakeContextCurrent(static_cast<Display*>(m_Display), m_Draw, m_Read, before);
+  } else if (Display* display = glXGetCurrentDisplay()) {
+    glXMakeContextCurrent(display, None, None, nullptr);
+  }
+}
+
 bool OpenGLCanvas::MakeCurrent() {
   if (!IsShownOnScreen() || GetXWindow() == 0) return false;
   return SetCurrent(*m_Context);
@@ -36,7 +55,7 @@ bool OpenGLCanvas::MakeCurrent() {
 
 void OpenGLCanvas::InitGL() {
   m_SetUpPending = true;
-  if (MakeCurrent()) SetUpGL();
+  if (const Drawing drawing(*this); drawing) SetUpGL();
 }
 
 void OpenGLCanvas::SetClearColour(float r, float g, float b, float a) {
@@ -45,7 +64,7 @@ void OpenGLCanvas::SetClearColour(float r, float g, float b, float a) {
   m_ClearColour[2] = b;
   m_ClearColour[3] = a;
   m_ClearColourPending = true;
-  if (MakeCurrent()) ApplyClearColour();
+  if (const Drawing drawing(*this); drawing) ApplyClearColour();
   Refresh(false);
 }
 
@@ -101,7 +120,8 @@ void OpenGLCanvas::InitLights() {
 
 void OpenGLCanvas::OnPaint(wxPaintEvent&) {
   wxPaintDC dc(this);
-  if (!MakeCurrent()) return;
+  const Drawing drawing(*this);
+  if (!drawing) return;
   if (m_SetUpPending) {
     SetUpGL();
     const wxSize size = GetClientSize();
@@ -119,7 +139,8 @@ void OpenGLCanvas::OnPaint(wxPaintEvent&) {
 }
 
 void OpenGLCanvas::OnSize(wxSizeEvent& event) {
-  if (!MakeCurrent()) return;
+  const Drawing drawing(*this);
+  if (!drawing) return;
   glViewport(0, 0, event.GetSize().x, event.GetSize().y);
 }
 
@@ -133,7 +154,7 @@ void OpenGLCanvas::OnChar(wxKeyEvent& event) {
     case 'L':
     case 'l':
       m_Lighting = !m_Lighting;
-      if (MakeCurrent()) {
+      if (const Drawing drawing(*this); drawing) {
         if (m_Lighting) {
           glEnable(GL_LIGHTING);
         } else {
@@ -144,7 +165,7 @@ void OpenGLCanvas::OnChar(wxKeyEvent& event) {
     case 'S':
     case 's':
       m_Smooth = !m_Smooth;
-      if (MakeCurrent()) glShadeModel(m_Smooth ? GL_SMOOTH : GL_FLAT);
+      if (const Drawing drawing(*this); drawing) glShadeModel(m_Smooth ? GL_SMOOTH : GL_FLAT);
       break;
     case WXK_LEFT: m_YRotation -= 15.0f; break;
     case WXK_UP: m_XRotation += 15.0f; break;

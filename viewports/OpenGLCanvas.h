@@ -21,8 +21,30 @@ class OpenGLCanvas : public wxGLCanvas {
   void OnChar(wxKeyEvent& event);
   void OnMouse(wxMouseEvent& event);
 
-  // Makes this canvas's context current; false while the window cannot draw.
-  bool MakeCurrent();
+  // This canvas's context, current for as long as it lives; the context that
+  // was current before is made current again when it goes. OGRE's views keep
+  // their own book of which context is current and switch only when they
+  // think they must: a canvas context left current would have them draw and
+  // make their buffers in it, or in no context at all once the canvas is
+  // destroyed, which releases its context.
+  class Drawing {
+   public:
+    explicit Drawing(OpenGLCanvas& canvas);
+    Drawing(const Drawing&) = delete;
+    Drawing& operator=(const Drawing&) = delete;
+    ~Drawing();
+    // False while the window cannot draw (hidden, or not on screen yet).
+    explicit operator bool() const { return m_Current; }
+
+   private:
+    bool m_Current = false;
+    // What was current before, as GLX gives it (kept out of this header with
+    // the X11 macros GLX's header brings along).
+    void* m_Display;
+    unsigned long m_Draw;
+    unsigned long m_Read;
+    void* m_Context;
+  };
 
   // The colour the canvas clears to. A colour asked for while the canvas
   // cannot draw (hidden, or not on screen yet) is kept and reaches the context
@@ -40,6 +62,7 @@ class OpenGLCanvas : public wxGLCanvas {
   bool m_Smooth = false;
 
  private:
+  bool MakeCurrent();
   void SetUpGL();
   void ApplyClearColour();
   bool m_SetUpPending = false;

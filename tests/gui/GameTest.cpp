@@ -37,8 +37,7 @@ class GameTest : public testing::Test {
     m_Engine = m_Root.StartEngine({}, &console);
     m_Engine->m_RunMode = "-game";
     m_Engine->m_ConfigurationManager->m_RunMode = "-game";
-    m_Game = new Game(nullptr, 30, "Velmoran Game Engine 2.5- Game", wxDefaultPosition, wxDefaultSize,
-                      wxBORDER_SUNKEN);
+    m_Game = new Game(nullptr, 30, "Velmoran Game Engine 2.5- Game", wxDefaultPosition, wxDefaultSize, wxBORDER_SUNKEN);
     m_Engine->m_Game = m_Game;
     m_Game->Show();
     PumpEvents(20);
@@ -137,8 +136,7 @@ TEST_F(GameTest, ExitAsksThenWritesTheGameHistoryAndEndsWithOne) {
   }
   EXPECT_TRUE(end.m_Ended);
   EXPECT_EQ(end.m_Code, 1);
-  EXPECT_EQ(m_Root.ReadFile("Engine.initiation"),
-            "str_current_project=NULL\nstr_current_grphics_renderer=wxOpenGL\n");
+  EXPECT_EQ(m_Root.ReadFile("Engine.initiation"), "str_current_project=NULL\nstr_current_grphics_renderer=wxOpenGL\n");
   const std::string history = m_Root.ReadFile(m_Root.Root() / "Engine/Loggings/Engine.loggings");
   EXPECT_NE(history.find("] Initiation was succsessfully saved: (at 'Engine.initiation')\n"), std::string::npos);
   const std::string last = "] LogHistory preserving: (at 'Engine.loggings')\n";
@@ -173,7 +171,8 @@ TEST_F(GameTest, BackgroundColourBecomesTheGameCanvasClearColour) {
   ASSERT_NE(canvas, nullptr);
   PumpEvents(50);
   m_Engine->m_RenderManager->SetBackgroundColour(255.9f, 0.0f, 127.95f, 255.9f);
-  ASSERT_TRUE(canvas->MakeCurrent());
+  const OpenGLCanvas::Drawing drawing(*canvas);
+  ASSERT_TRUE(drawing);
   float clear[4] = {0, 0, 0, 0};
   glGetFloatv(GL_COLOR_CLEAR_VALUE, clear);
   EXPECT_FLOAT_EQ(clear[0], 1.0f);
@@ -186,7 +185,8 @@ TEST_F(GameTest, BackgroundColourOutsideTheGameModesTouchesNothing) {
   m_Engine->m_ConfigurationManager->m_RunMode = "-1";
   OpenGLCanvas* canvas = m_Game->m_GameViewport->m_GLCanvas;
   PumpEvents(50);
-  ASSERT_TRUE(canvas->MakeCurrent());
+  const OpenGLCanvas::Drawing drawing(*canvas);
+  ASSERT_TRUE(drawing);
   glClearColor(0.25f, 0.25f, 0.25f, 1.0f);
   m_Engine->m_RenderManager->SetBackgroundColour(255.9f, 0.0f, 0.0f, 255.9f);
   float clear[4] = {0, 0, 0, 0};

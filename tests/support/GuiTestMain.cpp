@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <iostream>
 #include <string>
 #include <wx/app.h>
 #include <wx/init.h>
@@ -42,8 +43,12 @@ class UnscriptedDialogs : public wxModalDialogHook {
     if (DialogScript::AnyLive()) return wxID_NONE;
     std::string message;
     if (auto* box = dynamic_cast<wxMessageDialogBase*>(dialog)) message = ToNarrow(box->GetMessage());
-    ADD_FAILURE() << "a " << ToNarrow(dialog->GetClassInfo()->GetClassName()) << " no test answers: \""
-                  << ToNarrow(dialog->GetTitle()) << "\": " << message;
+    const std::string seen = "a " + ToNarrow(dialog->GetClassInfo()->GetClassName()) + " no test answers: \"" +
+                             ToNarrow(dialog->GetTitle()) + "\": " + message;
+    // Also on standard error: a fixture may be capturing standard output,
+    // where the test's failure is printed.
+    std::cerr << seen << std::endl;
+    ADD_FAILURE() << seen;
     return wxID_CANCEL;
   }
   void Exit(wxDialog*) override {}

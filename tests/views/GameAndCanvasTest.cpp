@@ -107,9 +107,8 @@ TEST_F(NonOgreViews, EachRendererNameGivesItsOwnRenderView) {
 
 TEST_F(NonOgreViews, TextViewShowsItsWhitePage) {
   GameFrame game("wxTextCtrl");
-  const ScreenShot shot = GrabWindowUntil(game.m_View->m_TextView, [](const ScreenShot& s) {
-    return s.At(s.width / 2, s.height / 2) == 0xFFFFFF;
-  });
+  const ScreenShot shot = GrabWindowUntil(
+      game.m_View->m_TextView, [](const ScreenShot& s) { return s.At(s.width / 2, s.height / 2) == 0xFFFFFF; });
   ASSERT_GT(shot.width, 0);
   EXPECT_EQ(shot.At(shot.width / 2, shot.height / 2), 0xFFFFFFu);
 }
@@ -117,27 +116,30 @@ TEST_F(NonOgreViews, TextViewShowsItsWhitePage) {
 TEST_F(NonOgreViews, CanvasSetsUpGLOnItsFirstPaintAndClearsToItsColour) {
   GameFrame game("wxOpenGL", false);
   OpenGLCanvas* canvas = game.m_View->m_GLCanvas;
-  EXPECT_FALSE(canvas->MakeCurrent());  // a hidden window has nothing to draw on yet
+  EXPECT_FALSE(OpenGLCanvas::Drawing(*canvas));  // a hidden window has nothing to draw on yet
   game.m_Frame->Show();
   const ScreenShot black = GrabWindowUntil(canvas, [](const ScreenShot& s) { return s.At(5, 5) == 0; });
   ASSERT_GT(black.width, 0);
   EXPECT_EQ(black.At(black.width / 2, black.height / 2), 0u);  // no vertices: only the clear colour
-  ASSERT_TRUE(canvas->MakeCurrent());
-  EXPECT_TRUE(glIsEnabled(GL_LIGHTING));
-  EXPECT_TRUE(glIsEnabled(GL_LIGHT0));
-  EXPECT_TRUE(glIsEnabled(GL_LIGHT1));
-  EXPECT_TRUE(glIsEnabled(GL_DEPTH_TEST));
-  EXPECT_TRUE(glIsEnabled(GL_VERTEX_ARRAY));
-  GLint shading = 0;
-  glGetIntegerv(GL_SHADE_MODEL, &shading);
-  EXPECT_EQ(shading, GL_FLAT);
   GLint viewport[4] = {};
-  glGetIntegerv(GL_VIEWPORT, viewport);
-  EXPECT_EQ(viewport[2], canvas->GetClientSize().x);
-  EXPECT_EQ(viewport[3], canvas->GetClientSize().y);
+  {
+    const OpenGLCanvas::Drawing drawing(*canvas);
+    ASSERT_TRUE(drawing);
+    EXPECT_TRUE(glIsEnabled(GL_LIGHTING));
+    EXPECT_TRUE(glIsEnabled(GL_LIGHT0));
+    EXPECT_TRUE(glIsEnabled(GL_LIGHT1));
+    EXPECT_TRUE(glIsEnabled(GL_DEPTH_TEST));
+    EXPECT_TRUE(glIsEnabled(GL_VERTEX_ARRAY));
+    GLint shading = 0;
+    glGetIntegerv(GL_SHADE_MODEL, &shading);
+    EXPECT_EQ(shading, GL_FLAT);
+    glGetIntegerv(GL_VIEWPORT, viewport);
+    EXPECT_EQ(viewport[2], canvas->GetClientSize().x);
+    EXPECT_EQ(viewport[3], canvas->GetClientSize().y);
 
-  // A new clear colour in the canvas's context shows on its next paint.
-  glClearColor(0.0f, 1.0f, 0.0f, 1.0f);
+    // A new clear colour in the canvas's context shows on its next paint.
+    glClearColor(0.0f, 1.0f, 0.0f, 1.0f);
+  }
   canvas->Refresh(false);
   const ScreenShot green = GrabWindowUntil(canvas, [](const ScreenShot& s) { return s.At(5, 5) == 0x00FF00; });
   EXPECT_EQ(green.At(green.width / 2, green.height / 2), 0x00FF00u);
@@ -148,7 +150,8 @@ TEST_F(NonOgreViews, CanvasSetsUpGLOnItsFirstPaintAndClearsToItsColour) {
   canvas->ProcessWindowEvent(size);
   canvas->Show();
   PumpEvents(30);
-  ASSERT_TRUE(canvas->MakeCurrent());
+  const OpenGLCanvas::Drawing drawing(*canvas);
+  ASSERT_TRUE(drawing);
   glGetIntegerv(GL_VIEWPORT, viewport);
   EXPECT_EQ(viewport[2], canvas->GetClientSize().x);
 }
@@ -166,7 +169,8 @@ TEST_F(NonOgreViews, CanvasKeysTurnTheModelAndSwitchLightingAndShading) {
   PumpEvents(50);
   SendChar(canvas, 'l');
   EXPECT_FALSE(canvas->m_Lighting);
-  ASSERT_TRUE(canvas->MakeCurrent());
+  const OpenGLCanvas::Drawing drawing(*canvas);
+  ASSERT_TRUE(drawing);
   EXPECT_FALSE(glIsEnabled(GL_LIGHTING));
   SendChar(canvas, 'L');
   EXPECT_TRUE(canvas->m_Lighting);

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <OgreCamera.h>
+#include <OgreManualObject.h>
 #include <OgreRenderWindow.h>
 #include <OgreRoot.h>
 #include <OgreSceneManager.h>
@@ -11,6 +12,7 @@
 #include "tests/support/DialogScript.h"
 #include "tests/support/GuiUtil.h"
 #include "tests/views/ViewTestSupport.h"
+#include "viewports/OpenGLCanvas.h"
 #include "wxOgre/control.h"
 #include "wxOgre/wxFourWaySplitter.h"
 
@@ -148,13 +150,45 @@ TEST(OgreControl, RightDragTurnsAndWheelMovesTheCamera) {
   Ogre::Root::getSingleton().destroySceneManager(scene);
 }
 
+// The OpenGL renderer's canvas and OGRE's views in one process (an editor of
+// each kind, one after the other): a canvas that drew and was destroyed
+// leaves OGRE's context current, so that the next views make their buffers.
+TEST(OgreControl, AnOpenGLCanvasThatDrewAndWentLeavesOgreItsContext) {
+  DialogScript noDialogs;
+  // Hidden, the shared views draw nothing on the way, which would make
+  // OGRE's context current again and hide the fault.
+  wxFrame* views = SharedOgreStage().m_Frame;
+  views->Hide();
+  ControlFrame frame;
+  // Nothing between the canvas's end and the new view lets OGRE draw.
+  {
+    auto* glFrame = new wxFrame(nullptr, -1, "canvas", wxPoint(0, 0), wxSize(200, 150));
+    auto* canvas = new Torvane_Labs::OpenGLCanvas(glFrame, -1);
+    glFrame->Show();
+    PumpEvents(30);
+    ASSERT_TRUE(canvas->IsShownOnScreen());
+    canvas->SetClearColour(0.0f, 1.0f, 0.0f, 1.0f);  // drawn into the canvas's context
+    delete glFrame;
+  }
+  auto* control = new wxOgreControl(frame.m_Parent, -1, wxDefaultPosition, wxSize(200, 100));
+  Ogre::SceneManager* scene = control->CreateSceneManager(Ogre::ST_GENERIC, "");
+  Ogre::ManualObject* lines = scene->createManualObject("AfterTheCanvas");
+  lines->begin("BaseWhiteNoLighting", Ogre::RenderOperation::OT_LINE_LIST);
+  lines->position(0, 0, 0);
+  lines->position(1, 1, 1);
+  EXPECT_NO_THROW(lines->end());  // the vertex buffer is made here
+  scene->destroyManualObject(lines);
+  control->Destroy();
+  Ogre::Root::getSingleton().destroySceneManager(scene);
+  views->Show();
+}
+
 TEST(OgreControl, ClassesCarryTheirRunTimeNames) {
   const struct {
     const char* name;
     const char* base;
-  } classes[] = {{"wxOgreControl", "wxControl"},
-                 {"wxFourWaySplitter", "wxWindow"},
-                 {"wxFourWaySplitterEvent", "wxNotifyEvent"}};
+  } classes[] = {
+      {"wxOgreControl", "wxControl"}, {"wxFourWaySplitter", "wxWindow"}, {"wxFourWaySplitterEvent", "wxNotifyEvent"}};
   for (const auto& c : classes) {
     const wxClassInfo* info = wxClassInfo::FindClass(c.name);
     ASSERT_NE(info, nullptr) << c.name;

@@ -1,9 +1,8 @@
 #pragma once
 // What the view tests share: the files the views read, real screen pixels,
 // synthetic mouse events, and the one editor frame with four OGRE views that
-// every OGRE test of a process uses. OGRE starts once per process, and the
-// first render window holds the GL context that every later one shares, so
-// that frame lives until the toolkit ends.
+// every OGRE test of a process uses. OGRE starts once per process, with that
+// frame, which lives until the toolkit ends.
 #include <functional>
 #include <string>
 #include <vector>
@@ -25,8 +24,8 @@ void WriteViewFiles(const TestRoot& root, bool withOgreFiles = true);
 
 // Readies a test root for an engine of the renderer `renderer`: its
 // "Engine.initiation", the view files, and for "Ogre1" the shared views first
-// (OGRE's first render window must outlive every other). The root's folder
-// becomes the working folder again.
+// (OGRE starts once per process, with them). The root's folder becomes the
+// working folder again.
 void UseRenderer(const TestRoot& root, const std::string& renderer);
 
 // A frame like the editor's: its own docking manager, shown at 0,0.
