@@ -687,7 +687,8 @@ TEST_F(PackageCommandsTest, WithoutAProjectTheProjectCommandsSaySoAndDoNothing) 
 TEST_F(PackageCommandsTest, AnUnreadablePackageIsNamedAndTheOthersResultGiven) {
   m_Root.WriteFile(Temp() / "Broken.vpk", "not a zip archive");
   const std::string broken =
-      "\n../../Projects/Demo/Temp/Broken.vpk: the package could not be read and was left as it is";
+      "\n../../Projects/Demo/Temp/Broken.vpk: the package could not be read and was left as it is: cannot read the "
+      "package '../../Projects/Demo/Temp/Broken.vpk': Not a zip archive";
   const std::string application = "\nApplication.vpk: the project package stays as it is, the project opens from it";
   struct Step {
     int id;
