@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 #include <iostream>
+#include <string>
 #include <wx/filefn.h>
 #include <wx/font.h>
 #include <wx/init.h>
@@ -10,6 +11,7 @@
 #include "editor/BackgroundColour.h"
 #include "editor/WxUserPrompt.h"
 #include "engine/Platform.h"
+#include "engine/Report.h"
 #include "engine/UserPrompt.h"
 
 namespace Torvane_Labs {
@@ -40,6 +42,21 @@ bool _wxApp::ProcessIdle() {
     ~InPass() { flag = false; }
   } inPass(m_InIdlePass);
   return wxApp::ProcessIdle();
+}
+
+bool _wxApp::OnExceptionInMainLoop() {
+  std::string why;
+  try {
+    throw;
+  } catch (const std::exception& failure) {
+    why = failure.what();
+  } catch (...) {
+    why = "an unknown failure";
+  }
+  // Ending the program here would lose every unsaved edit: the command that
+  // failed is what is lost.
+  Report("The command was not completed: (" + why + ", at '_wxApp::OnExceptionInMainLoop')", true);
+  return true;
 }
 
 }  // namespace Torvane_Labs

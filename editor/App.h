@@ -16,6 +16,9 @@ class _wxApp : public wxApp {
   // other event gets it at once, as the toolkit would.
   int FilterEvent(wxEvent& event) override;
   bool ProcessIdle() override;
+  // An exception that leaves an event handler is told in a box, and the
+  // program goes on with its windows and their unsaved edits as they are.
+  bool OnExceptionInMainLoop() override;
 
  private:
   bool m_OtherThanTimer = true;

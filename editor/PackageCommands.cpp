@@ -86,6 +86,21 @@ bool MayImport(const std::string& package, const std::string& name, const std::s
   return true;
 }
 
+// One line per package or descriptor that the last rescan could not read,
+// each beginning with a line end.
+std::string ScanRefusalLines() {
+  std::string lines;
+  for (const ResourceManager::ScanRefusal& refusal : Resources().m_ScanRefusals) {
+    lines += "\n" + refusal.package;
+    if (refusal.entry.empty()) {
+      lines += ": the package could not be read and was left as it is: " + refusal.why;
+    } else {
+      lines += ": its descriptor '" + refusal.entry + "' could not be read and was passed over: " + refusal.why;
+    }
+  }
+  return lines;
+}
+
 // A close box hides a form; the toolkit's own closing at the end destroys it.
 void HideOnClose(wxFrame* frame, wxCloseEvent& event) {
   if (event.CanVeto()) {
@@ -159,9 +174,7 @@ void ResourceBrowser::RunBulkOperation(const std::string& name, void (ResourceMa
   for (const std::string& failure : resources.m_Failures) failed += "\n" + failure;
   std::string skipped;
   for (const std::string& skip : resources.m_Skipped) skipped += "\n" + skip;
-  for (const std::string& package : resources.m_Unreadable) {
-    skipped += "\n" + package + ": the package could not be read and was left as it is";
-  }
+  skipped += ScanRefusalLines();
   const std::string head = "'" + name + "' operation: ";
   if (!failed.empty()) {
     Log(head + "was not completed for every package:" + failed + skipped, true);
@@ -199,8 +212,14 @@ void ResourceBrowser::OnImport(wxCommandEvent&) {
   ShowOverMainFrame(importer);
 }
 
+void ResourceBrowser::TellScanRefusals(const std::string& command) {
+  const std::string lines = ScanRefusalLines();
+  if (!lines.empty()) Log("'" + command + "': what could not be read was passed over:" + lines, true);
+}
+
 void ResourceBrowser::OnNewResource(wxCommandEvent&) {
   Resources().Rescan();
+  TellScanRefusals("New");
   auto* form = dynamic_cast<PackageForm*>(g_EngineRoot->m_PackageForm);
   if (!form) return;
   form->FillPackages();

@@ -122,6 +122,7 @@ void ResourceBrowserTreeCtrl::ActivateSelection() {
 void ResourceBrowser::ShowResourcePreviews() {
   ResourceManager* resources = g_EngineRoot->m_ResourceManager;
   resources->Rescan();
+  TellScanRefusals("Resource Preview");
   m_ResourcePreview->ClearItems();
   int x = 130, y = 130, n = 1;
   for (const auto& [uid, info] : resources->m_Resources) {

@@ -108,6 +108,9 @@ class ResourceBrowser : public ToolFrame {
   // or the failures it logged.
   void RunBulkOperation(const std::string& name, void (ResourceManager::*operation)(), bool rescanAfter,
                         const std::string& where);
+  // After a command's rescan: says in a box which packages, or descriptors
+  // of them, could not be read, and why; nothing when all were read.
+  void TellScanRefusals(const std::string& command);
 
   wxDECLARE_EVENT_TABLE();
 };

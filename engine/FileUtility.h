@@ -61,28 +61,30 @@ class FileUtility {
   // is refused before anything is written. A source that is not a sound zip
   // archive (libzip's consistency check fails, an entry's size or CRC is
   // wrong, bytes lie before or after the archive, an entry has no name, an
-  // entry inflates past its stated size or a script entry past its limit)
-  // is refused with an exception that names it, and nothing is written. A source that this process wrote or
-  // checked itself, unchanged since (the same file, size and modification
-  // time), is not checked again.
+  // entry states no size or more than its kind allows, or inflates past the
+  // size it states) is refused with an exception that names it, and nothing
+  // is written. A source that this process wrote or checked itself,
+  // unchanged since (the same file, size and modification time), is not
+  // checked again.
   void WritePackage(std::string source, std::string target, std::vector<std::string> files);
 
-  // The content of one entry of a package, byte for byte. A missing package
-  // or entry, or an entry that cannot be read whole, shows "Stream is no
-  // good!" and gives an empty text. An entry is inflated no further than one
-  // byte past the size the archive states for it: one larger than it says
-  // is refused as damaged, and one larger than `limit` bytes (the entry's
-  // own limit, EntrySizeLimit, when none is given) is refused unread; both
-  // with a report that names it, and give an empty text.
+  // The content of one entry of a package, byte for byte. An entry that
+  // states no size or more than `limit` bytes (the entry's own limit,
+  // EntrySizeLimit, when none is given) is refused before anything is
+  // inflated, and one is inflated no further than one byte past the size it
+  // states. A missing package or entry, or one refused or not read whole,
+  // shows "Stream is no good!", is logged with the package, the entry and the
+  // cause, and gives an empty text.
   std::string ReadPackageEntry(std::string package, std::string entry);
   std::string ReadPackageEntry(std::string package, std::string entry, std::size_t limit);
 
   // The contents of several entries of one package, each held to its own
   // limit, read in one pass over the archive, by entry name. An entry that
-  // is missing or cannot be read whole is left out, and "Stream is no good!"
-  // is shown once; an entry refused as above is left out with a report that
-  // names it.
-  std::map<std::string, std::string> ReadPackageEntries(std::string package, std::vector<std::string> entries);
+  // is missing, refused or not read whole is left out and logged as above,
+  // and "Stream is no good!" is shown once; `refusals`, when given, gets
+  // the cause of each by entry name.
+  std::map<std::string, std::string> ReadPackageEntries(std::string package, std::vector<std::string> entries,
+                                                        std::map<std::string, std::string>* refusals = nullptr);
 
   // The entry names of a ".vpk" package in ascending order; any other
   // extension gives an empty list (an obfuscated package is not read).

@@ -1,8 +1,8 @@
-// The package archives: writing them through libzip, each entry checked
-// before it is copied, and reading their entries through the toolkit's
-// archive file system.
+// Writing the package archives through libzip, each entry of the package
+// checked before it is copied.
 #include "engine/FileUtility.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <time.h>
 #include <unistd.h>
@@ -18,19 +18,6 @@
 #include <stdexcept>
 #include <system_error>
 #include <utility>
-
-#include <wx/filesys.h>
-#include <wx/fs_arc.h>
-#include <wx/fs_mem.h>
-#include <wx/log.h>
-#include <wx/stream.h>
-#include <wx/wfstream.h>
-#include <wx/zipstrm.h>
-
-#include "engine/Report.h"
-#include "engine/UserPrompt.h"
-#include "engine/WideText.h"
-#include "engine/scripts/XmlScript.h"
 
 namespace fs = std::filesystem;
 
@@ -320,34 +307,50 @@ bool IsScriptEntry(const std::string& name) {
   throw std::runtime_error("the package '" + package + "' is damaged (" + why + ")");
 }
 
+// The most bytes that a stream of `compressed` bytes inflates to: deflate
+// spends at least two bits on a match of 258 bytes.
+constexpr zip_uint64_t kDeflateRatio = 1032;
+zip_uint64_t InflatedAtMost(zip_uint64_t compressed) {
+  return compressed > (UINT64_MAX - kDeflateRatio) / kDeflateRatio ? UINT64_MAX - 1 : (compressed + 1) * kDeflateRatio;
+}
+
 // One entry read whole. Stored and deflated entries are read as their raw
 // bytes and inflated here, so that what the new archive will copy as it is
 // is checked byte for byte: the deflate stream must end exactly where the
 // entry's compressed size says, and the size and CRC must be those recorded.
 // libzip's own reading would accept a stream cut short before its end.
 //
-// No entry is inflated further than one byte past the size it states, and a
-// script entry no further than its reader's limit: a package of a few bytes
-// may claim or hold gigabytes.
+// A package of a few bytes may claim or hold gigabytes. An entry that states
+// no size, or one larger than its kind allows (a script's reader limit, or
+// for any other what its compressed bytes can inflate to), is refused before
+// anything is inflated; no entry is inflated further than one byte past the
+// size it states.
 void CheckEntry(zip_t* archive, zip_uint64_t index, const std::string& package, std::vector<char>& in,
                 std::vector<char>& out) {
   const std::string name = zip_get_name(archive, index, ZIP_FL_ENC_RAW);
   const auto fail = [&](const std::string& why) { Damaged(package, "entry '" + name + "' " + why); };
-  const zip_uint64_t limit = IsScriptEntry(name) ? EntrySizeLimit(name) : 0;
   zip_stat_t stat;
   if (zip_stat_index(archive, index, 0, &stat) != 0) fail(zip_strerror(archive));
-  const bool stated = (stat.valid & ZIP_STAT_SIZE) != 0;
-  if (limit != 0 && stated && stat.size > limit) fail("is larger than " + std::to_string(limit) + " bytes");
-  // The most bytes the entry may give; one more tells that it gives more.
-  const zip_uint64_t most = stated ? stat.size : (limit != 0 ? limit : UINT64_MAX);
+  // All sizes are unsigned: a zip64 size of 2^63 or more is a size, not a
+  // negative number, and 2^64 - 1 is no size at all.
+  if (!(stat.valid & ZIP_STAT_SIZE) || stat.size == UINT64_MAX) fail("states no size");
+  const zip_uint64_t most = stat.size;  // one byte more tells that it gives more
+  if (IsScriptEntry(name)) {
+    const zip_uint64_t limit = EntrySizeLimit(name);
+    if (most > limit) {
+      fail("is larger than " + std::to_string(limit) + " bytes (it states " + std::to_string(most) + ")");
+    }
+  } else if ((stat.valid & ZIP_STAT_COMP_SIZE) && stat.comp_method == ZIP_CM_DEFLATE &&
+             most > InflatedAtMost(stat.comp_size)) {
+    fail("states " + std::to_string(most) + " bytes, more than its " + std::to_string(stat.comp_size) +
+         " compressed bytes inflate to");
+  }
   zip_uint64_t size = 0;
   const auto room = [&](std::size_t buffer) {
-    return most == UINT64_MAX ? buffer : static_cast<std::size_t>(std::min<zip_uint64_t>(buffer, most - size + 1));
+    return static_cast<std::size_t>(std::min<zip_uint64_t>(buffer, most - size + 1));
   };
   const auto within = [&] {
-    if (size <= most) return;
-    if (stated) fail("is larger than its stated size of " + std::to_string(most) + " bytes");
-    fail("is larger than " + std::to_string(limit) + " bytes");
+    if (size > most) fail("is larger than its stated size of " + std::to_string(most) + " bytes");
   };
   const bool stored = stat.comp_method == ZIP_CM_STORE;
   const bool raw = (stored || stat.comp_method == ZIP_CM_DEFLATE) && stat.encryption_method == ZIP_EM_NONE;
@@ -373,23 +376,27 @@ void CheckEntry(zip_t* archive, zip_uint64_t index, const std::string& package, 
     if (ended) fail("has bytes after the end of its compressed data");
     stream.next_in = reinterpret_cast<Bytef*>(in.data());
     stream.avail_in = static_cast<uInt>(got);
-    while (stream.avail_in > 0 && !ended) {
+    // zlib may take the last input and fill the output with more still
+    // held (a match's tail, the end of the block): a full output buffer
+    // calls for one more call, which needs no input.
+    do {
       const std::size_t space = room(out.size());
       stream.next_out = reinterpret_cast<Bytef*>(out.data());
       stream.avail_out = static_cast<uInt>(space);
       const int result = inflate(&stream, Z_NO_FLUSH);
+      if (result == Z_BUF_ERROR && stream.avail_in == 0) break;  // all held output given: more input wanted
       if (result != Z_OK && result != Z_STREAM_END) fail("cannot be inflated");
       const auto produced = static_cast<uInt>(space - stream.avail_out);
       crc = crc32(crc, reinterpret_cast<const Bytef*>(out.data()), produced);
       size += produced;
       within();
       ended = result == Z_STREAM_END;
-    }
+    } while (!ended && (stream.avail_in > 0 || stream.avail_out == 0));
     if (ended && stream.avail_in > 0) fail("has bytes after the end of its compressed data");
   }
   if (got < 0) fail(zip_file_strerror(file));
   if (!ended) fail("ends before its compressed data does");
-  if (stated && size != stat.size) fail("has a wrong size");
+  if (size != stat.size) fail("has a wrong size");
   if (raw && (stat.valid & ZIP_STAT_COMP_SIZE) && compressed != stat.comp_size) fail("has a wrong compressed size");
   if (raw && (stat.valid & ZIP_STAT_CRC) && crc != stat.crc) fail("has a wrong CRC");
 }
@@ -513,179 +520,4 @@ void FileUtility::WritePackage(std::string source, std::string target, std::vect
   source = NormalisePath(source);
   target = NormalisePath(target);
   WriteArchive(source, target, EntriesFor(target, files), false);
-}
-namespace {
-
-void RegisterFileSystemHandlers() {
-  static bool registered = false;
-  if (registered) return;
-  registered = true;
-  wxFileSystem::AddHandler(new wxArchiveFSHandler);
-  wxFileSystem::AddHandler(new wxMemoryFSHandler);
-  // Local files are the toolkit's own handler once the toolkit has started;
-  // the engine also reads packages without it.
-  if (!wxFileSystem::HasHandlerForPath(wxFileSystem::FileNameToURL(wxFileName::GetCwd()))) {
-    wxFileSystem::AddHandler(new wxLocalFSHandler);
-  }
-}
-
-}  // namespace
-
-namespace {
-
-// Why an entry was not read (an empty text when it was read whole), and
-// whether it is damaged: larger than the archive says.
-struct Refusal {
-  std::string why;
-  bool damaged = false;
-};
-
-// An entry is read no further than one byte past the size the archive states
-// for it: a few bytes of a package may inflate to gigabytes, and the byte
-// past the stated size already tells such an entry. A stated size larger
-// than the reader's limit is refused before anything is inflated.
-Refusal ReadStated(wxInputStream& stream, wxFileOffset stated, std::size_t limit, std::string& text) {
-  if (stated != wxInvalidOffset && static_cast<wxFileOffset>(limit) < stated) {
-    return {"it is larger than " + std::to_string(limit) + " bytes"};
-  }
-  const std::size_t most = stated != wxInvalidOffset ? static_cast<std::size_t>(stated) : limit;
-  // Gathered in pieces and joined once: a text grown by appending would be
-  // copied again at every growth, and a stated size may be a lie in either
-  // direction, so it is never allocated at once.
-  // The first piece holds a truthful entry whole and one byte more, which
-  // tells it ended: most entries are small scripts, read by the hundred in a
-  // rescan.
-  constexpr std::size_t kPiece = 1 << 20;
-  std::vector<std::string> pieces;
-  std::size_t total = 0;
-  while (total <= most) {
-    const std::size_t piece = std::min(most + 1 - total, kPiece);
-    pieces.emplace_back(piece, '\0');
-    std::size_t filled = 0;
-    while (filled < piece && stream.Read(&pieces.back()[filled], piece - filled).LastRead() > 0) {
-      filled += stream.LastRead();
-    }
-    pieces.back().resize(filled);
-    total += filled;
-    if (filled < piece) break;
-  }
-  if (total > most) {
-    if (stated == wxInvalidOffset) return {"it is larger than " + std::to_string(limit) + " bytes"};
-    return {"it is larger than its stated size of " + std::to_string(most) + " bytes: the package is damaged", true};
-  }
-  text.reserve(text.size() + total);
-  for (const std::string& piece : pieces) text += piece;
-  return {};
-}
-
-// A damaged entry ends with a read error (a wrong checksum) instead of the
-// end of the stream.
-bool EndedWell(const wxInputStream& stream) {
-  return stream.GetLastError() == wxSTREAM_EOF || stream.GetLastError() == wxSTREAM_NO_ERROR;
-}
-
-// A refusal by size is said in its own box; a damaged entry is one that
-// cannot be read whole, whose box is "Stream is no good!", and the log says
-// which entry it is and why.
-void ReportNotRead(const std::string& package, const std::string& entry, const Refusal& refusal,
-                   const std::string& where) {
-  Report("The package entry was not read: " + refusal.why + ": (Name: " + package + ": " + entry + ", at '" +
-             where + "')",
-         !refusal.damaged);
-}
-
-}  // namespace
-
-std::size_t EntrySizeLimit(const std::string& entry) {
-  return FileUtility().GetExtension(entry) == "v_res" ? kDescriptorSizeLimit : kScriptSizeLimit;
-}
-
-std::string FileUtility::ReadPackageEntry(std::string package, std::string entry) {
-  return ReadPackageEntry(package, entry, EntrySizeLimit(entry));
-}
-
-std::string FileUtility::ReadPackageEntry(std::string package, std::string entry, std::size_t limit) {
-  RegisterFileSystemHandlers();
-  std::string text;
-  bool good = false;
-  Refusal refusal;
-  {
-    // The package's own errors are this operation's report, not the toolkit's.
-    wxLogNull quiet;
-    // A file URL keeps characters such as "#" or "%" in the package's path
-    // from being taken for the location's own syntax.
-    const wxString location =
-        wxFileSystem::FileNameToURL(wxFileName(ToWide(NormalisePath(package)))) + "#zip:" + ToWide(entry);
-    // A fresh handler for every read: the archive handler keeps an archive's
-    // catalogue while it lives, and a package rewritten since would be read
-    // at stale offsets.
-    wxArchiveFSHandler handler;
-    wxFileSystem system;
-    std::unique_ptr<wxFSFile> opened(handler.OpenFile(system, location));
-    wxInputStream* stream = opened ? opened->GetStream() : nullptr;
-    if (stream && stream->IsOk()) {
-      refusal = ReadStated(*stream, stream->GetLength(), limit, text);
-      good = refusal.why.empty() && EndedWell(*stream);
-    }
-  }
-  if (!refusal.why.empty()) ReportNotRead(package, entry, refusal, "FileUtility::ReadPackageEntry");
-  if (!refusal.why.empty() && !refusal.damaged) return std::string();
-  if (!good) {
-    CurrentUserPrompt().ShowMessage("Stream is no good!", "Message");
-    return std::string();
-  }
-  return text;
-}
-
-std::map<std::string, std::string> FileUtility::ReadPackageEntries(std::string package,
-                                                                   std::vector<std::string> entries) {
-  const std::set<std::string> wanted(entries.begin(), entries.end());
-  std::map<std::string, std::string> texts;
-  std::set<std::string> refused;
-  {
-    wxLogNull quiet;
-    wxFFileInputStream file(ToWide(NormalisePath(package)));
-    if (file.IsOk()) {
-      wxZipInputStream zip(file);
-      std::unique_ptr<wxZipEntry> entry;
-      while (texts.size() + refused.size() < wanted.size() && (entry.reset(zip.GetNextEntry()), entry)) {
-        const std::string name = ToNarrow(entry->GetInternalName());
-        if (!wanted.count(name) || texts.count(name) || refused.count(name)) continue;
-        std::string text;
-        const Refusal refusal = ReadStated(zip, entry->GetSize(), EntrySizeLimit(name), text);
-        if (!refusal.why.empty()) {
-          if (!refusal.damaged) refused.insert(name);
-          ReportNotRead(package, name, refusal, "FileUtility::ReadPackageEntries");
-        } else if (EndedWell(zip)) {
-          texts[name] = std::move(text);
-        }
-        // The entries after a damaged one are still read.
-        zip.Reset();
-      }
-    }
-  }
-  if (texts.size() + refused.size() < wanted.size()) CurrentUserPrompt().ShowMessage("Stream is no good!", "Message");
-  return texts;
-}
-
-std::vector<std::string> FileUtility::ListPackageEntries(std::string package) {
-  std::vector<std::string> names;
-  if (GetExtension(package) != "vpk") return names;
-  package = NormalisePath(package);
-  int code = 0;
-  Archive archive(zip_open(package.c_str(), ZIP_RDONLY, &code));
-  if (!archive) {
-    zip_error_t error;
-    zip_error_init_with_code(&error, code);
-    const std::string why = zip_error_strerror(&error);
-    zip_error_fini(&error);
-    throw std::runtime_error("cannot read the package '" + package + "': " + why);
-  }
-  const zip_int64_t count = zip_get_num_entries(archive.get(), 0);
-  for (zip_int64_t i = 0; i < count; ++i) {
-    const char* name = zip_get_name(archive.get(), static_cast<zip_uint64_t>(i), ZIP_FL_ENC_RAW);
-    if (name) names.emplace_back(name);
-  }
-  std::sort(names.begin(), names.end());
-  return names;
 }

@@ -162,7 +162,7 @@ std::string ResourceManager::ProjectRefusal() {
 }
 
 void ResourceManager::Rescan() {
-  m_Unreadable.clear();
+  m_ScanRefusals.clear();
   m_Resources.clear();
   m_Origins.clear();
   m_Iterator = m_Resources.end();
@@ -181,30 +181,37 @@ void ResourceManager::ScanResources(std::string folder) {
       continue;
     }
     if (!fs::is_regular_file(status) || !IsPackageExtension(files.GetExtension(name))) continue;
-    if (IsRegularFile(DescriptorFileOf(path))) {
-      KeepFound(LoadResourceScript(DescriptorFileOf(name), Joined(folder, "")), path, true);
-    }
-    std::vector<std::string> entries;
+    // A package is anyone's file: whatever it holds, or whatever its reading
+    // runs out of, the scan goes on with the next one.
     try {
-      entries = files.ListPackageEntries(path);
+      ScanPackage(folder, name);
     } catch (const std::exception& failure) {
       Report("The package could not be read and was passed over: (Name: " + path + ", " + failure.what() +
                  ", at 'ResourceManager::ScanResources')",
              false);
-      m_Unreadable.push_back(path);
-      continue;
+      m_ScanRefusals.push_back({path, std::string(), failure.what()});
     }
-    std::vector<std::string> descriptors;
-    for (const std::string& entryName : entries) {
-      if (files.GetExtension(entryName) == "v_res") descriptors.push_back(entryName);
-    }
-    if (descriptors.empty()) continue;
-    // One pass over the archive for all its descriptors, in name order.
-    const std::map<std::string, std::string> texts = files.ReadPackageEntries(path, descriptors);
-    for (const std::string& entryName : descriptors) {
-      const auto text = texts.find(entryName);
-      if (text != texts.end()) KeepFound(ReadResourceInfo(text->second), path, false);
-    }
+  }
+}
+
+void ResourceManager::ScanPackage(const std::string& folder, const std::string& name) {
+  FileUtility files;
+  const std::string path = Joined(folder, name);
+  if (IsRegularFile(DescriptorFileOf(path))) {
+    KeepFound(LoadResourceScript(DescriptorFileOf(name), Joined(folder, "")), path, true);
+  }
+  std::vector<std::string> descriptors;
+  for (const std::string& entryName : files.ListPackageEntries(path)) {
+    if (files.GetExtension(entryName) == "v_res") descriptors.push_back(entryName);
+  }
+  if (descriptors.empty()) return;
+  // One pass over the archive for all its descriptors, in name order.
+  std::map<std::string, std::string> refusals;
+  const std::map<std::string, std::string> texts = files.ReadPackageEntries(path, descriptors, &refusals);
+  for (const auto& [entryName, why] : refusals) m_ScanRefusals.push_back({path, entryName, why});
+  for (const std::string& entryName : descriptors) {
+    const auto text = texts.find(entryName);
+    if (text != texts.end()) KeepFound(ReadResourceInfo(text->second), path, false);
   }
 }
 

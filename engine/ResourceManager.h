@@ -34,7 +34,9 @@ class ResourceManager {
   // Adds the descriptors of every package below the folder, depth first in
   // name order: for each package the descriptor recorded beside it (which
   // the renaming and obfuscating operations keep), then those inside it. A
-  // damaged package is reported and skipped.
+  // package that cannot be read, for whatever reason, is reported and
+  // passed over, and a damaged descriptor entry left out; both are kept in
+  // m_ScanRefusals. Nothing a package holds ends the scan.
   void ScanResources(std::string folder);
   // Keeps the descriptor under its UID unless the UID is kept already.
   void AddResourceInfo(ResourceInfo* info);
@@ -83,8 +85,15 @@ class ResourceManager {
   // left alone on purpose.
   std::vector<std::string> m_Failures;
   std::vector<std::string> m_Skipped;
-  // The packages the last rescan could not read: no operation touched them.
-  std::vector<std::string> m_Unreadable;
+  // What the last rescan could not read, with the cause: a whole package
+  // (`entry` empty), which no operation touched, or a descriptor entry of
+  // one, left out.
+  struct ScanRefusal {
+    std::string package;
+    std::string entry;
+    std::string why;
+  };
+  std::vector<ScanRefusal> m_ScanRefusals;
   // Where the last rescan found each descriptor of the map, by UID: the
   // package that holds it as an entry, or the package it lies beside as a
   // file. The package operations trust a descriptor only as far as that
@@ -100,6 +109,9 @@ class ResourceManager {
   void StartBulkOperation();
   // Reports a file the running operation passes over, and keeps the reason.
   void PassOver(const std::string& text, const std::string& name, const std::string& where);
+  // Adds the descriptors of the package folder/name: the one recorded
+  // beside it, then those inside it. Throws what its reading throws.
+  void ScanPackage(const std::string& folder, const std::string& name);
   // Keeps a descriptor found by a scan, with the package it was found in or
   // beside.
   void KeepFound(ResourceInfo* info, const std::string& package, bool beside);

@@ -64,7 +64,7 @@ ResourceInfo* LoadResourceScript(std::string fileName, std::string directory) {
   std::error_code error;
   const auto size = std::filesystem::file_size(path, error);
   if (!error && size > kDescriptorSizeLimit) {
-    Report("The resource script could not be read: (it is larger than the descriptor limit of " +
+    Report("The resource script could not be read: (Name: " + path + ", it is larger than the descriptor limit of " +
                std::to_string(kDescriptorSizeLimit) + " bytes, at 'LoadResourceScript')",
            false);
     return nullptr;

@@ -2,15 +2,21 @@
 // and by Info-ZIP's tools, and the other way round.
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
+
 #include <cstdint>
+#include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <map>
 
 #include "engine/FileUtility.h"
 #include "tests/support/Commands.h"
+#include "tests/support/HostileZip.h"
 #include "tests/support/ScriptedPrompt.h"
 #include "tests/support/TestRoot.h"
+#include "engine/scripts/XmlScript.h"
 
 namespace fs = std::filesystem;
 
@@ -281,44 +287,12 @@ TEST(Package, ListEntriesReadsOnlyPlainPackages) {
 
 namespace {
 
-std::uint32_t Crc32(const std::string& bytes) {
-  std::uint32_t crc = 0xFFFFFFFFu;
-  for (const char c : bytes) {
-    crc ^= static_cast<unsigned char>(c);
-    for (int k = 0; k < 8; ++k) crc = (crc >> 1) ^ (0xEDB88320u & (0u - (crc & 1u)));
-  }
-  return ~crc;
-}
-
-void Put(std::string& out, std::uint32_t value, int bytes) {
-  for (int i = 0; i < bytes; ++i) out += static_cast<char>((value >> (8 * i)) & 0xFF);
-}
-
 // A zip archive of stored entries laid out by hand, for the layouts that no
 // tool writes.
 std::string StoredZip(const std::vector<std::pair<std::string, std::string>>& entries) {
-  std::string local;
-  std::string central;
-  for (const auto& [name, data] : entries) {
-    const auto offset = static_cast<std::uint32_t>(local.size());
-    const std::uint32_t crc = Crc32(data);
-    local += "PK\x03\x04";
-    Put(local, 10, 2), Put(local, 0, 2), Put(local, 0, 2), Put(local, 0, 4);
-    Put(local, crc, 4), Put(local, data.size(), 4), Put(local, data.size(), 4);
-    Put(local, name.size(), 2), Put(local, 0, 2);
-    local += name + data;
-    central += "PK\x01\x02";
-    Put(central, 20, 2), Put(central, 10, 2), Put(central, 0, 2), Put(central, 0, 2), Put(central, 0, 4);
-    Put(central, crc, 4), Put(central, data.size(), 4), Put(central, data.size(), 4);
-    Put(central, name.size(), 2), Put(central, 0, 2), Put(central, 0, 2), Put(central, 0, 2), Put(central, 0, 2);
-    Put(central, 0, 4), Put(central, offset, 4);
-    central += name;
-  }
-  std::string zip = local + central;
-  zip += "PK\x05\x06";
-  Put(zip, 0, 4), Put(zip, entries.size(), 2), Put(zip, entries.size(), 2);
-  Put(zip, central.size(), 4), Put(zip, local.size(), 4), Put(zip, 0, 2);
-  return zip;
+  std::vector<ZipEntry> stored;
+  for (const auto& [name, data] : entries) stored.push_back(Stored(name, data));
+  return ZipOf(stored);
 }
 
 // Changes the 32-bit field at `local` of the first local header and at
@@ -482,3 +456,155 @@ TEST(Package, UnfinishedWritesAreTheEngineTemporariesOnly) {
   EXPECT_TRUE(fs::exists(root.Root() / "Projects/P/SDK/Models/model.vtemp-abc"));
   EXPECT_TRUE(fs::exists(root.Root() / "Outside/Other.vpk.vtemp-aB3xY9"));
 }
+
+namespace {
+
+// A 512 x 512 picture of 32 bits per pixel, black but for its last rows in
+// the file, which are white.
+std::string PictureWithWhiteLastRows() {
+  constexpr int kSide = 512;
+  constexpr int kWhiteRows = 8;
+  const std::uint32_t pixels = kSide * kSide * 4;
+  std::string bmp = "BM";
+  Put(bmp, 54 + pixels, 4), Put(bmp, 0, 4), Put(bmp, 54, 4);
+  Put(bmp, 40, 4), Put(bmp, kSide, 4), Put(bmp, kSide, 4), Put(bmp, 1, 2), Put(bmp, 32, 2);
+  Put(bmp, 0, 4), Put(bmp, pixels, 4), Put(bmp, 2835, 4), Put(bmp, 2835, 4), Put(bmp, 0, 4), Put(bmp, 0, 4);
+  bmp += std::string(kSide * 4 * (kSide - kWhiteRows), '\0');
+  bmp += std::string(kSide * 4 * kWhiteRows, '\xFF');
+  return bmp;
+}
+
+}  // namespace
+
+// The check before a write inflates every entry into a buffer of 1 MiB: an
+// entry whose last output fills the buffer just as its input runs out is
+// still sound. A process trusts the packages it wrote itself, so the package
+// is written again by another.
+TEST(Package, ASoundPackageIsWrittenAgainByAnotherProcess) {
+  TestRoot root;
+  std::vector<std::pair<std::string, std::string>> files;
+  for (std::size_t size = (1u << 20) - 1; size <= (1u << 20) + 8; ++size) {
+    files.emplace_back("zeros-" + std::to_string(size), std::string(size, '\0'));
+  }
+  files.emplace_back("picture.bmp", PictureWithWhiteLastRows());
+  root.WriteFile("../../Engine/Temp/later.txt", "later");
+  for (const auto& [name, bytes] : files) {
+    SCOPED_TRACE(name);
+    const std::string package = "P-" + name + ".vpk";
+    MakePackage(root, package, {{name, bytes}});
+    const CommandResult again = RunCommand("cd " + ShellQuoted(root.Work().string()) + " && " + ADD_TO_PACKAGE + " " +
+                                           ShellQuoted(package) + " ../../Engine/Temp/later.txt");
+    EXPECT_EQ(again.code, 0) << again.output;
+    EXPECT_EQ(FileUtility().ReadPackageEntry(package, package + "." + name), bytes);
+    EXPECT_EQ(RunCommand("unzip -tq " + ShellQuoted((root.Work() / package).string())).code, 0);
+  }
+}
+
+namespace {
+
+// Sizes that a zip64 header may state for an entry of a few hundred KiB
+// holding 256 MiB of zeros. Each reader refuses the entry as damaged before
+// it inflates anything, and names the package and the entry.
+struct StatedSize {
+  const char* name;
+  std::string entry;
+  std::uint64_t stated;  // 0: one byte more than its compressed bytes can inflate to
+  const char* read;      // in the read's log line; nullptr: not read
+  const char* written;   // in the write's refusal
+};
+
+void PrintTo(const StatedSize& c, std::ostream* out) { *out << c.name; }
+
+constexpr std::uint64_t k2To63 = std::uint64_t{1} << 63;
+
+const StatedSize kStatedSizes[] = {
+    {"FlowOf2To63", "P.vpk.a.v_flow", k2To63, "it states 9223372036854775808 bytes, larger than 536870912 bytes",
+     "is larger than 536870912 bytes (it states 9223372036854775808)"},
+    {"FlowOfNoSize", "P.vpk.a.v_flow", UINT64_MAX, "it states no size", "states no size"},
+    {"FlowOverItsLimit", "P.vpk.a.v_flow", kScriptSizeLimit + 1,
+     "it states 536870913 bytes, larger than 536870912 bytes", "is larger than 536870912 bytes (it states 536870913)"},
+    {"DescriptorOf2To63", "P.vpk.a.v_res", k2To63, "it states 9223372036854775808 bytes, larger than 1048576 bytes",
+     "is larger than 1048576 bytes (it states 9223372036854775808)"},
+    {"DescriptorOfNoSize", "P.vpk.a.v_res", UINT64_MAX, "it states no size", "states no size"},
+    {"DescriptorOverItsLimit", "P.vpk.a.v_res", kDescriptorSizeLimit + 1,
+     "it states 1048577 bytes, larger than 1048576 bytes", "is larger than 1048576 bytes (it states 1048577)"},
+    {"PictureOf2To63", "P.vpk.a.bmp", k2To63, "it states 9223372036854775808 bytes, larger than 536870912 bytes",
+     "states 9223372036854775808 bytes, more than its "},
+    {"PictureOfNoSize", "P.vpk.a.bmp", UINT64_MAX, "it states no size", "states no size"},
+    {"PictureOverWhatItsBytesInflateTo", "P.vpk.a.bmp", 0, nullptr, " compressed bytes inflate to"},
+};
+
+// What the readers said while `run` ran: the engine's log goes to standard
+// output, or to standard error where no engine runs.
+std::string Said(const std::function<void()>& run) {
+  testing::internal::CaptureStdout();
+  testing::internal::CaptureStderr();
+  run();
+  const std::string out = testing::internal::GetCapturedStdout();
+  return out + testing::internal::GetCapturedStderr();
+}
+
+// Leaves this process `budget` bytes of address space more than it has.
+void LimitAddressSpaceTo(std::size_t budget) {
+  std::ifstream statm("/proc/self/statm");
+  std::size_t pages = 0;
+  statm >> pages;
+  const rlimit limit{pages * 4096 + budget, pages * 4096 + budget};
+  setrlimit(RLIMIT_AS, &limit);
+}
+
+class StatedSizes : public testing::TestWithParam<StatedSize> {};
+
+}  // namespace
+
+TEST_P(StatedSizes, AreRefusedAsDamagedBeforeAnythingIsInflated) {
+  const StatedSize& c = GetParam();
+  TestRoot root;
+  ZipEntry entry = Bomb(c.entry, 256, false);
+  entry.size = c.stated != 0 ? c.stated : (entry.data.size() + 1) * 1032 + 1;
+  root.WriteFile("P.vpk", ZipOf({entry, Stored("P.vpk.b.v_res", "<r/>")}));
+  root.WriteFile("../../Engine/Temp/c.txt", "added");
+  FileUtility files;
+  const auto read = [&] {
+    ScriptedPrompt prompt;
+    EXPECT_EQ(files.ReadPackageEntry("P.vpk", c.entry), "");
+    std::map<std::string, std::string> refusals;
+    const auto texts = files.ReadPackageEntries("P.vpk", {c.entry, "P.vpk.b.v_res"}, &refusals);
+    EXPECT_EQ(texts, (std::map<std::string, std::string>{{"P.vpk.b.v_res", "<r/>"}}));
+    EXPECT_EQ(refusals.count(c.entry), 1u);
+    EXPECT_EQ(prompt.m_Messages.size(), 2u);  // "Stream is no good!" for each read
+  };
+  const auto write = [&] {
+    try {
+      files.AddFileToPackage("P.vpk", "../../Engine/Temp/c.txt");
+      ADD_FAILURE() << "written";
+    } catch (const std::exception& refusal) {
+      const std::string why = refusal.what();
+      EXPECT_NE(why.find("the package 'P.vpk' is damaged (entry '" + c.entry + "' "), std::string::npos) << why;
+      EXPECT_NE(why.find(c.written), std::string::npos) << why;
+    }
+  };
+  // Whatever the entry states, no reader allocates more than a little of it.
+  EXPECT_EXIT(
+      {
+        LimitAddressSpaceTo(64u << 20);
+        if (c.read) read();
+        write();
+        std::_Exit(testing::Test::HasFailure() ? 1 : 0);
+      },
+      testing::ExitedWithCode(0), "");
+  if (c.read) {
+    const std::string said = Said(read);
+    for (const char* where : {"ReadPackageEntry", "ReadPackageEntries"}) {
+      EXPECT_NE(said.find("The package entry was not read: " + std::string(c.read) + ": (Name: P.vpk: " + c.entry +
+                          ", at 'FileUtility::" + where + "')"),
+                std::string::npos)
+          << said;
+    }
+  }
+  write();
+  EXPECT_EQ(files.ListPackageEntries("P.vpk"), (std::vector<std::string>{c.entry, "P.vpk.b.v_res"}));
+}
+
+INSTANTIATE_TEST_SUITE_P(Zip64, StatedSizes, testing::ValuesIn(kStatedSizes),
+                         [](const testing::TestParamInfo<StatedSize>& info) { return std::string(info.param.name); });

@@ -114,7 +114,8 @@ TEST_F(ScriptFiles, AResourceScriptFileTooLargeIsNotReadAtAll) {
   // A descriptor holds a few short values: its limit is far below a script's.
   fs::resize_file(file, kDescriptorSizeLimit + 1);
   EXPECT_EQ(LoadResourceScript("Huge.v_res", "../../Engine/Temp/"), nullptr);
-  EXPECT_EQ(Logged(), (Lines{"The resource script could not be read: (it is larger than the descriptor limit of " +
+  EXPECT_EQ(Logged(), (Lines{"The resource script could not be read: (Name: ../../Engine/Temp/Huge.v_res, it is "
+                             "larger than the descriptor limit of " +
                              std::to_string(kDescriptorSizeLimit) + " bytes, at 'LoadResourceScript')"}));
 }
 

@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <new>
 #include <wx/aui/auibar.h>
 #include <wx/filepicker.h>
 #include <wx/listbox.h>
@@ -28,6 +29,8 @@
 #include "tests/support/Commands.h"
 #include "tests/support/DialogScript.h"
 #include "tests/support/EditorFixture.h"
+#include "tests/support/FlowBuilder.h"
+#include "tests/support/HostileZip.h"
 #include "tests/support/RealInput.h"
 #include "workspace/PreviewNode.h"
 #include "workspace/WorkspaceHost.h"
@@ -687,7 +690,8 @@ TEST_F(PackageCommandsTest, WithoutAProjectTheProjectCommandsSaySoAndDoNothing) 
 TEST_F(PackageCommandsTest, AnUnreadablePackageIsNamedAndTheOthersResultGiven) {
   m_Root.WriteFile(Temp() / "Broken.vpk", "not a zip archive");
   const std::string broken =
-      "\n../../Projects/Demo/Temp/Broken.vpk: the package could not be read and was left as it is";
+      "\n../../Projects/Demo/Temp/Broken.vpk: the package could not be read and was left as it is: cannot read the "
+      "package '../../Projects/Demo/Temp/Broken.vpk': Not a zip archive";
   const std::string application = "\nApplication.vpk: the project package stays as it is, the project opens from it";
   struct Step {
     int id;
@@ -1197,6 +1201,51 @@ TEST_F(PackageCommandsTest, MenuStripItemsPickedByRealClicksReachTheFrame) {
   PickFromMenuStrip(*m_Browser, 0, 5);  // File, BackUp (past two separators)
   ASSERT_EQ(dialogs.m_Seen.size(), 1u);
   EXPECT_EQ(dialogs.m_Seen[0].caption, "BackUp");
+}
+
+// A package that no reader can take whole, in the project's Temp folder:
+// File > New, picked by real clicks, says which package and why, and the
+// editor goes on with its unsaved edits. So does a command that fails with
+// an exception of its own.
+TEST_F(PackageCommandsTest, NewWithAHostilePackageSaysWhyAndKeepsTheEditorAndItsEdits) {
+  const std::string entry = "Hostile.vpk.Hostile.vpk.v_res";
+  ZipEntry hostile = Bomb(entry, 256, false);
+  hostile.size = std::uint64_t{1} << 63;
+  m_Root.WriteFile(Temp() / "Hostile.vpk", ZipOf({hostile}));
+  FlowBuilder(*m_Engine->m_FlowManager->m_WorldFlow).Node("9.unsaved", "Switch.vfn");
+  m_Axon->Maximize();
+  m_Axon->m_Manager.MaximizePane(m_Axon->m_Manager.GetPane("SkriLink"));
+  m_Axon->m_Manager.Update();
+  PumpEvents(200);
+  {
+    DialogScript dialogs;
+    dialogs.Press(wxID_OK).Press(wxID_OK);
+    Logged([&] { PickFromMenuStrip(*m_Browser, 0, 0); });  // File, New
+    ASSERT_EQ(dialogs.m_Seen.size(), 2u);
+    EXPECT_EQ(dialogs.m_Seen[0].message, "Stream is no good!");
+    EXPECT_EQ(dialogs.m_Seen[1].message,
+              "'New': what could not be read was passed over:\n../../Projects/Demo/Temp/Hostile.vpk: its descriptor '" +
+                  entry + "' could not be read and was passed over: it states 9223372036854775808 bytes, larger than " +
+                  std::to_string(kDescriptorSizeLimit) + " bytes");
+    auto* form = dynamic_cast<PackageForm*>(m_Engine->m_PackageForm);
+    ASSERT_NE(form, nullptr);
+    EXPECT_TRUE(form->IsShown());
+    EXPECT_EQ(form->m_PackageChoice->GetCount(), 2u);  // Application.vpk and Pack.vpk
+    form->Show(false);
+  }
+  const auto fails = [](wxCommandEvent&) { throw std::bad_alloc(); };
+  m_Browser->Bind(wxEVT_MENU, fails, kBrowserNewResource);
+  {
+    DialogScript dialogs;
+    dialogs.Press(wxID_OK);
+    Logged([&] { PickFromMenuStrip(*m_Browser, 0, 0); });
+    ASSERT_EQ(dialogs.m_Seen.size(), 1u);
+    EXPECT_EQ(dialogs.m_Seen[0].message.rfind("The command was not completed: (std::bad_alloc", 0), 0u)
+        << dialogs.m_Seen[0].message;
+  }
+  m_Browser->Unbind(wxEVT_MENU, fails, kBrowserNewResource);
+  EXPECT_TRUE(m_Axon->IsShown());
+  EXPECT_NE(m_Engine->m_FlowManager->m_WorldFlow->FindNode("9.unsaved"), nullptr);
 }
 
 }  // namespace
