@@ -431,8 +431,8 @@ void ResourceManager::GeneratePackagesUIDs() {
   StartBulkOperation();
   FileUtility files;
   for (ResourceInfo* described : Snapshot(m_Resources, m_Iterator)) {
-    const std::string package = NamedPackage(*described);
-    if (package.empty() || !Trusted(*described, where)) continue;
+    const std::string package = RenamablePackage(*described, where);
+    if (package.empty()) continue;
     const std::string uid = NewUidText();
     const std::string folder = FolderOf(package);
     const std::string name = files.GetFileName(package);
@@ -456,8 +456,8 @@ void ResourceManager::RestorePackageNames() {
   StartBulkOperation();
   FileUtility files;
   for (ResourceInfo* described : Snapshot(m_Resources, m_Iterator)) {
-    const std::string package = NamedPackage(*described);
-    if (!package.empty() && Trusted(*described, "ResourceManager::RestorePackageNames")) {
+    const std::string package = RenamablePackage(*described, "ResourceManager::RestorePackageNames");
+    if (!package.empty()) {
       RestorePackageName(FolderOf(package), files.GetFileName(package));
     }
   }
@@ -495,6 +495,18 @@ void ResourceManager::RestorePackageName(std::string folder, std::string fileNam
   if (!WriteResourceScript(info.get(), folder)) {
     PassOver("The descriptor of the restored name could not be written", Joined(folder, newName), where);
   }
+}
+
+std::string ResourceManager::RenamablePackage(const ResourceInfo& info, const std::string& where) {
+  if (m_Origins.find(info.m_UID) == m_Origins.end() || !Trusted(info, where)) return std::string();
+  const std::string package = NamedPackage(info);
+  if (!package.empty() && !IsProjectPackageFile(package)) return package;
+  // Pointed at by the folder and name or the path, it is said to be left.
+  if (IsProjectPackageFile(package) || IsProjectPackageFile(info.m_Path) ||
+      IsProjectPackageFile(Joined(info.m_ParentPath, info.m_FileName))) {
+    m_Skipped.push_back(info.m_FileName + ": " + kKeepsItself + ", and was passed over");
+  }
+  return std::string();
 }
 
 std::string ResourceManager::NamedPackage(const ResourceInfo& info) const {

@@ -115,6 +115,10 @@ class ResourceManager {
   // The package the last scan found the descriptor in or beside, when the
   // descriptor names it (file name, folder and path); empty otherwise.
   std::string NamedPackage(const ResourceInfo& info) const;
+  // The package a trusted descriptor names and the commands may rename (not
+  // the project package), or empty; one that points at the project package
+  // is recorded as passed over.
+  std::string RenamablePackage(const ResourceInfo& info, const std::string& where);
   // True when the descriptor may be acted on; otherwise it is passed over,
   // with a report naming it and the place it was found in.
   bool Trusted(const ResourceInfo& info, const std::string& where);
