@@ -15,6 +15,7 @@
 #include "engine/PackageStaging.h"
 #include "engine/Report.h"
 #include "engine/RuntimeLayout.h"
+#include "engine/TreeCopy.h"
 #include "engine/scripts/KeyValueFile.h"
 
 namespace {
@@ -52,35 +53,6 @@ bool IsProgram(const std::string& path) {
 }
 
 namespace fs = std::filesystem;
-
-// True when `path` is `tree` or lies inside it (both resolved).
-bool Within(const fs::path& path, const fs::path& tree) {
-  auto p = path.begin();
-  for (auto t = tree.begin(); t != tree.end(); ++t, ++p) {
-    if (p == path.end() || *p != *t) return false;
-  }
-  return true;
-}
-
-// Copies the folder tree `from` to the new folder `to`: a copy of what the
-// tree holds, never another name for it. A link in the place of `from` is
-// followed, and the tree it leads to is copied. A link inside the tree is
-// copied as a link only when it is relative and leads to a place inside the
-// tree: in the copy it then leads to the copy's own. Any other link would
-// leave the copy depending on what it does not hold, so the copy is refused
-// before anything is made, naming the link.
-void CopyTree(const std::string& from, const std::string& to) {
-  const fs::path tree = fs::canonical(NormalisePath(from));
-  if (!fs::is_directory(tree)) throw std::runtime_error("'" + from + "' is no folder");
-  for (fs::recursive_directory_iterator it(tree), end; it != end; ++it) {
-    if (!it->is_symlink()) continue;
-    const fs::path target = fs::read_symlink(it->path());
-    if (target.is_relative() && Within(fs::weakly_canonical(it->path().parent_path() / target), tree)) continue;
-    throw std::runtime_error("the link '" + from + "/" + it->path().lexically_relative(tree).string() + "' leads to '" +
-                             target.string() + "', outside '" + from + "', which a copy would not hold");
-  }
-  fs::copy(tree, fs::path(NormalisePath(to)), fs::copy_options::recursive | fs::copy_options::copy_symlinks);
-}
 
 // The deployment's player opens the project that its own "Engine.initiation"
 // names: the line the reader takes for the project (the first that holds
@@ -151,29 +123,36 @@ std::string BackUpProject(const std::string& project) {
     return std::string();
   }
   const std::string target = source + "_BackUp_" + NewUidText();
-  const std::string made = Assemble("The project was not backed up", project, where, target,
-                                    [&] { CopyTree(source, target); });
+  const std::string refusal = TreeCopyRefusal(source, target);
+  if (!refusal.empty()) {
+    Report("The project was not backed up: (Name: " + project + ", " + refusal + ", at '" + where + "')", true);
+    return std::string();
+  }
+  const std::string made =
+      Assemble("The project was not backed up", project, where, target, [&] { CopyTree(source, target); });
   if (!made.empty()) Log("Project '" + project + "' was sucesfully bckuped: ( at 'ResourceBrowser::OnBackUp')", true);
   return made;
 }
 
 std::string DeployProject(const std::string& project, const std::string& typeName) {
   const std::string where = "ResourceBrowser::OnDeploy";
-  const auto type = std::find_if(Types().begin(), Types().end(),
-                                 [&](const DeploymentType& t) { return t.name == typeName; });
+  const auto type =
+      std::find_if(Types().begin(), Types().end(), [&](const DeploymentType& t) { return t.name == typeName; });
   if (type == Types().end()) {
-    Report("The project was not deployed: no deployment type '" + typeName + "': (Name: " + project + ", at '" +
-               where + "')",
+    Report("The project was not deployed: no deployment type '" + typeName + "': (Name: " + project + ", at '" + where +
+               "')",
            true);
     return std::string();
   }
-  const std::string projectFolder = kProjectsFolder + project;
   const std::string build = kBuildingsFolder + type->build;
-  std::vector<std::string> sources = {build, kDocumentationFolder};
-  if (type->editor) sources.push_back(kEditorFolder);
-  sources.push_back(kEngineFolder);
-  sources.push_back(projectFolder);
-  for (const std::string& source : sources) {
+  const std::string target = kProjectsFolder + project + "_Deploy_" + type->name + "_" + NewUidText();
+  // What is copied where, in the order of the copies.
+  std::vector<std::pair<std::string, std::string>> copies = {{build, target + "/Buildings/" + type->build},
+                                                             {kDocumentationFolder, target + "/Documentation"}};
+  if (type->editor) copies.emplace_back(kEditorFolder, target + "/Editor");
+  copies.emplace_back(kEngineFolder, target + "/Engine");
+  copies.emplace_back(kProjectsFolder + project, target + "/Projects/" + project);
+  for (const auto& [source, to] : copies) {
     if (!IsPlainName(project) || !IsFolder(source)) {
       Report("The project was not deployed: the folder '" + source + "' not exists: (Name: " + project + ", at '" +
                  where + "')",
@@ -189,8 +168,16 @@ std::string DeployProject(const std::string& project, const std::string& typeNam
            true);
     return std::string();
   }
+  // Every tree is judged before anything is made: one refused at the end
+  // would otherwise leave the others copied for nothing.
+  for (const auto& [source, to] : copies) {
+    const std::string refusal = TreeCopyRefusal(source, to);
+    if (!refusal.empty()) {
+      Report("The project was not deployed: (Name: " + project + ", " + refusal + ", at '" + where + "')", true);
+      return std::string();
+    }
+  }
   Log("Deploying begins: " + type->name, false);
-  const std::string target = kProjectsFolder + project + "_Deploy_" + type->name + "_" + NewUidText();
   const std::string made = Assemble("The project was not deployed", project, where, target, [&] {
     FileUtility files;
     auto createFolder = [&](const std::string& folder) {
@@ -198,18 +185,13 @@ std::string DeployProject(const std::string& project, const std::string& typeNam
       if (!IsFolder(folder)) throw std::runtime_error("'" + folder + "' could not be created");
       Log("Deploying: CreatedNewFolder " + folder, false);
     };
-    auto copy = [&](const std::string& source, const std::string& to) {
-      CopyTree(source, to);
-      Log("Deploying: Copyed " + source, false);
-    };
     createFolder(target);
     createFolder(target + "/Buildings");
-    copy(build, target + "/Buildings/" + type->build);
-    copy(kDocumentationFolder, target + "/Documentation");
-    if (type->editor) copy(kEditorFolder, target + "/Editor");
-    copy(kEngineFolder, target + "/Engine");
-    createFolder(target + "/Projects");
-    copy(projectFolder, target + "/Projects/" + project);
+    for (const auto& [source, to] : copies) {
+      if (source == copies.back().first) createFolder(target + "/Projects");  // the project comes last
+      CopyTree(source, to);
+      Log("Deploying: Copyed " + source, false);
+    }
     // The player plays the project it was deployed with.
     NameProjectIn(target + "/Buildings/" + type->build + "/" + kInitiationFile, project);
   });

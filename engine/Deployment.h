@@ -3,10 +3,9 @@
 // project, each into a new folder named with a fresh UUID so that nothing is
 // overwritten. The ResourceBrowser's BackUp and Deploy commands call these
 // after their questions. Both check the project and every source folder
-// first, and report a failure instead of success; a copy that fails halfway
-// is removed. They copy trees, never links to them: a folder that is a link
-// is copied as the tree it leads to, and a tree holding a link that leads out
-// of it (or is absolute) is refused, naming the link.
+// first, and every tree they copy as CopyTree judges it (TreeCopy.h), before
+// anything is made; they report a failure, naming the file and its cause,
+// instead of success; a copy that fails halfway is removed.
 #include <string>
 #include <vector>
 

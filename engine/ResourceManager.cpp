@@ -69,6 +69,22 @@ bool InsideProject(const std::string& path, bool orItself) {
 
 bool SameFolder(const std::string& a, const std::string& b) { return Resolved(a) == Resolved(b); }
 
+// The folder part of a path made by Joined.
+std::string FolderOf(const std::string& path) {
+  const auto slash = NormalisePath(path).rfind('/');
+  return slash == std::string::npos ? std::string(".") : path.substr(0, slash);
+}
+
+// True when the descriptor names the file at `path` three times over: its
+// file name is the file's own, and both its folder with that name and its
+// path lead to the file. A descriptor of an entry names the package only as
+// its path, and one with a crafted folder leads elsewhere.
+bool Names(const ResourceInfo& info, const std::string& path) {
+  const fs::path file = Resolved(path);
+  return !file.empty() && IsPlainName(info.m_FileName) && info.m_FileName == FileUtility().GetFileName(path) &&
+         Resolved(Joined(info.m_ParentPath, info.m_FileName)) == file && Resolved(info.m_Path) == file;
+}
+
 // The project package is known by where it lies: the project opens from
 // "Application/Application.vpk" in its folder, whatever a descriptor says.
 // A path that leads there, through ".." or links, is that package.
@@ -104,6 +120,16 @@ std::unique_ptr<ResourceInfo> Recorded(const std::string& folder, const std::str
     return std::unique_ptr<ResourceInfo>(LoadResourceScript(DescriptorFileOf(fileName), Joined(folder, "")));
   }
   return fallback ? std::make_unique<ResourceInfo>(*fallback) : nullptr;
+}
+
+// The descriptor a rename of folder/fileName records beside it: the one
+// recorded there already when it names the package, else a copy of the one
+// the scan found.
+std::unique_ptr<ResourceInfo> NamingRecord(const std::string& folder, const std::string& fileName,
+                                           const ResourceInfo& described) {
+  std::unique_ptr<ResourceInfo> info = Recorded(folder, fileName, &described);
+  if (!info || !Names(*info, Joined(folder, fileName))) info = std::make_unique<ResourceInfo>(described);
+  return info;
 }
 
 }  // namespace
@@ -335,6 +361,12 @@ bool ResourceManager::RenameResourceFile(std::string folder, std::string oldName
   const std::string from = Joined(folder, oldName);
   const std::string to = Joined(folder, newName);
   if (!Exists(from)) return false;
+  // The commands rename packages and the files beside them: a folder (the
+  // project's own "Application" among them) is never theirs to rename.
+  if (!IsRegularFile(from)) {
+    PassOver("The file was not renamed: only a file is, never a folder or a link", from, where);
+    return false;
+  }
   if (IsProjectPackageFile(from)) {
     PassOver("The file was not renamed: " + std::string(kKeepsItself), from, where);
     return false;
@@ -402,27 +434,26 @@ void ResourceManager::StartBulkOperation() {
 }
 
 void ResourceManager::GeneratePackagesUIDs() {
+  const std::string where = "ResourceManager::GeneratePackagesUIDs";
   StartBulkOperation();
   FileUtility files;
   for (ResourceInfo* described : Snapshot(m_Resources, m_Iterator)) {
+    const std::string package = RenamablePackage(*described, where);
+    if (package.empty()) continue;
     const std::string uid = NewUidText();
-    const std::string folder = described->m_ParentPath;
-    const std::string name = described->m_FileName;
-    // Only a described file that lies where its descriptor says.
-    if (!Exists(described->m_Path) || !Exists(Joined(folder, name))) continue;
-    if (!Trusted(*described, "ResourceManager::GeneratePackagesUIDs")) continue;
-    const std::string newName = uid + "." + files.GetExtension(described->m_Path);
+    const std::string folder = FolderOf(package);
+    const std::string name = files.GetFileName(package);
+    // The extension is the renamed package's own, whatever the descriptor says.
+    const std::string newName = uid + "." + files.GetExtension(name);
+    std::unique_ptr<ResourceInfo> info = NamingRecord(folder, name, *described);
     if (!RenameResourceFile(folder, name, newName)) continue;
     RenameResourceFile(folder, DescriptorFileOf(name), DescriptorFileOf(newName));
     RenameResourceFile(folder, PreviewFileOf(name), PreviewFileOf(newName));
-    std::unique_ptr<ResourceInfo> info = Recorded(folder, newName, described);
-    if (!info) continue;
     info->m_FileName = newName;
     info->m_BaseName = uid;
     info->m_Path = info->m_ParentPath + "/" + newName;  // the old base name stays, for restoring
     if (!WriteResourceScript(info.get(), folder)) {
-      PassOver("The descriptor of the new name could not be written", Joined(folder, newName),
-               "ResourceManager::GeneratePackagesUIDs");
+      PassOver("The descriptor of the new name could not be written", Joined(folder, newName), where);
     }
   }
   Rescan();
@@ -430,10 +461,11 @@ void ResourceManager::GeneratePackagesUIDs() {
 
 void ResourceManager::RestorePackageNames() {
   StartBulkOperation();
+  FileUtility files;
   for (ResourceInfo* described : Snapshot(m_Resources, m_Iterator)) {
-    if (!Exists(described->m_Path) || !Exists(Joined(described->m_ParentPath, described->m_FileName))) continue;
-    if (Trusted(*described, "ResourceManager::RestorePackageNames")) {
-      RestorePackageName(described->m_ParentPath, described->m_FileName);
+    const std::string package = RenamablePackage(*described, "ResourceManager::RestorePackageNames");
+    if (!package.empty()) {
+      RestorePackageName(FolderOf(package), files.GetFileName(package));
     }
   }
   Rescan();
@@ -441,23 +473,24 @@ void ResourceManager::RestorePackageNames() {
 
 void ResourceManager::RestorePackageName(std::string folder, std::string fileName) {
   const std::string where = "ResourceManager::RestorePackageName";
-  if (!Exists(Joined(folder, fileName))) return;
-  ResourceInfo* described = nullptr;
-  for (ResourceInfo* info : Snapshot(m_Resources, m_Iterator)) {
-    if (info->m_FileName == fileName && SameFolder(info->m_ParentPath, folder) && Mistrust(*info).empty()) {
-      described = info;
-    }
+  const std::string path = Joined(folder, fileName);
+  if (!Exists(path)) return;
+  // Only a package the last scan found, and only by a descriptor that names it.
+  const ResourceInfo* described = nullptr;
+  for (const ResourceInfo* info : Snapshot(m_Resources, m_Iterator)) {
+    const std::string package = NamedPackage(*info);
+    if (!package.empty() && Mistrust(*info).empty() && Resolved(package) == Resolved(path)) described = info;
   }
-  std::unique_ptr<ResourceInfo> info = Recorded(folder, fileName, described);
-  if (!info) {
-    PassOver("The name was not restored: no descriptor of the file was found", Joined(folder, fileName), where);
+  if (!described) {
+    PassOver("The name was not restored: no descriptor found in or beside the package names it", path, where);
     return;
   }
+  std::unique_ptr<ResourceInfo> info = NamingRecord(folder, fileName, *described);
   const std::string old = info->m_OldBaseName;
   const std::string newName = old + "." + FileUtility().GetExtension(fileName);
   if (newName == fileName) return;  // it has its old name
   if (old.empty()) {
-    PassOver("The name was not restored: the descriptor keeps no old name", Joined(folder, fileName), where);
+    PassOver("The name was not restored: the descriptor keeps no old name", path, where);
     return;
   }
   if (!RenameResourceFile(folder, fileName, newName)) return;
@@ -469,6 +502,26 @@ void ResourceManager::RestorePackageName(std::string folder, std::string fileNam
   if (!WriteResourceScript(info.get(), folder)) {
     PassOver("The descriptor of the restored name could not be written", Joined(folder, newName), where);
   }
+}
+
+std::string ResourceManager::RenamablePackage(const ResourceInfo& info, const std::string& where) {
+  if (m_Origins.find(info.m_UID) == m_Origins.end() || !Trusted(info, where)) return std::string();
+  const std::string package = NamedPackage(info);
+  if (!package.empty() && !IsProjectPackageFile(package)) return package;
+  // Pointed at by the folder and name or the path, it is said to be left.
+  if (IsProjectPackageFile(package) || IsProjectPackageFile(info.m_Path) ||
+      IsProjectPackageFile(Joined(info.m_ParentPath, info.m_FileName))) {
+    m_Skipped.push_back(info.m_FileName + ": " + kKeepsItself + ", and was passed over");
+  }
+  return std::string();
+}
+
+std::string ResourceManager::NamedPackage(const ResourceInfo& info) const {
+  const auto origin = m_Origins.find(info.m_UID);
+  if (origin == m_Origins.end()) return std::string();
+  const std::string& package = origin->second.package;
+  if (!IsRegularFile(package) || !Names(info, package)) return std::string();
+  return package;
 }
 
 void ResourceManager::TransformPackages(const std::string& from, const std::string& to, const std::string& where) {

@@ -56,12 +56,16 @@ class ResourceManager {
   // descriptor and preview. Refuses, with a report, an empty name, a name
   // that is no plain name, or that of an existing package.
   bool AddNewPackageFile(std::string name);
-  // Renames folder/oldName to folder/newName when it exists.
+  // Renames the file folder/oldName to folder/newName when it exists; a
+  // folder or a link is never renamed.
   bool RenameResourceFile(std::string folder, std::string oldName, std::string newName);
   // Renames a package with its descriptor and preview beside it.
   bool RenamePackageFile(std::string folder, std::string oldName, std::string newBase);
-  // Every described file that exists gets a UUID name, its descriptor keeps
-  // the old base name; RestorePackageNames gives the old names back.
+  // Every package that a descriptor found in or beside it names gets a UUID
+  // name (with its own extension), its descriptor keeps the old base name;
+  // RestorePackageNames gives the old names back. A descriptor of one of a
+  // package's entries, or one that names anything else, renames nothing:
+  // no folder, no file outside a package, not the project package.
   void GeneratePackagesUIDs();
   void RestorePackageNames();
   void RestorePackageName(std::string folder, std::string fileName);
@@ -120,6 +124,13 @@ class ResourceManager {
   // package as its pack path, a descriptor beside a package must name that
   // package as its path.
   std::string Mistrust(const ResourceInfo& info) const;
+  // The package the last scan found the descriptor in or beside, when the
+  // descriptor names it (file name, folder and path); empty otherwise.
+  std::string NamedPackage(const ResourceInfo& info) const;
+  // The package a trusted descriptor names and the commands may rename (not
+  // the project package), or empty; one that points at the project package
+  // is recorded as passed over.
+  std::string RenamablePackage(const ResourceInfo& info, const std::string& where);
   // True when the descriptor may be acted on; otherwise it is passed over,
   // with a report naming it and the place it was found in.
   bool Trusted(const ResourceInfo& info, const std::string& where);

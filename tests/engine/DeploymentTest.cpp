@@ -2,7 +2,9 @@
 // compared with the real diff.
 #include <gtest/gtest.h>
 
+#include <sys/mount.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <filesystem>
@@ -168,9 +170,9 @@ INSTANTIATE_TEST_SUITE_P(Types, Deploy,
                          [](const testing::TestParamInfo<DeployCase>& info) { return std::string(info.param.type); });
 
 TEST_F(Deployment, TheTypesAreOfferedInTheirOrder) {
-  EXPECT_EQ(DeploymentTypes(), (std::vector<std::string>{"Windows_X86_Standalone_Game", "Windows_X86_Portable_Game",
-                                                         "Windows_X86_Standalone_Editor",
-                                                         "Windows_X86_Portable_Editor"}));
+  EXPECT_EQ(DeploymentTypes(),
+            (std::vector<std::string>{"Windows_X86_Standalone_Game", "Windows_X86_Portable_Game",
+                                      "Windows_X86_Standalone_Editor", "Windows_X86_Portable_Editor"}));
 }
 
 TEST_F(Deployment, AMissingSourceOrAFailedCopyIsReportedAndLeavesNothing) {
@@ -189,7 +191,8 @@ TEST_F(Deployment, AMissingSourceOrAFailedCopyIsReportedAndLeavesNothing) {
        "Windows_X86_Portable_Editor"},
       {"no project", [] {}, "NULL", "Windows_X86_Standalone_Game"},
       {"unknown type", [] {}, "P", "Windows_X86_Other"},
-      {"no prebuilt build", [&] { fs::remove_all(root / "Buildings/Windows_x86_u"); }, "P", "Windows_X86_Portable_Game"},
+      {"no prebuilt build", [&] { fs::remove_all(root / "Buildings/Windows_x86_u"); }, "P",
+       "Windows_X86_Portable_Game"},
       {"no editor folder", [&] { fs::remove_all(root / "Editor"); }, "P", "Windows_X86_Standalone_Editor"},
       {"no documentation", [&] { fs::remove_all(root / "Documentation"); }, "P", "Windows_X86_Standalone_Game"},
       {"a pipe in the engine folder", [&] { mkfifo((root / "Engine/pipe").c_str(), 0600); }, "P",
@@ -208,9 +211,9 @@ TEST_F(Deployment, AMissingSourceOrAFailedCopyIsReportedAndLeavesNothing) {
 }
 
 // A project folder that is a link is copied as the tree it leads to. A link
-// inside the tree is copied as a link only when it leads, relatively, to a
-// place in the tree; one that leads out is refused, by name, and nothing is
-// made or reported copied.
+// inside the tree is copied as a link only when, read by its own text from
+// its own folder, it never climbs above the tree; any other is refused, by
+// name, before anything is made or reported copied.
 TEST_F(Deployment, BackUpAndDeployCopyTheTreeALinkLeadsToAndNoLinkOutOfIt) {
   const fs::path root = m_Root.Root();
   fs::create_directories(root / "Elsewhere");
@@ -221,12 +224,18 @@ TEST_F(Deployment, BackUpAndDeployCopyTheTreeALinkLeadsToAndNoLinkOutOfIt) {
     fs::path link;  // made in the project for the case, with its target
     fs::path target;
     bool copied;
+    const char* root = nullptr;  // a link to the project's root, made with it
   };
   const Case cases[] = {
       {"TheProjectFolderIsALink", {}, {}, true},
       {"ALinkInsideToInside", "SDK/Docs", "../Project", true},
       {"ALinkInsideToOutside", "SDK/Secrets", "../../../Outside", false},
       {"AnAbsoluteLinkInside", "SDK/Absolute", root / "Elsewhere/P/Project", false},
+      // Out of the project and back in by its name: in a copy it would lead
+      // to the original.
+      {"ALinkOutAndBackByName", "Temp/x", "../../P/SDK", false},
+      // Through a link to the project's root, then above it.
+      {"ALinkThroughALinkAbove", "SDK/Up", "../Project/Root/..", false, "Project/Root"},
   };
   m_Root.WriteFile(root / "Outside/secret.txt", "not the project's");
   using Copy = std::function<std::string()>;
@@ -236,9 +245,11 @@ TEST_F(Deployment, BackUpAndDeployCopyTheTreeALinkLeadsToAndNoLinkOutOfIt) {
   };
   for (const Case& c : cases) {
     if (!c.link.empty()) fs::create_symlink(c.target, root / "Elsewhere/P" / c.link);
+    if (c.root) fs::create_directory_symlink("..", root / "Elsewhere/P" / c.root);
     for (const auto& [command, copy] : commands) {
       SCOPED_TRACE(std::string(c.name) + " " + command);
       m_Prompt.m_Messages.clear();
+      m_Logged = m_Engine->m_LogManager->m_Count;
       const std::string made = copy();
       ASSERT_EQ(m_Prompt.m_Messages.size(), 1u);
       const std::string& said = m_Prompt.m_Messages[0].text;
@@ -247,10 +258,12 @@ TEST_F(Deployment, BackUpAndDeployCopyTheTreeALinkLeadsToAndNoLinkOutOfIt) {
         EXPECT_NE(said.find("P/" + c.link.string() + "' leads to"), std::string::npos) << said;
         EXPECT_EQ(said.find("sucesfully"), std::string::npos) << said;
         EXPECT_EQ(ProjectFolders(), (std::vector<std::string>{"P"}));
+        for (const std::string& line : Logged()) EXPECT_EQ(line.find("Deploying"), std::string::npos) << line;
         continue;
       }
       ASSERT_NE(made, "") << said;
-      const fs::path project = std::string(command) == "BackUp" ? m_Root.Work() / made : m_Root.Work() / made / "Projects/P";
+      const fs::path project =
+          std::string(command) == "BackUp" ? m_Root.Work() / made : m_Root.Work() / made / "Projects/P";
       EXPECT_FALSE(fs::is_symlink(project));
       EXPECT_TRUE(fs::is_directory(project));
       ExpectSameTree(root / "Elsewhere/P", project);
@@ -260,6 +273,7 @@ TEST_F(Deployment, BackUpAndDeployCopyTheTreeALinkLeadsToAndNoLinkOutOfIt) {
       fs::remove_all(m_Root.Work() / made);
     }
     if (!c.link.empty()) fs::remove(root / "Elsewhere/P" / c.link);
+    if (c.root) fs::remove(root / "Elsewhere/P" / c.root);
   }
 }
 
@@ -293,5 +307,109 @@ TEST_F(Deployment, TheDeployedPlayersSettingsNameTheDeployedProjectAndNothingEls
     if (c.before) {
       EXPECT_EQ(m_Root.ReadFile(prebuilt), c.before);
     }
+  }
+}
+
+// A project folder that leads to a folder holding its copy would be copied
+// into itself without end.
+TEST_F(Deployment, AProjectFolderThatIsALinkToAnAncestorIsRefused) {
+  for (const char* up : {"..", "../..", "."}) {
+    SCOPED_TRACE(up);
+    fs::create_directory_symlink(up, m_Root.Root() / "Projects/Up");
+    m_Prompt.m_Messages.clear();
+    EXPECT_EQ(BackUpProject("Up"), "");
+    EXPECT_EQ(DeployProject("Up", "Windows_X86_Standalone_Game"), "");
+    ASSERT_EQ(m_Prompt.m_Messages.size(), 2u);
+    for (const auto& shown : m_Prompt.m_Messages) {
+      EXPECT_NE(shown.text.find("which would hold its own copy"), std::string::npos) << shown.text;
+    }
+    fs::remove(m_Root.Root() / "Projects/Up");
+    EXPECT_EQ(ProjectFolders(), (std::vector<std::string>{"P"}));
+  }
+}
+
+// A backup keeps every mode bit but set-user-ID and set-group-ID, as saves do.
+TEST_F(Deployment, ABackupDropsSetIdBits) {
+  const fs::path sdk = m_Root.Root() / "Projects/P/SDK";
+  m_Root.WriteFile(sdk / "tool", "#!/bin/sh\n");
+  ASSERT_EQ(::chmod((sdk / "tool").c_str(), 06755), 0);
+  ASSERT_EQ(::chmod((sdk / "Audio").c_str(), 02750), 0);
+  const std::string made = BackUpProject("P");
+  ASSERT_NE(made, "");
+  struct stat status;
+  ASSERT_EQ(::stat((m_Root.Work() / made / "SDK/tool").c_str(), &status), 0);
+  EXPECT_EQ(status.st_mode & 07777, 0755u);
+  ASSERT_EQ(::stat((m_Root.Work() / made / "SDK/Audio").c_str(), &status), 0);
+  EXPECT_EQ(status.st_mode & 07777, 0750u);
+}
+
+namespace {
+
+// A small file system mounted over the projects folder, holding the
+// project: a copy beside it fills the disk. Needs the right to mount.
+class SmallDisk {
+ public:
+  explicit SmallDisk(const fs::path& projects) : m_Projects(projects) {
+    fs::rename(projects, projects.string() + ".big");
+    fs::create_directory(projects);
+    m_Mounted = ::mount("tmpfs", projects.c_str(), "tmpfs", 0, "size=256k") == 0;
+    if (m_Mounted) fs::copy(projects.string() + ".big", projects, fs::copy_options::recursive);
+  }
+  ~SmallDisk() {
+    if (m_Mounted) ::umount2(m_Projects.c_str(), MNT_DETACH);
+    fs::remove_all(m_Projects);
+    fs::rename(m_Projects.string() + ".big", m_Projects);
+  }
+  bool Mounted() const { return m_Mounted; }
+
+ private:
+  fs::path m_Projects;
+  bool m_Mounted = false;
+};
+
+}  // namespace
+
+// A backup that cannot be made says which file and why, in the system's
+// words, and leaves nothing.
+TEST_F(Deployment, AFailedBackupNamesTheFileAndItsCause) {
+  const fs::path sdk = m_Root.Root() / "Projects/P/SDK";
+  {
+    ASSERT_EQ(mkfifo((sdk / "pipe").c_str(), 0600), 0);
+    m_Prompt.m_Messages.clear();
+    EXPECT_EQ(BackUpProject("P"), "");
+    ASSERT_EQ(m_Prompt.m_Messages.size(), 1u);
+    EXPECT_NE(m_Prompt.m_Messages[0].text.find("'../../Projects/P/SDK/pipe' is a named pipe"), std::string::npos)
+        << m_Prompt.m_Messages[0].text;
+    fs::remove(sdk / "pipe");
+  }
+  {
+    // Root reads every file: the one that may not be read is read by nobody.
+    m_Root.WriteFile(sdk / "secret", "not for nobody");
+    fs::permissions(sdk / "secret", fs::perms::none);
+    for (const fs::path& open : {m_Root.Root(), m_Root.Root() / "Buildings", m_Root.Work()}) {
+      fs::permissions(open, fs::perms::owner_all | fs::perms::group_exec | fs::perms::others_exec);
+    }
+    fs::permissions(m_Root.Root() / "Projects", fs::perms::all);
+    EXPECT_EXIT(
+        {
+          if (::setgid(65534) != 0 || ::setuid(65534) != 0) _exit(2);
+          const std::string made = BackUpProject("P");
+          for (const auto& shown : m_Prompt.m_Messages) fprintf(stderr, "%s\n", shown.text.c_str());
+          _exit(made.empty() && ProjectFolders() == std::vector<std::string>{"P"} ? 0 : 1);
+        },
+        testing::ExitedWithCode(0), "cannot open '../../Projects/P/SDK/secret': Permission denied");
+    fs::remove(sdk / "secret");
+  }
+  {
+    SmallDisk disk(m_Root.Root() / "Projects");
+    if (!disk.Mounted()) GTEST_SKIP() << "no right to mount a small disk";
+    m_Root.WriteFile(sdk / "big", std::string(160 * 1024, 'x'));
+    m_Prompt.m_Messages.clear();
+    EXPECT_EQ(BackUpProject("P"), "");
+    ASSERT_EQ(m_Prompt.m_Messages.size(), 1u);
+    const std::string& said = m_Prompt.m_Messages[0].text;
+    EXPECT_NE(said.find("cannot write '../../Projects/P_BackUp_"), std::string::npos) << said;
+    EXPECT_NE(said.find("/SDK/big': No space left on device"), std::string::npos) << said;
+    EXPECT_EQ(ProjectFolders(), (std::vector<std::string>{"P"}));
   }
 }

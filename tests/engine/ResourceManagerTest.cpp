@@ -101,8 +101,8 @@ ResourceInfo PackageInfo(const std::string& base, const std::string& folder = kT
 
 TEST_F(Resources, RescanFindsTheDescriptorsOfTheProjectPackage) {
   m_Manager->Rescan();
-  EXPECT_EQ(Described(), (std::vector<std::string>{"Application.v_world", "Application.v_world.v_flow",
-                                                   "Application.vpk"}));
+  EXPECT_EQ(Described(),
+            (std::vector<std::string>{"Application.v_world", "Application.v_world.v_flow", "Application.vpk"}));
   wxArrayString names;
   names.Add("stale");
   EXPECT_EQ(Narrow(m_Manager->GetPackageNames(names)), (std::vector<std::string>{"Application.vpk"}));
@@ -364,4 +364,80 @@ TEST_F(Resources, RemoveAllPackagesRemovesOnlyPackageFilesOfTheProject) {
   EXPECT_FALSE(fs::exists(m_Root.Root() / "Outside.ovpk"));
   EXPECT_TRUE(fs::exists(m_Root.Root() / "Projects/P/Project/ReadMe.txt"));
   EXPECT_TRUE(fs::is_directory(m_Root.Root() / "Projects/P/SDK"));
+}
+
+// The renaming commands rename a package only by a descriptor found in or
+// beside it that names it; a descriptor that names anything else, as a
+// crafted or an imported file's descriptor does, renames nothing.
+TEST_F(Resources, UuidNamesRenameOnlyThePackageADescriptorFoundInOrBesideItNames) {
+  const std::string textures = "../../Projects/P/SDK/Textures/";
+  const std::string package = textures + "T.vpk";
+  auto describing = [](const std::string& file, const std::string& folder, const std::string& path,
+                       const std::string& packPath) {
+    ResourceInfo info = PackageInfo("x", folder);
+    info.m_FileName = file;
+    info.m_Extension = FileUtility().GetExtension(file);
+    info.m_Path = path;
+    info.m_PackPath = packPath;
+    return info;
+  };
+  struct Case {
+    const char* name;
+    ResourceInfo info;
+    std::string stays;  // what the old commands renamed
+  };
+  m_Root.WriteFile(textures + "a.png", "the user's own picture");
+  m_Root.WriteFile(textures + "b.png", "another picture");
+  m_Root.WriteFile(kTemp + "B.vpk", EmptyZipBytes());
+  const Case cases[] = {
+      {"TheApplicationFolder",
+       describing("Application", "../../Projects/P/", "../../Projects/P/Application", kTemp + "Hostile.vpk"),
+       "../../Projects/P/Application/Application.vpk"},
+      {"AnImportedFileBesideItsPackage", describing("a.png", textures, package, package), textures + "a.png"},
+      {"AnotherEntry", describing("b.png", textures, textures + "b.png", kTemp + "Hostile.vpk"), textures + "b.png"},
+      {"AnotherPackage", describing("B.vpk", kTemp, kTemp + "B.vpk", kTemp + "Hostile.vpk"), kTemp + "B.vpk"},
+  };
+  std::vector<ResourceInfo> hostile;
+  for (const Case& c : cases) {
+    if (c.info.m_PackPath == package) continue;
+    hostile.push_back(c.info);
+  }
+  Pack(kTemp + "Hostile.vpk", hostile);
+  Pack(package, {PackageInfo("T", textures), cases[1].info});
+  // A descriptor file beside a package that describes a file in its folder.
+  m_Root.WriteFile(kTemp + "Beside.vpk", EmptyZipBytes());
+  const ResourceInfo beside = describing("a.png", kTemp, kTemp + "Beside.vpk", kTemp + "Beside.vpk");
+  m_Root.WriteFile(kTemp + "a.png", "a picture beside");
+  ASSERT_TRUE(WriteResourceScript(&beside, kTemp));
+  fs::rename(m_Root.Work() / (kTemp + "a.png.v_res"), m_Root.Work() / (kTemp + "Beside.vpk.v_res"));
+  const std::string tBytes = m_Root.ReadFile(package);
+  m_Manager->Rescan();
+  const std::string tUid = Describing("T.vpk")->m_UID;
+
+  m_Manager->GeneratePackagesUIDs();
+  for (const Case& c : cases) {
+    EXPECT_TRUE(fs::exists(m_Root.Work() / c.stays)) << c.name;
+  }
+  EXPECT_EQ(m_Root.ReadFile(textures + "a.png"), "the user's own picture");
+  EXPECT_EQ(m_Root.ReadFile(kTemp + "a.png"), "a picture beside");
+  EXPECT_TRUE(fs::exists(m_Root.Work() / (kTemp + "Hostile.vpk")));  // its descriptors name other things
+  // The package named by its own descriptor is renamed, with its own extension.
+  ASSERT_TRUE(m_Manager->FindResource(tUid));
+  const std::string renamed = m_Manager->FindResource(tUid)->m_FileName;
+  EXPECT_EQ(renamed.size(), 36u + 4u) << renamed;
+  EXPECT_EQ(m_Root.ReadFile(textures + renamed), tBytes);
+  EXPECT_TRUE(m_Manager->m_Failures.empty()) << m_Manager->m_Failures[0];
+  for (const char* stays : {"SDK/Textures", "Temp", "Application", "SDK"}) {
+    EXPECT_TRUE(fs::is_directory(m_Root.Root() / "Projects/P" / stays)) << stays;
+  }
+
+  m_Manager->RestorePackageNames();
+  EXPECT_EQ(m_Root.ReadFile(package), tBytes);
+  for (const Case& c : cases) {
+    EXPECT_TRUE(fs::exists(m_Root.Work() / c.stays)) << c.name;
+  }
+  EXPECT_EQ(m_Root.ReadFile(textures + "a.png"), "the user's own picture");
+  testing::internal::CaptureStdout();
+  EXPECT_TRUE(m_Engine->m_MapManager->OpenProject("P"));
+  testing::internal::GetCapturedStdout();
 }
