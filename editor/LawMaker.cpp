@@ -204,7 +204,12 @@ LawMaker::LawMaker(wxWindow* parent, wxWindowID id, const wxString& title, const
   // whether by the Delete key or by Edit > Delete.
   WorkspaceView::HostCalls calls;
   calls.showNodeProportions = [this](std::string uid) { ShowNodeProportions(uid); };
-  calls.selectionDeleted = [this] { m_Proportions->Clear(); };
+  calls.selectionDeleted = [this] {
+    m_Proportions->Clear();
+    // The status line names the item clicked last: once it is deleted,
+    // nothing.
+    if (!m_WorkspaceView->FindItemByUID(m_WorkspaceView->m_SelectedUID)) ForgetSelectedNode();
+  };
   m_WorkspaceView->SetHostCalls(calls);
   // A cable drawn on the canvas joins the flow the canvas shows.
   WorkspaceView::FlowCalls flowCalls;

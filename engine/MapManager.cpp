@@ -296,6 +296,13 @@ bool MapManager::OpenMap(std::string sceneScript, std::string flowScript) {
     Refuse("The map was not opened: its flow script holds no flow", scene->m_FileName, where);
     return false;
   }
+  // A scene listed already may hold edits made since it was read or made:
+  // nothing is read over it.
+  if (m_Scenes.count(scene->m_FileName)) {
+    Refuse("The map was not opened: a scene of that file name is listed, and the listed scene, with its edits, is kept",
+           scene->m_FileName, where);
+    return false;
+  }
   m_CurrentMap = scene.release();
   AddScene(m_CurrentMap);
   Flows().AddFlow(flow.release());

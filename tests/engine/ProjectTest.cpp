@@ -644,6 +644,23 @@ TEST_F(ProjectMap, OpenReadsASavedMapWithItsFlow) {
     EXPECT_EQ(maps->m_CurrentMap, kept);
     EXPECT_EQ(maps->m_Scenes.size(), 1u);
   }
+
+  // Opened again, the scene listed keeps its edits: nothing is read over it,
+  // and no open is reported.
+  kept->m_Comment = "edited";
+  FlowSchema* keptFlow = next->m_FlowManager->GetFlowByName(m_Name);
+  const auto logged = next->m_LogManager->m_Count;
+  m_Prompt.m_Messages.clear();
+  EXPECT_FALSE(maps->OpenMap(sceneText, flowText));
+  ASSERT_EQ(m_Prompt.m_Messages.size(), 1u);
+  EXPECT_EQ(m_Prompt.m_Messages[0].text,
+            "The map was not opened: a scene of that file name is listed, and the listed scene, with its edits, is "
+            "kept: (Name: " +
+                m_Name + ", at 'MapManager::OpenMap')");
+  EXPECT_EQ(next->m_LogManager->m_Count, logged + 1);
+  EXPECT_EQ(maps->m_Scenes.at(m_Name), kept);
+  EXPECT_EQ(kept->m_Comment, "edited");
+  EXPECT_EQ(next->m_FlowManager->GetFlowByName(m_Name), keptFlow);
 }
 
 namespace {
