@@ -127,12 +127,14 @@ Item* FirstHit(const std::vector<wxWorkspaceView::ItemPtr>& items, bool earliest
     }
     return nullptr;
   }
-  for (bool backLayer : {false, true}) {
-    for (auto item = items.rbegin(); item != items.rend(); ++item) {
-      if ((*item)->m_BackLayer == backLayer && hit(**item)) return item->get();
-    }
+  Item* back = nullptr;
+  for (auto item = items.rbegin(); item != items.rend(); ++item) {
+    if (back && (*item)->m_BackLayer) continue;
+    if (!hit(**item)) continue;
+    if (!(*item)->m_BackLayer) return item->get();
+    back = item->get();
   }
-  return nullptr;
+  return back;
 }
 
 }  // namespace
