@@ -31,6 +31,12 @@ class Axon : public wxFrame {
   void SetCurrentSelection(std::string text);
   void ShowSelectionProportions(std::string selection);
   void OnProportionsChanged(wxPropertyGridEvent& event);
+  // The lines in front of a question that name what leaving the open project
+  // drops unsaved ("" when nothing): its created scenes and every changed
+  // flow, or, when the project is only read again, the world flow alone.
+  std::string LeavingLosses(bool reopening) const;
+  // The world tree and the package explorer after a project changed.
+  void RefreshProjectViews();
 
   // Commands.
   void OnNewProject(wxCommandEvent& event);
@@ -80,18 +86,15 @@ class Axon : public wxFrame {
   void RestoreBars();
   bool m_FullViewport = false;
   bool CurrentProjectExists() const;
-  // The world tree and the package explorer after a project changed.
-  void RefreshProjectViews();
-  // The scenes created and not saved, named for a warning ("" when none):
-  // those of the open project, or of every project opened in this run.
-  std::string UnsavedScenesText(bool everyProject) const;
+  // The open project's scenes created and not saved, named for a warning (""
+  // when none).
+  std::string UnsavedScenesText() const;
   // The flows changed and not saved, named for a warning ("" when none):
-  // every one, or only the world flow (all that reopening the open project
-  // drops).
+  // every one, or only the world flow.
   std::string UnsavedFlowsText(bool worldOnly) const;
-  // Before a project is opened or made: asks, when that drops unsaved flow
-  // edits, as the exit question does; true to go on.
-  bool ConfirmLeavingFlows(bool worldOnly, const std::string& question, const std::string& caption);
+  // Before a project is opened or made: asks, when that drops unsaved scenes
+  // or flow edits, as the exit question does; true to go on.
+  bool ConfirmLeavingProject(bool reopening, const std::string& question, const std::string& caption);
   // The title, selection, page and status line once a project is opened.
   void ShowOpenedProject(const std::string& name);
 

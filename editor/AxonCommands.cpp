@@ -101,7 +101,7 @@ void Axon::OnNewProject(wxCommandEvent&) {
   dialog.Centre(wxBOTH | wxCENTRE_ON_SCREEN);
   if (dialog.ShowModal() != wxID_OK) return;
   const std::string name = ToNarrow(dialog.GetValue());
-  if (!ConfirmLeavingFlows(false, "Create the project '" + name + "'?", "New Project")) return;
+  if (!ConfirmLeavingProject(false, "Create the project '" + name + "'?", "New Project")) return;
   MapManager* maps = g_EngineRoot->m_MapManager;
   // A refused name (not a plain folder name, or a project that exists) has
   // been reported with its reason; nothing else changes.
@@ -121,9 +121,8 @@ void Axon::OnOpenProject(wxCommandEvent&) {
   const int chosen = ChooseFromList(this, "Select Project\tTo Open\n", std::string(), folders);
   if (chosen < 0) return;
   const std::string name = folders[chosen];
-  // Opened again, the open project keeps its scenes and their flows.
   const bool same = name == g_EngineRoot->m_ConfigurationManager->m_CurrentProject;
-  if (!ConfirmLeavingFlows(same, "Open the project '" + name + "'?", "Open Project")) return;
+  if (!ConfirmLeavingProject(same, "Open the project '" + name + "'?", "Open Project")) return;
   // A project that could not be opened has said why; the title keeps naming
   // the project that is still open.
   const bool opened = g_EngineRoot->m_MapManager->OpenProject(name);
@@ -160,7 +159,7 @@ void Axon::OnSaveProject(wxCommandEvent&) {
     log->Log("Project '" + project + "' was saved", false);
     // The project holds the world and its flow; new scenes go into packages
     // of their own, through Save Scene.
-    const std::string unsaved = UnsavedScenesText(false);
+    const std::string unsaved = UnsavedScenesText();
     if (!unsaved.empty()) {
       log->Log("Not saved with the project: " + unsaved + ". Save each with File > Save Scene.", true);
     }
@@ -285,18 +284,21 @@ std::string Axon::UnsavedFlowsText(bool worldOnly) const {
   return text;
 }
 
-bool Axon::ConfirmLeavingFlows(bool worldOnly, const std::string& question, const std::string& caption) {
-  const std::string lost = UnsavedFlowsText(worldOnly);
-  return lost.empty() || AskQuestion(this, WillBeLost(std::string(), lost) + question, caption);
+std::string Axon::LeavingLosses(bool reopening) const {
+  // Read again, the open project keeps its scenes and their flows.
+  if (reopening) return WillBeLost(std::string(), UnsavedFlowsText(true));
+  return WillBeLost(UnsavedScenesText(), UnsavedFlowsText(false));
 }
 
-std::string Axon::UnsavedScenesText(bool everyProject) const {
-  const std::string& current = g_EngineRoot->m_ConfigurationManager->m_CurrentProject;
+bool Axon::ConfirmLeavingProject(bool reopening, const std::string& question, const std::string& caption) {
+  const std::string lost = LeavingLosses(reopening);
+  return lost.empty() || AskQuestion(this, lost + question, caption);
+}
+
+std::string Axon::UnsavedScenesText() const {
   std::string text;
-  for (const auto& [scene, project] : g_EngineRoot->m_MapManager->m_UnsavedScenes) {
-    if (!everyProject && project != current) continue;
+  for (const std::string& scene : g_EngineRoot->m_MapManager->m_UnsavedScenes) {
     text += (text.empty() ? "the scene '" : ", '") + scene + "'";
-    if (project != current) text += " of the project '" + project + "'";
   }
   return text;
 }
@@ -325,8 +327,7 @@ void Axon::RunExe(wxCommandEvent&) {
 
 void Axon::OnExit(wxCommandEvent&) {
   // Nothing is saved on the way out: say first what that loses.
-  const std::string question =
-      WillBeLost(UnsavedScenesText(true), UnsavedFlowsText(false)) + "Exit from 'Velmoran Game Engine 2- Editor'?";
+  const std::string question = LeavingLosses(false) + "Exit from 'Velmoran Game Engine 2- Editor'?";
   if (!AskQuestion(this, question, "Exit")) return;
   LogManager* log = g_EngineRoot->m_LogManager;
   // A failed save has said so; the success line would contradict it.

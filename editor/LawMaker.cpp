@@ -147,7 +147,6 @@ struct CanvasLayout {
   }
 };
 
-
 // A pane squeezed below that keeps its controls at their least size and shows
 // what fits of them, instead of asking GTK to draw them into nothing.
 void LayOutAtLeastAtMinimum(wxWindow* panel) {
@@ -205,7 +204,12 @@ LawMaker::LawMaker(wxWindow* parent, wxWindowID id, const wxString& title, const
   // whether by the Delete key or by Edit > Delete.
   WorkspaceView::HostCalls calls;
   calls.showNodeProportions = [this](std::string uid) { ShowNodeProportions(uid); };
-  calls.selectionDeleted = [this] { m_Proportions->Clear(); };
+  calls.selectionDeleted = [this] {
+    m_Proportions->Clear();
+    // The status line names the item clicked last: once it is deleted,
+    // nothing.
+    if (!m_WorkspaceView->FindItemByUID(m_WorkspaceView->m_SelectedUID)) ForgetSelectedNode();
+  };
   m_WorkspaceView->SetHostCalls(calls);
   // A cable drawn on the canvas joins the flow the canvas shows.
   WorkspaceView::FlowCalls flowCalls;
@@ -282,13 +286,13 @@ void LawMaker::AddSidePane(wxWindow* window, const char* name, const char* capti
 void LawMaker::CreateFlowNodesPane() {
   auto* panel = new wxPanel(this, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxTAB_TRAVERSAL | wxNO_BORDER, "panel");
   auto* sizer = new wxBoxSizer(wxVERTICAL);
-  m_FlowNodesCombo = new wxComboBox(panel, kLawMakerCombo, wxString(), wxDefaultPosition, wxSize(370, 33), 0,
-                                    nullptr, 0, wxDefaultValidator, "comboBox");
+  m_FlowNodesCombo = new wxComboBox(panel, kLawMakerCombo, wxString(), wxDefaultPosition, wxSize(370, 33), 0, nullptr,
+                                    0, wxDefaultValidator, "comboBox");
   // Its width follows the pane; its height is what GTK asks for.
   m_FlowNodesCombo->SetMinSize(wxSize(80, -1));
   sizer->Add(m_FlowNodesCombo, 0, wxEXPAND);
-  m_NodePalette = new LawMakerTreeCtrl(panel, wxID_ANY, wxDefaultPosition, wxDefaultSize,
-                                       wxTR_HAS_BUTTONS | wxTR_LINES_AT_ROOT);
+  m_NodePalette =
+      new LawMakerTreeCtrl(panel, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxTR_HAS_BUTTONS | wxTR_LINES_AT_ROOT);
   KeepRows(m_NodePalette);
   sizer->Add(m_NodePalette, 1, wxEXPAND);
   panel->SetSizer(sizer);
@@ -300,8 +304,8 @@ void LawMaker::CreateFlowNodesPane() {
 void LawMaker::CreateProcessorPane() {
   auto* panel = new wxPanel(this, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxTAB_TRAVERSAL | wxNO_BORDER, "panel");
   auto* sizer = new wxBoxSizer(wxVERTICAL);
-  m_FlowsTree = new LawMakerTreeCtrl(panel, wxID_ANY, wxDefaultPosition, wxDefaultSize,
-                                     wxTR_HAS_BUTTONS | wxTR_LINES_AT_ROOT);
+  m_FlowsTree =
+      new LawMakerTreeCtrl(panel, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxTR_HAS_BUTTONS | wxTR_LINES_AT_ROOT);
   KeepRows(m_FlowsTree);
   sizer->Add(m_FlowsTree, 1, wxEXPAND);
   panel->SetSizer(sizer);
@@ -313,8 +317,8 @@ void LawMaker::CreateProcessorPane() {
 void LawMaker::CreateProportions() {
   // The Group and Variable pages spin their numbers.
   RegisterPropertyEditors();
-  m_Proportions = new wxPropertyGrid(this, kLawMakerProportions, wxDefaultPosition, wxSize(250, 250), 0,
-                                     "wxPropertyGrid");
+  m_Proportions =
+      new wxPropertyGrid(this, kLawMakerProportions, wxDefaultPosition, wxSize(250, 250), 0, "wxPropertyGrid");
   KeepRows(m_Proportions);
   AddSidePane(m_Proportions, "m_Proportions", "Proportions", 3, false);
 }
@@ -386,6 +390,7 @@ void LawMaker::OpenProjectFlow() {
   ForgetSelectedNode();
   flows->m_CurrentFlow = flows->m_WorldFlow;
   ShowFlow(flows->m_WorldFlow);
+  m_FlowsTree->FillFlows("");
 }
 
 void LawMaker::ForgetSelectedNode() {
@@ -432,8 +437,7 @@ void LawMaker::ShowFlow(FlowSchema* flow) {
     // A connector whose node is not on the canvas stays in the flow, but a
     // cable with a loose end could neither be drawn nor followed.
     if (!target || !source) continue;
-    WorkspaceView::Cable* cable =
-        m_Factory->CreateCable(target, source, connector->m_OutPortId, connector->m_InPortId);
+    WorkspaceView::Cable* cable = m_Factory->CreateCable(target, source, connector->m_OutPortId, connector->m_InPortId);
     cable->m_UID = connector->m_UID;
     m_WorkspaceView->AddItem(cable);
   }

@@ -46,8 +46,7 @@ class LawMakerTreeCtrl : public wxTreeCtrl {
 
 class LawMaker : public ToolFrame {
  public:
-  LawMaker(wxWindow* parent, wxWindowID id, const wxString& title, const wxPoint& pos, const wxSize& size,
-           long style);
+  LawMaker(wxWindow* parent, wxWindowID id, const wxString& title, const wxPoint& pos, const wxSize& size, long style);
   ~LawMaker() override;
 
   // Makes the flow of that name the current flow, shown on the canvas.
@@ -56,7 +55,8 @@ class LawMaker : public ToolFrame {
   void RebuildCanvas();
   // A project was opened, made or cleared: the canvas shows its world flow,
   // and nothing of a flow that is no longer the project's stays on the page,
-  // in the status line or among the flows that the exit check looks at.
+  // in the status line, in the "Flows" list or among the flows that the exit
+  // check looks at.
   void OpenProjectFlow();
   // The record's item on the canvas, at the record's position; null for a
   // kind the canvas does not show.

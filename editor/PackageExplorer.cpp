@@ -165,15 +165,18 @@ void ResourceBrowser::OnOpen(wxCommandEvent&) {
   FileUtility files;
   if (info->m_Extension == "v_scene") {
     const std::string scene = files.ReadPackageEntry(info->m_PackPath, entry);
-    const std::string flow = scene.empty() ? std::string() : files.ReadPackageEntry(info->m_PackPath, entry + ".v_flow");
+    const std::string flow =
+        scene.empty() ? std::string() : files.ReadPackageEntry(info->m_PackPath, entry + ".v_flow");
     if (scene.empty() || flow.empty()) {
       // The read has shown its failure already.
       Log("The scene was not opened: its scripts could not be read: (Name: " + entry + ", at '" + where + "')", false);
       return;
     }
-    // The map manager reports why a scene was refused.
+    // The map manager reports why a scene was refused (one listed already is
+    // kept as it is).
     if (!g_EngineRoot->m_MapManager->OpenMap(scene, flow)) {
       Log("The scene was not opened: (Name: " + entry + ", at '" + where + "')", false);
+      SetStatusText(ToWide("    Not opened:    " + entry), 0);
       return;
     }
     if (Axon* axon = g_EngineRoot->m_Axon) axon->m_WorldTree->RefreshWorldTree();

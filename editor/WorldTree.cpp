@@ -75,8 +75,7 @@ void EditFlow(const std::string& flowName) {
 
 }  // namespace
 
-wxWorldTreeCtrl::wxWorldTreeCtrl(wxWindow* parent, wxWindowID id, const wxPoint& pos, const wxSize& size,
-                                 long style)
+wxWorldTreeCtrl::wxWorldTreeCtrl(wxWindow* parent, wxWindowID id, const wxPoint& pos, const wxSize& size, long style)
     : wxTreeCtrl(parent, id, pos, size, style, wxDefaultValidator, "treeCtrl") {
   SetWindowStyleFlag(wxBORDER_NONE);
   Show();
@@ -150,10 +149,14 @@ void FillSceneProportions(wxPropertyGrid* grid, VelmoranScene* scene) {
 void ApplyWorldProportions(wxPropertyGrid* grid, VelmoranWorld*) {
   if (TakeCommand(grid, " Edit:")) EditFlow(kWorldFlowEntry);
   if (TakeCommand(grid, " Clear:")) {
-    // After OK the canvas shows the new empty world flow; after Cancel it
-    // keeps showing the flow that still exists.
-    LawMaker* lawMaker = g_EngineRoot->m_LawMaker;
-    if (g_EngineRoot->m_MapManager->ClearProjectScripts() && lawMaker) lawMaker->OpenProjectFlow();
+    // The clearing drops the project's scenes and flows: its one question
+    // names what of them is unsaved. After OK the canvas shows the new empty
+    // world flow and the tree no scene; after Cancel all stays as it is.
+    Axon* axon = g_EngineRoot->m_Axon;
+    const std::string losses = axon ? axon->LeavingLosses(false) : std::string();
+    if (!g_EngineRoot->m_MapManager->ClearProjectScripts(losses)) return;
+    if (LawMaker* lawMaker = g_EngineRoot->m_LawMaker) lawMaker->OpenProjectFlow();
+    if (axon) axon->RefreshProjectViews();
   }
 }
 

@@ -79,14 +79,10 @@ bool MapManager::CreateNewProject(std::string name) {
     for (const char* required : {kEmptyPackageTemplate, kPreviewTemplate, kProjectTemplate}) {
       if (!files.Exists(required, false)) throw std::runtime_error(std::string("'") + required + "' not exists");
     }
-    auto world = std::make_unique<VelmoranWorld>();
-    world->m_Title = name;
-    world->m_ScriptFileName = name + "." + world->m_Extension;
-
     files.CreateFolder(project);
     folderMade = true;
-    for (const char* folder : {"/SDK", "/SDK/Audio", "/SDK/Music", "/SDK/Textures", "/SDK/Models",
-                               "/SDK/Documentation", "/Temp", "/Application"}) {
+    for (const char* folder : {"/SDK", "/SDK/Audio", "/SDK/Music", "/SDK/Textures", "/SDK/Models", "/SDK/Documentation",
+                               "/Temp", "/Application"}) {
       files.CreateFolder(project + folder);
     }
     StagedFiles staged;
@@ -107,9 +103,9 @@ bool MapManager::CreateNewProject(std::string name) {
     const ResourceInfo packageInfo = describe(kApplicationPackageFile, "vpk");
     RequireWritten(WriteResourceScript(&packageInfo, kStagingFolder), "the package descriptor");
 
-    auto flow = std::make_unique<FlowSchema>(kWorldFlowName);
+    FlowSchema flow(kWorldFlowName);
     const std::string flowScript = staged.File(kApplicationFlowFile);
-    RequireWritten(WriteFlowScript(flow.get(), StagingFolder()), "the world flow script");
+    RequireWritten(WriteFlowScript(&flow, StagingFolder()), "the world flow script");
 
     const std::string worldDescriptor = staged.File(DescriptorFileOf(kApplicationWorldFile));
     const ResourceInfo worldInfo = describe(kApplicationWorldFile, "v_world");
@@ -129,8 +125,6 @@ bool MapManager::CreateNewProject(std::string name) {
            {packageDescriptor, packagePreview, worldScript, flowScript, worldDescriptor, worldPreview, flowDescriptor,
             flowPreview});
 
-    m_World = world.release();
-    Flows().SetWorldFlow(flow.release(), name);
     Log("New project was successfully created: (Name: " + name + ", at 'MapManager::CreateNewProject'", false);
     return true;
   });
@@ -167,10 +161,19 @@ bool MapManager::LoadProject(const std::string& project, const std::string& wher
                  std::string(kWorldFlowEntry) + ", at '" + where + "')",
              true);
     }
+    if (project != Configuration().m_CurrentProject) LetProjectGo();
     m_World = world.release();
     AdoptWorldFlow(flow.release(), project);
     return true;
   });
+}
+
+void MapManager::LetProjectGo() {
+  m_Scenes.clear();
+  m_SceneIterator = m_Scenes.end();
+  m_CurrentMap = nullptr;
+  m_UnsavedScenes.clear();
+  Flows().DropFlows();
 }
 
 bool MapManager::OpenProject(std::string name) {
@@ -184,11 +187,6 @@ bool MapManager::OpenProject(std::string name) {
   }
   if (!FileUtility().Exists(kProjectsFolder + name, false)) return false;
   if (!LoadProject(name, "MapManager::OpenProject")) return false;
-  if (name != Configuration().m_CurrentProject) {
-    m_Scenes.clear();
-    m_SceneIterator = m_Scenes.end();
-    m_CurrentMap = nullptr;
-  }
   Configuration().m_CurrentProject = name;
   Log("The project was successfully opened: (Name: " + name + ", at 'MapManager::OpenProject')", false);
   return true;
@@ -230,10 +228,10 @@ bool MapManager::SaveProject() {
   });
 }
 
-bool MapManager::ClearProjectScripts() {
+bool MapManager::ClearProjectScripts(std::string losses) {
   const std::string project = Configuration().m_CurrentProject;
   if (!IsPlainName(project) || !FileUtility().Exists(kProjectsFolder + project, false)) return false;
-  if (!CurrentUserPrompt().AskOkCancel("Cler the roject scripts?", "Projrct scripts clearing")) return false;
+  if (!CurrentUserPrompt().AskOkCancel(losses + "Cler the roject scripts?", "Projrct scripts clearing")) return false;
   const std::string where = "MapManager::ClearProjectScripts";
   const bool cleared = GuardedOperation("The project scripts could not be cleared", project, where, [&] {
     auto world = std::make_unique<VelmoranWorld>();
@@ -247,6 +245,8 @@ bool MapManager::ClearProjectScripts() {
     RequireWritten(WriteFlowScript(flow.get(), StagingFolder()), "the world flow script");
     AddAll(kEmptyPackageTemplate, kProjectsFolder + project + kApplicationPackage, {worldScript, flowScript});
 
+    // The scenes stood in the world cleared away: the fresh world has none.
+    LetProjectGo();
     m_World = world.release();
     FlowSchema* fresh = flow.release();
     Flows().m_CurrentFlow = fresh;
@@ -271,7 +271,7 @@ bool MapManager::CreateNewMap(std::string name) {
   m_CurrentMap->m_FileName = stem + ".v_scene";
   AddScene(m_CurrentMap);
   Flows().CreateFlow(m_CurrentMap->m_FileName);
-  m_UnsavedScenes[m_CurrentMap->m_FileName] = Configuration().m_CurrentProject;
+  m_UnsavedScenes.insert(m_CurrentMap->m_FileName);
   m_MapCount = m_MapCount + 1;
   Log("New Map '" + stem + "' was created", false);
   return true;
@@ -296,6 +296,13 @@ bool MapManager::OpenMap(std::string sceneScript, std::string flowScript) {
     Refuse("The map was not opened: its flow script holds no flow", scene->m_FileName, where);
     return false;
   }
+  // A scene listed already may hold edits made since it was read or made:
+  // nothing is read over it.
+  if (m_Scenes.count(scene->m_FileName)) {
+    Refuse("The map was not opened: a scene of that file name is listed, and the listed scene, with its edits, is kept",
+           scene->m_FileName, where);
+    return false;
+  }
   m_CurrentMap = scene.release();
   AddScene(m_CurrentMap);
   Flows().AddFlow(flow.release());
@@ -316,8 +323,8 @@ bool MapManager::SaveMap(std::string sceneName, std::string packagePath) {
     return false;
   }
   // What is saved must read back: the entries are named after both.
-  for (const auto& [what, name, longest] : {std::make_tuple("scene", n, kLongestSceneFileName),
-                                            std::make_tuple("package", f, kLongestSceneFileName)}) {
+  for (const auto& [what, name, longest] :
+       {std::make_tuple("scene", n, kLongestSceneFileName), std::make_tuple("package", f, kLongestSceneFileName)}) {
     const std::string refusal = NameRefusal(name, longest);
     if (!refusal.empty()) {
       Refuse(std::string("The VelmoranScene was not saved: the ") + what + " name cannot be stored: " + refusal,

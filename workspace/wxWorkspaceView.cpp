@@ -114,11 +114,41 @@ void wxWorkspaceView::DeselectAll() {
   for (const ItemPtr& item : m_Items) item->m_Selected = false;
 }
 
-bool wxWorkspaceView::HitTestPorts(const wxPoint& graphPoint, PortHit& out) {
-  for (const ItemPtr& item : m_Items) {
-    if (item->HitTestPort(graphPoint, out)) return true;
+namespace {
+
+// The first item that `hit` accepts, from the one painted on top down (the
+// back layer is painted first, and within a layer the items in list order),
+// or, with `earliestFirst`, in list order.
+template <typename Hit>
+Item* FirstHit(const std::vector<wxWorkspaceView::ItemPtr>& items, bool earliestFirst, Hit hit) {
+  if (earliestFirst) {
+    for (const wxWorkspaceView::ItemPtr& item : items) {
+      if (hit(*item)) return item.get();
+    }
+    return nullptr;
   }
-  return false;
+  Item* back = nullptr;
+  for (auto item = items.rbegin(); item != items.rend(); ++item) {
+    if (back && (*item)->m_BackLayer) continue;
+    if (!hit(**item)) continue;
+    if (!(*item)->m_BackLayer) return item->get();
+    back = item->get();
+  }
+  return back;
+}
+
+}  // namespace
+
+bool wxWorkspaceView::EarliestItemFirst() const {
+  // The timeline canvases lay the time cursor across its whole lane, under
+  // the ruler it is seen through, and a press anywhere on the lane takes it
+  // (the item added first) for the drag of the time.
+  return m_AnimationMode;
+}
+
+bool wxWorkspaceView::HitTestPorts(const wxPoint& graphPoint, PortHit& out) {
+  return FirstHit(m_Items, EarliestItemFirst(), [&](Item& item) { return item.HitTestPort(graphPoint, out); }) !=
+         nullptr;
 }
 
 namespace {
@@ -149,16 +179,12 @@ std::vector<Item*> wxWorkspaceView::ItemsInRect(const wxRect& graphBox) {
 }
 
 Item* wxWorkspaceView::ItemAt(const wxRect& graphBox) {
-  // The first hit of ItemsInRect: the earliest-added item, not the topmost.
   int left, top, right, bottom;
   Corners(graphBox, left, top, right, bottom);
-  for (const ItemPtr& item : m_Items) {
-    if (item->IntersectsArea(static_cast<float>(left), static_cast<float>(top), static_cast<float>(right),
-                             static_cast<float>(bottom))) {
-      return item.get();
-    }
-  }
-  return nullptr;
+  return FirstHit(m_Items, EarliestItemFirst(), [&](Item& item) {
+    return item.IntersectsArea(static_cast<float>(left), static_cast<float>(top), static_cast<float>(right),
+                               static_cast<float>(bottom));
+  });
 }
 
 void wxWorkspaceView::SelectInRect(const wxRect& graphBox) {
@@ -360,9 +386,7 @@ void wxWorkspaceView::OnEraseBackground(wxEraseEvent&) {}
 
 void wxWorkspaceView::UpdateCursor() { SetCursor(m_Cursors[m_DragState]); }
 
-wxPoint wxWorkspaceView::GraphPoint(const wxMouseEvent& event) const {
-  return View().ToGraph(event.GetPosition());
-}
+wxPoint wxWorkspaceView::GraphPoint(const wxMouseEvent& event) const { return View().ToGraph(event.GetPosition()); }
 
 bool wxWorkspaceView::Holds(const Item* item) const {
   return std::any_of(m_Items.begin(), m_Items.end(), [item](const ItemPtr& p) { return p.get() == item; });
@@ -440,9 +464,8 @@ bool wxWorkspaceView::DragTimeline() {
   for (size_t i = 0; i < m_Items.size(); ++i) {
     Item* item = m_Items[i].get();
     const bool selected = item->m_Selected;
-    if (selected && item->m_UID == "Line2" && !record->m_Reversed &&
-        record->m_StartTime - 2 < record->m_CurrentTime && record->m_CurrentTime < record->m_EndTime + 2 &&
-        dragging()) {
+    if (selected && item->m_UID == "Line2" && !record->m_Reversed && record->m_StartTime - 2 < record->m_CurrentTime &&
+        record->m_CurrentTime < record->m_EndTime + 2 && dragging()) {
       item->m_TimePosition += 3 * PointerMovement().x;
       record->m_CurrentTime = item->m_TimePosition;
       record->UpdateCurves();
@@ -478,7 +501,8 @@ bool wxWorkspaceView::DragTimeline() {
 wxRect wxWorkspaceView::RubberBandArea() const {
   const ViewTransform view = View();
   const wxPoint at = view.ToScreen(m_RubberBand.GetPosition());
-  wxRect band(at, wxSize(static_cast<int>(m_RubberBand.width * m_Zoom), static_cast<int>(m_RubberBand.height * m_Zoom)));
+  wxRect band(at,
+              wxSize(static_cast<int>(m_RubberBand.width * m_Zoom), static_cast<int>(m_RubberBand.height * m_Zoom)));
   if (band.width < 0) {
     band.x += band.width;
     band.width = -band.width;
@@ -539,11 +563,8 @@ void wxWorkspaceView::OnMotion(wxMouseEvent& event) {
         RepaintAll();
       }
       break;
-    case Moving:
-      MoveSelection(PressedToGraph(event));
-      break;
-    case Idle:
-      break;
+    case Moving: MoveSelection(PressedToGraph(event)); break;
+    case Idle: break;
   }
 }
 
@@ -628,7 +649,8 @@ void wxWorkspaceView::OnLeftUp(wxMouseEvent& event) {
              dynamic_cast<const Cable*>(item.get());
     };
     if (!connected || std::any_of(m_Items.begin(), m_Items.end(), same)) {
-      m_Items.erase(std::find_if(m_Items.begin(), m_Items.end(), [cable](const ItemPtr& i) { return i.get() == cable; }));
+      m_Items.erase(
+          std::find_if(m_Items.begin(), m_Items.end(), [cable](const ItemPtr& i) { return i.get() == cable; }));
       ItemsChanged();
     }
   }

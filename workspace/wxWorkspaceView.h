@@ -59,6 +59,8 @@ class wxWorkspaceView : public wxControl {
   void DeleteSelected();
   void ClearItems();
   void DeselectAll();
+  // Where items overlap, the hit tests take the one painted on top; on a
+  // timeline canvas (animation mode) the one added first.
   bool HitTestPorts(const wxPoint& graphPoint, WorkspaceView::PortHit& out);
   std::vector<WorkspaceView::Item*> ItemsInRect(const wxRect& graphBox);
   WorkspaceView::Item* ItemAt(const wxRect& graphBox);
@@ -121,6 +123,8 @@ class wxWorkspaceView : public wxControl {
   wxBitmap m_Backing;  // what the window shows, painted again where it was damaged
 
  private:
+  // Whether a hit test takes the item added first rather than the one on top.
+  bool EarliestItemFirst() const;
   void DrawBackgroundBitmap(wxDC& dc, const wxSize& size);
   void DrawGrid(wxDC& dc, const wxSize& size);
   void DrawRubberBand(wxDC& dc);

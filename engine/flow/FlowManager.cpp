@@ -75,6 +75,12 @@ void FlowManager::SetWorldFlow(FlowSchema* flow, std::string project) {
   m_WorldFlowProject = flow ? project : "NULL";
 }
 
+void FlowManager::DropFlows() {
+  m_Flows.clear();
+  m_CurrentFlow = nullptr;
+  SetWorldFlow(nullptr, "NULL");
+}
+
 bool FlowManager::SaveFlow(FlowSchema* flow) {
   const std::string where = ", at 'FlowManager::SaveCurrentFlow')";
   if (!flow) {

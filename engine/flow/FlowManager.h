@@ -40,6 +40,10 @@ class FlowManager {
   // The project operations set the world flow through this, naming the
   // project it belongs to: a flow is saved only into its own project.
   void SetWorldFlow(FlowSchema* flow, std::string project);
+  // Lets every flow go, the current and the world flow with them: their
+  // project was left, and a flow of it must not run, be listed or be saved in
+  // another. The records stay in memory, as every record does.
+  void DropFlows();
 
   // Saves the flow into the current project's package; only the world flow
   // of that very project can be saved this way (a scene's flow is saved with

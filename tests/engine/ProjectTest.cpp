@@ -27,6 +27,7 @@
 #include "engine/scripts/ResourceScript.h"
 #include "engine/scripts/WorldScript.h"
 #include "tests/support/Commands.h"
+#include "tests/support/FlowBuilder.h"
 #include "tests/support/ScriptedPrompt.h"
 #include "tests/support/TestRoot.h"
 
@@ -80,8 +81,8 @@ TEST_F(Project, ANewProjectHasItsFoldersAndTheEightEntries) {
   ASSERT_TRUE(m_Maps->CreateNewProject("P1"));
   EXPECT_EQ(LastLog(), "New project was successfully created: (Name: P1, at 'MapManager::CreateNewProject'");
   const fs::path project = m_Root.Root() / "Projects/P1";
-  for (const char* folder : {"SDK", "SDK/Audio", "SDK/Music", "SDK/Textures", "SDK/Models", "SDK/Documentation",
-                             "Temp", "Application", "Project"}) {
+  for (const char* folder : {"SDK", "SDK/Audio", "SDK/Music", "SDK/Textures", "SDK/Models", "SDK/Documentation", "Temp",
+                             "Application", "Project"}) {
     EXPECT_TRUE(fs::is_directory(project / folder)) << folder;
   }
   EXPECT_EQ(m_Root.ReadFile(project / "Project/ReadMe.txt"), "template\n");
@@ -109,16 +110,17 @@ TEST_F(Project, ANewProjectHasItsFoldersAndTheEightEntries) {
   EXPECT_EQ(package->m_Extension, "vpk");
   EXPECT_EQ(package->m_Path, "../../Projects/P1/Temp/Application.vpk");
 
-  // The world in memory is named after the project; the stored one after its entry.
-  ASSERT_TRUE(m_Maps->m_World);
-  EXPECT_EQ(m_Maps->m_World->m_Title, "P1");
-  EXPECT_EQ(m_Maps->m_World->m_ScriptFileName, "P1.v_world");
-  ASSERT_TRUE(m_Flows->m_WorldFlow);
-  EXPECT_EQ(m_Flows->m_WorldFlow->m_BaseName, "Application.v_world");
+  // Nothing of it is in memory before it is opened (the editor opens it next).
+  EXPECT_EQ(m_Maps->m_World, nullptr);
+  EXPECT_EQ(m_Flows->m_WorldFlow, nullptr);
   EXPECT_EQ(m_Flows->m_CurrentFlow, nullptr);
   EXPECT_TRUE(m_Flows->m_Flows.empty());
-  EXPECT_EQ(CurrentProject(), "NULL");  // the editor opens it next
+  EXPECT_EQ(CurrentProject(), "NULL");
   EXPECT_TRUE(m_Prompt.m_Messages.empty());
+  ASSERT_TRUE(m_Maps->OpenProject("P1"));
+  EXPECT_EQ(m_Maps->m_World->m_Title, "P1");
+  EXPECT_EQ(m_Maps->m_World->m_ScriptFileName, "Application.vpk.Application.v_world");
+  EXPECT_EQ(m_Flows->m_WorldFlow->m_BaseName, "Application.v_world");
 }
 
 TEST_F(Project, CreateRefusesWhatWouldDestroyOrEscape) {
@@ -216,8 +218,7 @@ void ReplaceEntry(TestRoot& root, const std::string& package, const std::string&
 const DamageCase kDamages[] = {
     {"no package", [](TestRoot&, const std::string& package) { FileUtility().Remove(package); }},
     {"not a zip archive", [](TestRoot& root, const std::string& package) { root.WriteFile(package, "garbage"); }},
-    {"empty package",
-     [](TestRoot& root, const std::string& package) { root.WriteFile(package, EmptyZipBytes()); }},
+    {"empty package", [](TestRoot& root, const std::string& package) { root.WriteFile(package, EmptyZipBytes()); }},
     {"world not xml",
      [](TestRoot& root, const std::string& package) { ReplaceEntry(root, package, "Application.v_world", "<a>"); }},
     {"world without title",
@@ -225,9 +226,7 @@ const DamageCase kDamages[] = {
        ReplaceEntry(root, package, "Application.v_world", "<r><str_velmoran_world_uid>u</str_velmoran_world_uid></r>");
      }},
     {"world flow empty",
-     [](TestRoot& root, const std::string& package) {
-       ReplaceEntry(root, package, "Application.v_world.v_flow", "");
-     }},
+     [](TestRoot& root, const std::string& package) { ReplaceEntry(root, package, "Application.v_world.v_flow", ""); }},
 };
 
 class DamagedProject : public Project, public testing::WithParamInterface<DamageCase> {};
@@ -316,16 +315,112 @@ TEST_F(Project, SaveStoresOnlyTheOpenProjectsOwnWorldFlow) {
   EXPECT_EQ(Entry("B", "Application.vpk.Application.v_world.v_flow"), bFlow);
   EXPECT_EQ(m_Flows->GetFlowByName("Application.v_world"), m_Flows->m_WorldFlow);
 
-  // A project created but not opened: its world flow is not the current
-  // project's, and nothing is stored.
+  // A project created but not opened leaves the open one as it was: the save
+  // stores B's own world flow, and nothing goes into the new project.
+  m_Flows->m_WorldFlow->m_Comment = "B's flow";
   ASSERT_TRUE(m_Maps->CreateNewProject("C"));
-  const std::string bPackage = m_Root.ReadFile(Package("B"));
+  const std::string cPackage = m_Root.ReadFile(Package("C"));
   m_Prompt.m_Messages.clear();
-  EXPECT_FALSE(m_Maps->SaveProject());
-  EXPECT_EQ(m_Root.ReadFile(Package("B")), bPackage);
-  ASSERT_EQ(m_Prompt.m_Messages.size(), 1u);
-  EXPECT_NE(m_Prompt.m_Messages[0].text.find("The project could not be saved"), std::string::npos);
+  ASSERT_TRUE(m_Maps->SaveProject());
+  EXPECT_EQ(m_Flows->m_WorldFlowProject, "B");
+  std::unique_ptr<FlowSchema> saved(ReadFlowScript(Entry("B", "Application.vpk.Application.v_world.v_flow")));
+  ASSERT_TRUE(saved);
+  EXPECT_EQ(saved->m_Comment, "B's flow");
+  EXPECT_EQ(m_Root.ReadFile(Package("C")), cPackage);
+  EXPECT_TRUE(m_Prompt.m_Messages.empty());
   ExpectStagingEmpty();
+}
+
+namespace {
+
+// The ways out of an open project with a scene: another project opened, a
+// new one made and opened, or the project's scripts cleared.
+struct LeaveCase {
+  friend void PrintTo(const LeaveCase& c, std::ostream* os) { *os << c.name; }
+  const char* name;
+  const char* opened;  // the project open afterwards
+  std::function<bool(MapManager&, ScriptedPrompt&)> leave;
+};
+
+const LeaveCase kLeaves[] = {
+    {"OpenAnother", "B", [](MapManager& maps, ScriptedPrompt&) { return maps.OpenProject("B"); }},
+    {"NewProject", "C",
+     [](MapManager& maps, ScriptedPrompt&) { return maps.CreateNewProject("C") && maps.OpenProject("C"); }},
+    {"Clear", "A",
+     [](MapManager& maps, ScriptedPrompt& prompt) {
+       prompt.Answer({true});
+       return maps.ClearProjectScripts();
+     }},
+};
+
+class Leaving : public Project, public testing::WithParamInterface<LeaveCase> {};
+
+}  // namespace
+
+TEST_P(Leaving, LeavesNoSceneNorFlowOfTheProjectLeft) {
+  ASSERT_TRUE(m_Maps->CreateNewProject("B"));
+  ASSERT_TRUE(m_Maps->CreateNewProject("A"));
+  ASSERT_TRUE(m_Maps->OpenProject("A"));
+  ASSERT_TRUE(m_Maps->CreateNewMap("Cave"));
+  FlowSchema* sceneFlow = m_Flows->m_CurrentFlow;
+  FlowBuilder inScene(*sceneFlow);
+  inScene.Connect("u", inScene.Node("u", "OnUpdate.vfn"), 0, inScene.Probe("the scene of A"), 0);
+  FlowSchema* leftWorld = m_Flows->m_WorldFlow;
+  FlowBuilder inWorld(*leftWorld);
+  inWorld.Connect("u", inWorld.Node("u", "OnUpdate.vfn"), 0, inWorld.Probe("the world of A"), 0);
+  m_Flows->LinkAll();
+  m_Flows->m_Running = 1;
+  const auto tick = [&] {
+    LogManager& log = *m_Engine->m_LogManager;
+    const auto from = log.m_Count;
+    m_Flows->Update(1.0);
+    std::vector<std::string> lines;
+    for (auto id = from + 1; id <= log.m_Count; ++id) lines.push_back(log.m_Entries[id]->m_Message);
+    return lines;
+  };
+  ASSERT_EQ(tick(), (std::vector<std::string>{"the scene of A", "the world of A"}));
+
+  ASSERT_TRUE(GetParam().leave(*m_Maps, m_Prompt));
+  EXPECT_EQ(CurrentProject(), GetParam().opened);
+  EXPECT_TRUE(tick().empty()) << "no flow of the project left runs";
+  ASSERT_EQ(m_Flows->m_Flows.size(), 1u);
+  EXPECT_EQ(m_Flows->m_Flows.begin()->second, m_Flows->m_WorldFlow);
+  EXPECT_NE(m_Flows->m_WorldFlow, leftWorld);
+  EXPECT_EQ(m_Flows->m_CurrentFlow, m_Flows->m_WorldFlow);
+  EXPECT_EQ(m_Flows->m_WorldFlowProject, GetParam().opened);
+  EXPECT_TRUE(m_Maps->m_Scenes.empty());
+  EXPECT_TRUE(m_Maps->m_UnsavedScenes.empty());
+  EXPECT_EQ(m_Maps->m_CurrentMap, nullptr);
+  // Neither flow of the project left is saved into the project open now.
+  const std::string package = m_Root.ReadFile(Package(GetParam().opened));
+  EXPECT_FALSE(m_Flows->SaveFlow(leftWorld));
+  EXPECT_FALSE(m_Flows->SaveFlow(sceneFlow));
+  EXPECT_EQ(m_Root.ReadFile(Package(GetParam().opened)), package);
+}
+
+INSTANTIATE_TEST_SUITE_P(Roads, Leaving, testing::ValuesIn(kLeaves),
+                         [](const testing::TestParamInfo<LeaveCase>& info) { return std::string(info.param.name); });
+
+TEST_F(Project, ANewProjectThatIsNotOpenedChangesNothingOfTheOpenOne) {
+  ASSERT_TRUE(m_Maps->CreateNewProject("A"));
+  ASSERT_TRUE(m_Maps->OpenProject("A"));
+  ASSERT_TRUE(m_Maps->CreateNewMap("Cave"));
+  VelmoranWorld* world = m_Maps->m_World;
+  FlowSchema* worldFlow = m_Flows->m_WorldFlow;
+  FlowSchema* current = m_Flows->m_CurrentFlow;
+  const auto flows = m_Flows->m_Flows;
+  const auto scenes = m_Maps->m_Scenes;
+  ASSERT_TRUE(m_Maps->CreateNewProject("Bad"));
+  m_Root.WriteFile(Package("Bad"), "not a package");
+  EXPECT_FALSE(m_Maps->OpenProject("Bad"));
+  EXPECT_EQ(CurrentProject(), "A");
+  EXPECT_EQ(m_Maps->m_World, world);
+  EXPECT_EQ(m_Flows->m_WorldFlow, worldFlow);
+  EXPECT_EQ(m_Flows->m_WorldFlowProject, "A");
+  EXPECT_EQ(m_Flows->m_CurrentFlow, current);
+  EXPECT_EQ(m_Flows->m_Flows, flows);
+  EXPECT_EQ(m_Maps->m_Scenes, scenes);
+  EXPECT_EQ(m_Maps->m_UnsavedScenes.size(), 1u);
 }
 
 TEST_F(Project, SaveWithoutAWorldDoesNothingAndAFailureKeepsThePackage) {
@@ -361,8 +456,9 @@ TEST_F(Project, ClearAsksAndOnlyOkReplacesThePackage) {
 
   m_Prompt.Answer({true});
   ASSERT_TRUE(m_Maps->ClearProjectScripts());
-  EXPECT_EQ(FileUtility().ListPackageEntries(Package("P")),
-            (std::vector<std::string>{"Application.vpk.Application.v_world", "Application.vpk.Application.v_world.v_flow"}));
+  EXPECT_EQ(
+      FileUtility().ListPackageEntries(Package("P")),
+      (std::vector<std::string>{"Application.vpk.Application.v_world", "Application.vpk.Application.v_world.v_flow"}));
   ASSERT_EQ(m_Prompt.m_Messages.size(), 1u);
   EXPECT_EQ(m_Prompt.m_Messages[0].text,
             "The roject scripts was successfully clered: (Name: P, at 'MapManager::ClearProjectScripts'");
@@ -449,8 +545,8 @@ TEST_F(ProjectMap, SaveTwiceIntoAPackageReplacesTheSixEntries) {
   m_Maps->m_CurrentMap->m_Comment = "first";
   ASSERT_TRUE(m_Maps->SaveMap(m_Name, m_Package));
   ASSERT_EQ(m_Prompt.m_Messages.size(), 1u);
-  EXPECT_EQ(m_Prompt.m_Messages[0].text, "The VelmoranScene was successfully saved: (Name: " + m_Name +
-                                              ", at 'MapManager::SaveMap')");
+  EXPECT_EQ(m_Prompt.m_Messages[0].text,
+            "The VelmoranScene was successfully saved: (Name: " + m_Name + ", at 'MapManager::SaveMap')");
   EXPECT_EQ(FileUtility().ListPackageEntries(m_Package), SceneEntries());
   ExpectStagingEmpty();
 
@@ -462,7 +558,8 @@ TEST_F(ProjectMap, SaveTwiceIntoAPackageReplacesTheSixEntries) {
   std::unique_ptr<VelmoranScene> scene(ReadSceneScript(files.ReadPackageEntry(m_Package, "Maps.vpk." + m_Name)));
   ASSERT_TRUE(scene);
   EXPECT_EQ(scene->m_Comment, "second");
-  std::unique_ptr<ResourceInfo> info(ReadResourceInfo(files.ReadPackageEntry(m_Package, "Maps.vpk." + m_Name + ".v_flow.v_res")));
+  std::unique_ptr<ResourceInfo> info(
+      ReadResourceInfo(files.ReadPackageEntry(m_Package, "Maps.vpk." + m_Name + ".v_flow.v_res")));
   ASSERT_TRUE(info);
   EXPECT_EQ(info->m_FileName, m_Name + ".v_flow");
   EXPECT_EQ(info->m_BaseName, "Map");
@@ -487,8 +584,7 @@ TEST_F(ProjectMap, SaveRefusesWithoutHarmingThePackage) {
       {"missing package", [] {}, m_Name, "../../Projects/P/Temp/None.vpk"},
       {"another scene's name", [] {}, "0.other.Map.v_scene", m_Package},
       {"a path as scene name", [] {}, "../" + m_Name, m_Package},
-      {"the current flow is another",
-       [this] { m_Flows->m_CurrentFlow = m_Flows->m_WorldFlow; }, m_Name, m_Package},
+      {"the current flow is another", [this] { m_Flows->m_CurrentFlow = m_Flows->m_WorldFlow; }, m_Name, m_Package},
       {"a damaged package", [this] { m_Root.WriteFile(m_Package, "garbage"); }, m_Name, m_Package},
   };
   for (const Case& c : cases) {
@@ -548,6 +644,23 @@ TEST_F(ProjectMap, OpenReadsASavedMapWithItsFlow) {
     EXPECT_EQ(maps->m_CurrentMap, kept);
     EXPECT_EQ(maps->m_Scenes.size(), 1u);
   }
+
+  // Opened again, the scene listed keeps its edits: nothing is read over it,
+  // and no open is reported.
+  kept->m_Comment = "edited";
+  FlowSchema* keptFlow = next->m_FlowManager->GetFlowByName(m_Name);
+  const auto logged = next->m_LogManager->m_Count;
+  m_Prompt.m_Messages.clear();
+  EXPECT_FALSE(maps->OpenMap(sceneText, flowText));
+  ASSERT_EQ(m_Prompt.m_Messages.size(), 1u);
+  EXPECT_EQ(m_Prompt.m_Messages[0].text,
+            "The map was not opened: a scene of that file name is listed, and the listed scene, with its edits, is "
+            "kept: (Name: " +
+                m_Name + ", at 'MapManager::OpenMap')");
+  EXPECT_EQ(next->m_LogManager->m_Count, logged + 1);
+  EXPECT_EQ(maps->m_Scenes.at(m_Name), kept);
+  EXPECT_EQ(kept->m_Comment, "edited");
+  EXPECT_EQ(next->m_FlowManager->GetFlowByName(m_Name), keptFlow);
 }
 
 namespace {
@@ -719,8 +832,7 @@ TEST_F(Project, APackageWithoutItsWorldFlowOpensWithAnEmptyOneThatTheSaveWrites)
   EXPECT_TRUE(m_Flows->m_WorldFlow->m_Nodes.empty());
   EXPECT_EQ(m_Flows->m_WorldFlowProject, "P");
   ASSERT_EQ(m_Prompt.m_Messages.size(), 1u);
-  EXPECT_NE(m_Prompt.m_Messages[0].text.find("(Name: " + entry + ", at 'MapManager::OpenProject')"),
-            std::string::npos)
+  EXPECT_NE(m_Prompt.m_Messages[0].text.find("(Name: " + entry + ", at 'MapManager::OpenProject')"), std::string::npos)
       << m_Prompt.m_Messages[0].text;
   EXPECT_EQ(m_Engine->m_LogManager->m_Count, logged + 2);  // the missing entry, then the opening
 

@@ -403,13 +403,7 @@ TEST_F(FirstRoad, ANodeDraggedBeforeASecondEditIsSavedWhereItWasDropped) {
   LawMaker& lawMaker = *m_Engine->m_LawMaker;
   wxWorkspaceView& canvas = *lawMaker.m_WorkspaceView;
   wxPropertyGrid& page = *m_Axon->m_Proportions;
-  const auto tickEdit = [&] {
-    wxPGProperty* row = page.GetPropertyByName(" Edit:");
-    ASSERT_NE(row, nullptr);
-    const wxRect cell = page.GetPropertyRect(row, row);
-    const wxPoint shown = page.CalcScrolledPosition(cell.GetPosition());
-    RealClick(&page, wxPoint(page.GetSplitterPosition() + 12, shown.y + cell.height / 2));
-  };
+  const auto tickEdit = [&] { RealTick(page, " Edit:"); };
 
   Logged([&] { ASSERT_TRUE(RealDoubleClick(*m_Axon->m_WorldTree, m_Axon->m_WorldTree->m_RootItem)); });
   Logged(tickEdit);

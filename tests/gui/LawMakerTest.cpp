@@ -188,9 +188,9 @@ TEST_F(LawMakerTest, MenusAndTools) {
   }
 
   // The View commands bring their panes forward.
-  for (const auto& [id, pane] : std::vector<std::pair<int, const char*>>{
-           {kLawMakerShowProcessor, "mProcessor"}, {kLawMakerShowProportions, "m_Proportions"},
-           {kLawMakerShowFlowNodes, "mFlowNodes"}}) {
+  for (const auto& [id, pane] : std::vector<std::pair<int, const char*>>{{kLawMakerShowProcessor, "mProcessor"},
+                                                                         {kLawMakerShowProportions, "m_Proportions"},
+                                                                         {kLawMakerShowFlowNodes, "mFlowNodes"}}) {
     m_LawMaker->m_Manager.GetPane(pane).Hide();
     FrameCommand(id);
     EXPECT_TRUE(m_LawMaker->m_Manager.GetPane(pane).IsShown()) << pane;
@@ -475,7 +475,10 @@ TEST_F(LawMakerTest, CableDrawnWithTheMouseBecomesAConnectorAndDeleteRemovesIt) 
   EXPECT_EQ(Flow()->FindNode(delayUid), nullptr);
   EXPECT_EQ(Flow()->FindConnector(connectorUid), nullptr);
   EXPECT_EQ(Canvas().m_Items.size(), 1u);
-  // With nothing selected, Delete still clears the page and keeps the nodes.
+  EXPECT_EQ(ToNarrow(m_LawMaker->GetStatusBar()->GetStatusText(0)), "") << "the deleted node is named no more";
+  EXPECT_EQ(m_Engine->m_ConfigurationManager->m_SelectedFlowNode, "NULL");
+  // With nothing selected, Delete still clears the page and keeps the nodes,
+  // and the status line the node it names.
   Click(exe);
   EXPECT_GT(Page().GetRoot()->GetChildCount(), 0u);
   Canvas().DeselectAll();
@@ -483,6 +486,7 @@ TEST_F(LawMakerTest, CableDrawnWithTheMouseBecomesAConnectorAndDeleteRemovesIt) 
   EXPECT_EQ(Page().GetRoot()->GetChildCount(), 0u);
   EXPECT_EQ(Flow()->m_Nodes.size(), 1u);
   EXPECT_EQ(Canvas().m_Items.size(), 1u);
+  EXPECT_EQ(ToNarrow(m_LawMaker->GetStatusBar()->GetStatusText(0)), exe->m_UID);
 }
 
 // The menu strip as a user works it: a real click on the menu's button, then
@@ -503,6 +507,7 @@ TEST_F(LawMakerTest, MenuStripItemsPickedByRealClicksReachTheFrame) {
   PickFromMenuStrip(*m_LawMaker, 1, 0);  // Edit, Delete
   EXPECT_EQ(Flow()->FindNode(uid), nullptr);
   EXPECT_EQ(Canvas().FindItemByUID(uid), nullptr);
+  EXPECT_EQ(ToNarrow(m_LawMaker->GetStatusBar()->GetStatusText(0)), "");
 
   Inserted("OnEXE.vfn");
   const std::string log = Logged([&] { PickFromMenuStrip(*m_LawMaker, 0, 0); });  // File, Save Flow
@@ -532,10 +537,12 @@ TEST_F(LawMakerTest, ARealClickOnANodeLetsTheDeleteKeyRemoveIt) {
   EXPECT_EQ(wxWindow::FindFocus(), &Canvas());
   ASSERT_TRUE(node->m_Selected);
   ASSERT_EQ(ToNarrow(Page().GetPropertyValueAsString("UID:")), uid);
+  ASSERT_EQ(ToNarrow(m_LawMaker->GetStatusBar()->GetStatusText(0)), uid);
   RealKey(WXK_DELETE);
   EXPECT_EQ(Canvas().FindItemByUID(uid), nullptr);
   EXPECT_EQ(Flow()->FindNode(uid), nullptr);
   EXPECT_EQ(Page().GetRoot()->GetChildCount(), 0u);
+  EXPECT_EQ(ToNarrow(m_LawMaker->GetStatusBar()->GetStatusText(0)), "") << "the deleted node is named no more";
 }
 
 TEST_F(LawMakerTest, DockedInANarrowColumnTheCanvasKeepsItsShare) {
@@ -699,21 +706,21 @@ TEST_F(NodePageTest, EveryKindHasItsRows) {
       {"0 Basic", "wxPropertyCategory"}, {"UID:", "wxStringProperty"}, {"Comment:", "wxStringProperty"}};
   std::vector<Row> function = common;
   function.push_back({"Type:", "wxEnumProperty"});
-  const std::vector<Row> group = {{"0 Basic", "wxPropertyCategory"}, {"UID:", "wxStringProperty"},
-                                  {"Width:", "wxIntProperty"},       {"Height:", "wxIntProperty"},
-                                  {"r:", "wxFloatProperty"},         {"g:", "wxFloatProperty"},
-                                  {"b:", "wxFloatProperty"},         {"a:", "wxFloatProperty"},
-                                  {"Comment:", "wxStringProperty"}};
+  const std::vector<Row> group = {
+      {"0 Basic", "wxPropertyCategory"}, {"UID:", "wxStringProperty"}, {"Width:", "wxIntProperty"},
+      {"Height:", "wxIntProperty"},      {"r:", "wxFloatProperty"},    {"g:", "wxFloatProperty"},
+      {"b:", "wxFloatProperty"},         {"a:", "wxFloatProperty"},    {"Comment:", "wxStringProperty"}};
   std::vector<Row> variable = common;
-  for (const char* text : {"str_value_1:", "str_value_2:", "str_value_3:"}) variable.push_back({text, "wxStringProperty"});
-  for (const char* flag : {"bool_value_1:", "bool_value_2:", "bool_value_3:"}) variable.push_back({flag, "wxBoolProperty"});
+  for (const char* text : {"str_value_1:", "str_value_2:", "str_value_3:"})
+    variable.push_back({text, "wxStringProperty"});
+  for (const char* flag : {"bool_value_1:", "bool_value_2:", "bool_value_3:"})
+    variable.push_back({flag, "wxBoolProperty"});
   for (int i = 1; i <= 6; ++i) variable.push_back({"float_value_" + std::to_string(i) + ":", "wxFloatProperty"});
   variable.push_back({"Type:", "wxEnumProperty"});
   const std::vector<std::pair<const char*, const std::vector<Row>*>> kinds = {
-      {"ChainSlot.vfn", &common}, {"OnUpdate.vfn", &common}, {"Switch.vfn", &common},
-      {"DoubleSwitch.vfn", &common}, {"TipTop.vfn", &common}, {"Delay.vfn", &common},
-      {"Condition.vfn", &common}, {"OnEXE.vfn", &common}, {"Function.vfn", &function},
-      {"Group.vfn", &group},      {"Variable.vfn", &variable}};
+      {"ChainSlot.vfn", &common},  {"OnUpdate.vfn", &common}, {"Switch.vfn", &common},    {"DoubleSwitch.vfn", &common},
+      {"TipTop.vfn", &common},     {"Delay.vfn", &common},    {"Condition.vfn", &common}, {"OnEXE.vfn", &common},
+      {"Function.vfn", &function}, {"Group.vfn", &group},     {"Variable.vfn", &variable}};
   for (const auto& [kind, expected] : kinds) {
     SCOPED_TRACE(kind);
     FlowNode* node = Shown(kind);
@@ -798,14 +805,18 @@ TEST_F(NodePageTest, VariableWritesBackEveryFieldAndKeepsBytes) {
 
   // Texts the page shows come back as they were: UTF-8 and bytes that are no
   // UTF-8 alike, when only another row changes.
-  node->str_value_1 = "Gr\xc3\xbc\xc3\x9f" "e";
+  node->str_value_1 =
+      "Gr\xc3\xbc\xc3\x9f"
+      "e";
   node->str_value_2 = "raw \xff\xfe bytes";
   node->float_value_2 = 0.3f;
   node->bool_value_2 = false;
   m_LawMaker->ShowNodeProportions(node->m_UID);
   Change("Comment:", wxString("note"));
   EXPECT_EQ(node->m_Comment, "note");
-  EXPECT_EQ(node->str_value_1, "Gr\xc3\xbc\xc3\x9f" "e");
+  EXPECT_EQ(node->str_value_1,
+            "Gr\xc3\xbc\xc3\x9f"
+            "e");
   EXPECT_EQ(node->str_value_2, "raw \xff\xfe bytes");
   EXPECT_EQ(node->str_value_3, "NULL");
   EXPECT_EQ(node->float_value_2, 0.3f);
@@ -889,8 +900,11 @@ TEST_F(NodePageTest, TextsThatNoScriptCanCarryAreRefusedWhereTheyAreTyped) {
                                              ": (Node: " + node->m_UID + ", at 'FlowNodeProportions')");
   }
   // The next text that a script can carry is taken, and the flow saves.
-  Change("str_value_1:", wxString::FromUTF8("Gr\xc3\xbc\xc3\x9f" "e\tand more"));
-  EXPECT_EQ(node->str_value_1, "Gr\xc3\xbc\xc3\x9f" "e\tand more");
+  Change("str_value_1:", wxString::FromUTF8("Gr\xc3\xbc\xc3\x9f"
+                                            "e\tand more"));
+  EXPECT_EQ(node->str_value_1,
+            "Gr\xc3\xbc\xc3\x9f"
+            "e\tand more");
   EXPECT_TRUE(m_Engine->m_FlowManager->SaveCurrentFlow());
 }
 

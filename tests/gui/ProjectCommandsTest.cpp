@@ -346,10 +346,10 @@ TEST_F(ProjectCommands, SceneSaverFormLayout) {
   EXPECT_FALSE(saver.IsShown() && saver.IsBeingDeleted()) << "closing only hides the form";
 }
 
-// A scene belongs to the project it was made in: opening another project takes
-// it out of the World Explorer, so that it cannot be saved into that one, but
-// the way out still names it while it is not saved.
-TEST_F(ProjectCommands, AnotherProjectLetsThePreviousScenesGoAndExitStillNamesThem) {
+// A scene belongs to the project it was made in: opening another project,
+// after the question that names it, takes it out of the World Explorer, so
+// that it cannot be saved into that one, and nothing names it afterwards.
+TEST_F(ProjectCommands, AnotherProjectLetsThePreviousScenesGoAndNothingNamesThemAfter) {
   Logged([&] { Command(kAxonNewScene); });
   ASSERT_NE(Status().find("No project is open"), std::string::npos);
   {
@@ -362,7 +362,14 @@ TEST_F(ProjectCommands, AnotherProjectLetsThePreviousScenesGoAndExitStillNamesTh
   const std::string cave = NewScene("Cave");
   m_Axon->SetCurrentSelection(cave);
 
-  NewProject("Beta");
+  {
+    DialogScript dialogs;
+    dialogs.EnterText("Beta").Press(wxID_OK);  // the name, then the question naming the scene
+    Logged([&] { Command(kAxonNewProject); });
+    ASSERT_EQ(dialogs.m_Seen.size(), 2u);
+    EXPECT_NE(dialogs.m_Seen[1].message.find("the scene '" + cave + "'"), std::string::npos)
+        << dialogs.m_Seen[1].message;
+  }
   MapManager& maps = *m_Engine->m_MapManager;
   EXPECT_TRUE(WorldTreeScenes().empty());
   EXPECT_EQ(maps.m_CurrentMap, nullptr);
@@ -379,26 +386,20 @@ TEST_F(ProjectCommands, AnotherProjectLetsThePreviousScenesGoAndExitStillNamesTh
 
   {
     DialogScript dialogs;
-    dialogs.Choose(0);  // Alpha
+    dialogs.Choose(0).Press(wxID_OK);  // Alpha, then the question naming the scene
     Logged([&] { ClickTool(kAxonOpenProject); });
+    ASSERT_EQ(dialogs.m_Seen.size(), 2u);
+    EXPECT_NE(dialogs.m_Seen[1].message.find("the scene '" + hall + "'"), std::string::npos)
+        << dialogs.m_Seen[1].message;
   }
   ASSERT_EQ(Project(), "Alpha");
   EXPECT_TRUE(WorldTreeScenes().empty());
-  // The world's Clear keeps the project open, and its scenes.
-  const std::string pit = NewScene("Pit");
   {
-    DialogScript dialogs;
-    dialogs.Press(wxID_OK).Press(wxID_OK);  // the question, then the report
-    Logged([&] { ASSERT_TRUE(maps.ClearProjectScripts()); });
+    DialogScript dialogs;  // no box: no scene is left unsaved
+    const std::string log = Logged([&] { Command(kAxonSaveProject); });
+    EXPECT_NE(log.find("Project 'Alpha' was saved"), std::string::npos) << log;
   }
-  m_Axon->m_WorldTree->RefreshWorldTree();
-  EXPECT_EQ(WorldTreeScenes(), std::vector<std::string>{pit});
-
-  const std::string question = ExitQuestion();
-  for (const std::string& named : {"'" + cave + "'", "'" + hall + "' of the project 'Beta'", "'" + pit + "'"}) {
-    EXPECT_NE(question.find(named), std::string::npos) << named << "\n" << question;
-  }
-  EXPECT_EQ(question.find(cave + "' of the project"), std::string::npos) << question;
+  EXPECT_EQ(ExitQuestion(), "Exit from 'Velmoran Game Engine 2- Editor'?");
 }
 
 // The scene saver stores the scene with its flow: the way out names neither.

@@ -469,12 +469,35 @@ TEST_F(OpenTest, SceneOpensWithItsFlowIntoTheMapAndTheWorldTree) {
   std::function<void(const wxTreeItemId&)> walk = [&](const wxTreeItemId& item) {
     if (ToNarrow(world.GetItemText(item)).find(m_Scene) != std::string::npos) named = true;
     wxTreeItemIdValue cookie;
-    for (wxTreeItemId child = world.GetFirstChild(item, cookie); child.IsOk(); child = world.GetNextChild(item, cookie)) {
+    for (wxTreeItemId child = world.GetFirstChild(item, cookie); child.IsOk();
+         child = world.GetNextChild(item, cookie)) {
       walk(child);
     }
   };
   walk(world.GetRootItem());
   EXPECT_TRUE(named);
+}
+
+// Opened again, the scene listed keeps its edits, and the status line says
+// that nothing was opened.
+TEST_F(OpenTest, ASceneListedAlreadyIsKeptWithItsEdits) {
+  ClickPreview(PreviewOf(m_Scene));
+  Logged([&] { FrameCommand(kBrowserOpen); });
+  MapManager& maps = *m_Engine->m_MapManager;
+  VelmoranScene* listed = maps.m_Scenes.at(m_Scene);
+  listed->m_Comment = "edited";
+  FlowSchema* flow = m_Engine->m_FlowManager->GetFlowByName(m_Scene);
+  DialogScript dialogs;
+  dialogs.Press(wxID_OK);
+  const std::string log = Logged([&] { FrameCommand(kBrowserOpen); });
+  ASSERT_EQ(dialogs.m_Seen.size(), 1u);
+  EXPECT_NE(dialogs.m_Seen[0].message.find("the listed scene, with its edits, is kept"), std::string::npos)
+      << dialogs.m_Seen[0].message;
+  EXPECT_EQ(log.find("was opened"), std::string::npos) << log;
+  EXPECT_EQ(Status().rfind("    Not opened:    ", 0), 0u) << Status();
+  EXPECT_EQ(maps.m_Scenes.at(m_Scene), listed);
+  EXPECT_EQ(listed->m_Comment, "edited");
+  EXPECT_EQ(m_Engine->m_FlowManager->GetFlowByName(m_Scene), flow);
 }
 
 TEST_F(OpenTest, WorldSaysWhereItOpensAndAnUnknownUidChangesNothing) {
@@ -592,12 +615,14 @@ TEST_F(PackageCommandsTest, RenameNeedsTheExplorersSelection) {
   // The old selection names a file that is gone now.
   DialogScript again;
   again.Press(wxID_OK);
-  EXPECT_TRUE(Has(Run(kBrowserRenamePackageFile, again), "Package File '../../Projects/Demo/TempPack.vpk': not exists"));
+  EXPECT_TRUE(
+      Has(Run(kBrowserRenamePackageFile, again), "Package File '../../Projects/Demo/TempPack.vpk': not exists"));
 }
 
 TEST_F(PackageCommandsTest, ClearContentOnlyAfterTwoOks) {
-  const std::string first = "Should Preform ''RemoveAllPackages' operation' ? Thos totallt delete all packages from "
-                            "asset directory";
+  const std::string first =
+      "Should Preform ''RemoveAllPackages' operation' ? Thos totallt delete all packages from "
+      "asset directory";
   for (int answers : {0, 1}) {
     DialogScript dialogs;
     dialogs.Press(answers == 0 ? wxID_CANCEL : wxID_OK);
@@ -763,7 +788,8 @@ TEST_F(PackageCommandsTest, NoCommandChangesTheProjectPackageWhateverADescriptor
   const Variant variants[] = {
       {"NamesItAsItsPackage", named.m_Path,
        "Application.vpk: it lies in the package '" + copy + "' but names the package '" + named.m_Path + "'"},
-      {"NamesItAsItsPath", copy, "the project opens from its package 'Application.vpk', which no package command changes"},
+      {"NamesItAsItsPath", copy,
+       "the project opens from its package 'Application.vpk', which no package command changes"},
   };
   struct Command {
     const char* name;
@@ -772,10 +798,8 @@ TEST_F(PackageCommandsTest, NoCommandChangesTheProjectPackageWhateverADescriptor
     bool reports;  // whether it acts on a descriptor of a ".vpk" package
   };
   const Command commands[] = {
-      {"ClearContent", kBrowserClearContent, 3, true},
-      {"UuidNames", kBrowserGeneratePackagesUIDs, 1, true},
-      {"RestoreNames", kBrowserRestorePackageNames, 1, true},
-      {"Obfuscate", kBrowserObfuscatePackages, 1, true},
+      {"ClearContent", kBrowserClearContent, 3, true},        {"UuidNames", kBrowserGeneratePackagesUIDs, 1, true},
+      {"RestoreNames", kBrowserRestorePackageNames, 1, true}, {"Obfuscate", kBrowserObfuscatePackages, 1, true},
       {"DeObfuscate", kBrowserDeObfuscatePackages, 1, false},
   };
   const fs::path application = Project() / "Application";
@@ -1034,7 +1058,8 @@ TEST_F(PackageCommandsTest, ImportReplacesAnEarlierImportOnlyAfterAskingByName) 
     int button;
     std::string content;  // of the entry afterwards
   };
-  for (const Answer& answer : {Answer{wxID_CANCEL, "first picture"}, Answer{wxID_OK, "second picture, a new version"}}) {
+  for (const Answer& answer :
+       {Answer{wxID_CANCEL, "first picture"}, Answer{wxID_OK, "second picture, a new version"}}) {
     SCOPED_TRACE(answer.button);
     DialogScript dialogs;
     dialogs.Press(answer.button);

@@ -1,13 +1,14 @@
 #pragma once
 // Steps through the editor that its tests share: real clicks on a tool of
-// the main tool bar and on a tree item, the flow editor made large enough for
-// real input, a double click in the World Explorer, and a flow read back from
-// a saved package.
+// the main tool bar, on a tree item and on a check box of a page, the flow
+// editor made large enough for real input, a double click in the World
+// Explorer, and a flow read back from a saved package.
 #include <gtest/gtest.h>
 
 #include <string>
 #include <wx/aui/auibar.h>
 #include <wx/event.h>
+#include <wx/propgrid/propgrid.h>
 
 #include "editor/Axon.h"
 #include "editor/WorldTree.h"
@@ -57,6 +58,15 @@ inline bool RealDoubleClick(wxTreeCtrl& tree, const wxTreeItemId& item) {
   input.MouseDblClick();
   PumpEvents(200);
   return true;
+}
+
+// A real click on the check box of a page's row, where the page shows it.
+inline void RealTick(wxPropertyGrid& page, const char* row) {
+  wxPGProperty* property = page.GetPropertyByName(row);
+  ASSERT_NE(property, nullptr) << row;
+  const wxRect cell = page.GetPropertyRect(property, property);
+  const wxPoint shown = page.CalcScrolledPosition(cell.GetPosition());
+  RealClick(&page, wxPoint(page.GetSplitterPosition() + 12, shown.y + cell.height / 2));
 }
 
 // The flow script that a package holds for `file`, read back.

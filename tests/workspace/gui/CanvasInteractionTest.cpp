@@ -78,42 +78,55 @@ class CanvasTest : public testing::Test {
 
 }  // namespace
 
-TEST_F(CanvasTest, ClicksSelectTheEarliestItemWithTheirFourUnitBox) {
+TEST_F(CanvasTest, ClicksSelectTheItemOnTopWithTheirFourUnitBox) {
   Node* first = AddSwitch(100, 100, "first");
   Node* second = AddSwitch(120, 110, "second");  // drawn on top of the first
   std::vector<std::string> shown;
   SetHostCalls({[&](std::string uid) { shown.push_back(uid); }, nullptr, nullptr});
   m_Canvas->m_FlowMode = true;
 
+  // Where they overlap, the one painted on top.
   Drag(150, 150, 150, 150);
-  EXPECT_TRUE(first->m_Selected);
-  EXPECT_FALSE(second->m_Selected);
-  EXPECT_EQ(m_Canvas->m_SelectedUID, "first");
-  EXPECT_EQ(shown, std::vector<std::string>{"first"});
+  EXPECT_FALSE(first->m_Selected);
+  EXPECT_TRUE(second->m_Selected);
+  EXPECT_EQ(m_Canvas->m_SelectedUID, "second");
+  EXPECT_EQ(shown, std::vector<std::string>{"second"});
 
   // The box ends at the pointer: a click on the leftmost column misses.
-  Drag(100, 150, 100, 150);
+  Drag(100, 105, 100, 105);
   EXPECT_FALSE(first->m_Selected);
-  Drag(253, 150, 253, 150);  // 4 right of the last column (249) still hits
-  EXPECT_TRUE(first->m_Selected);
   EXPECT_FALSE(second->m_Selected);
-  Drag(254, 150, 254, 150);
+  Drag(253, 105, 253, 105);  // 4 right of the last column (249) still hits
+  EXPECT_TRUE(first->m_Selected);
+  Drag(254, 105, 254, 105);
   EXPECT_FALSE(first->m_Selected);
-  EXPECT_TRUE(second->m_Selected);  // the second reaches to 269
+  Drag(273, 150, 273, 150);  // the second reaches to 269
+  EXPECT_TRUE(second->m_Selected);
   Drag(300, 150, 300, 150);
   EXPECT_FALSE(second->m_Selected);  // a miss on empty space clears
 
-  Drag(150, 150, 150, 150);
+  Drag(105, 105, 105, 105);
   Drag(262, 198, 262, 198, true);  // Control adds (below the first, off the ports)
   EXPECT_TRUE(first->m_Selected);
   EXPECT_TRUE(second->m_Selected);
   EXPECT_EQ(m_Canvas->m_DragState, Idle);
+
+  // The back layer (a group) is painted under every other item, even one
+  // added before it.
+  Node* group = AddSwitch(90, 90, "group");
+  group->m_BackLayer = true;
+  Drag(150, 150, 150, 150);
+  EXPECT_TRUE(second->m_Selected);
+  EXPECT_FALSE(group->m_Selected);
+  Drag(95, 95, 95, 95);
+  EXPECT_TRUE(group->m_Selected);
 }
 
 TEST_F(CanvasTest, ResourceModeReportsTheClickToTheBrowser) {
   Node* node = AddSwitch(10, 10, "resource-uid");
   std::vector<std::string> proportions, selected;
-  SetHostCalls({[&](std::string uid) { proportions.push_back(uid); }, [&](std::string uid) { selected.push_back(uid); }, nullptr});
+  SetHostCalls({[&](std::string uid) { proportions.push_back(uid); }, [&](std::string uid) { selected.push_back(uid); },
+                nullptr});
   m_Canvas->m_ResourceMode = true;
   Drag(50, 50, 50, 50);
   EXPECT_TRUE(node->m_Selected);
@@ -191,7 +204,7 @@ TEST_F(CanvasTest, CablesConnectOnlyTheRightWayRound) {
   EXPECT_EQ(cable->m_TargetPort, 1);
   EXPECT_EQ(cable->m_UID, "");  // no flow mode, no connector
 
-  Drag(330, 5, 30, 5);  // input to input: discarded
+  Drag(330, 5, 30, 5);     // input to input: discarded
   Drag(160, 5, 400, 400);  // released on nothing: discarded
   EXPECT_EQ(Cables().size(), 1u);
   Drag(330, 5, 160, 45);  // input to output: connected the right way round
