@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "engine/Report.h"
+#include "engine/scripts/ScriptEncoding.h"
 #include "engine/scripts/XmlScript.h"
 
 namespace {
@@ -155,10 +156,14 @@ class ScriptParser {
   }
 
   // Any other text, through the parser: in the encoding it declares, with
-  // every refusal of a conforming parser named in its own words. The names
-  // and values go into one text as the parser gives them, and become the
-  // entries' views once that text no longer grows.
+  // every refusal of a conforming parser named in its own words. A name or
+  // a value that stands in the text as the parser gives it (most of them, in
+  // UTF-8) is a view into the text; any other (a value with references, an
+  // encoding other than UTF-8) is joined apart.
   std::string ReadThroughParser() {
+    const std::string& text = m_Elements.m_Text;
+    const std::string unpaired = UnpairedSurrogatePlace(text);
+    if (!unpaired.empty()) return "it holds a UTF-16 surrogate without its pair " + unpaired;
     XML_Parser parser = XML_ParserCreate(nullptr);
     if (!parser) return "no XML parser could be made";
     m_Parser = parser;
@@ -167,10 +172,10 @@ class ScriptParser {
     XML_SetCharacterDataHandler(parser, &ScriptParser::OnText);
     XML_SetEntityDeclHandler(parser, &ScriptParser::OnEntityDeclaration);
     XML_SetSkippedEntityHandler(parser, &ScriptParser::OnSkippedEntity);
-    m_Noted.reserve(m_Elements.m_Text.size() / 32 + 16);
+    XML_SetUnknownEncodingHandler(parser, &ScriptParser::OnUnknownEncoding, nullptr);
+    m_Elements.m_Entries.reserve(text.size() / 32 + 16);
     // The whole text at once: the parser then reads each token once, however
     // long (given in pieces, it reads a long token again with every piece).
-    const std::string& text = m_Elements.m_Text;
     const XML_Status status = XML_Parse(parser, text.data(), static_cast<int>(text.size()), XML_TRUE);
     if (status != XML_STATUS_OK && m_Failure.empty()) {
       m_Failure = std::string(XML_ErrorString(XML_GetErrorCode(parser))) + " (line " +
@@ -178,15 +183,7 @@ class ScriptParser {
                   std::to_string(XML_GetCurrentColumnNumber(parser) + 1) + ")";
     }
     XML_ParserFree(parser);
-    if (!m_Failure.empty()) return m_Failure;
-    m_Elements.m_Text = std::move(m_Values);
-    const std::string_view values = m_Elements.m_Text;
-    m_Elements.m_Entries.reserve(m_Noted.size());
-    for (const Noted& noted : m_Noted) {
-      m_Elements.m_Entries.push_back(
-          {values.substr(noted.name, noted.nameLength), values.substr(noted.value, noted.valueLength)});
-    }
-    return std::string();
+    return m_Failure;
   }
 
   static ScriptParser& Of(void* data) { return *static_cast<ScriptParser*>(data); }
@@ -196,6 +193,16 @@ class ScriptParser {
   void Stop(std::string failure) {
     if (m_Failure.empty()) m_Failure = std::move(failure);
     XML_StopParser(m_Parser, XML_FALSE);
+  }
+
+  // Where the event the parser reports now begins in the text.
+  std::size_t EventStart() const { return static_cast<std::size_t>(XML_GetCurrentByteIndex(m_Parser)); }
+
+  // A view of the bytes at `at` in the text when they are `given`, else none.
+  std::string_view InText(std::size_t at, std::string_view given) const {
+    const std::string& text = m_Elements.m_Text;
+    if (at <= text.size() && text.compare(at, given.size(), given) == 0) return {text.data() + at, given.size()};
+    return {};
   }
 
   static void XMLCALL OnStart(void* data, const XML_Char* name, const XML_Char** attributes) {
@@ -208,36 +215,63 @@ class ScriptParser {
     if (self.m_Depth > 0) self.m_Open[self.m_Depth - 1].hasElement = true;
     if (static_cast<std::size_t>(self.m_Depth) == self.m_Open.size()) self.m_Open.emplace_back();
     Open& open = self.m_Open[self.m_Depth++];
-    open.noted = self.m_Noted.size();
-    open.text.clear();
-    open.hasElement = false;
-    const std::size_t nameLength = std::char_traits<char>::length(name);
-    self.m_Noted.push_back({self.m_Values.size(), nameLength, 0, 0});
-    self.m_Values.append(name, nameLength);
-  }
-
-  static void XMLCALL OnEnd(void* data, const XML_Char*) {
-    ScriptParser& self = Of(data);
-    if (!self.m_Failure.empty() || self.m_Depth == 0) return;
-    Open& open = self.m_Open[--self.m_Depth];
-    Noted& noted = self.m_Noted[open.noted];
-    // The indentation between the elements an element holds is no value.
-    if (open.hasElement && std::all_of(open.text.begin(), open.text.end(), IsXmlBlank)) open.text.clear();
-    const std::string fault = ScriptTextFault(open.text);
-    if (!fault.empty()) {
-      return self.Stop("the value of '" + self.m_Values.substr(noted.name, noted.nameLength) + "' " + fault);
-    }
-    noted.value = self.m_Values.size();
-    noted.valueLength = open.text.size();
-    self.m_Values += open.text;
+    open = Open();
+    open.entry = self.m_Elements.m_Entries.size();
+    const std::string_view given(name);
+    std::string_view own = self.InText(self.EventStart() + 1, given);  // after the "<"
+    if (own.data() == nullptr) own = self.m_Elements.m_Joined.emplace_back(given);
+    self.m_Elements.m_Entries.push_back({own, std::string_view()});
   }
 
   static void XMLCALL OnText(void* data, const XML_Char* text, int length) {
     ScriptParser& self = Of(data);
     if (!self.m_Failure.empty() || self.m_Depth == 0) return;
-    std::string& own = self.m_Open[self.m_Depth - 1].text;
-    if (own.size() + static_cast<std::size_t>(length) > kScriptValueLimit) return self.Stop(LongerThanTheLimit());
-    own.append(text, static_cast<std::size_t>(length));
+    Open& open = self.m_Open[self.m_Depth - 1];
+    const std::string_view piece(text, static_cast<std::size_t>(length));
+    // Blanks may be the indentation between the elements this one holds,
+    // which is no value: they count against the value limit only once the
+    // text is known to be a value. Past the limit they are not kept.
+    if (open.blank) open.blank = std::all_of(piece.begin(), piece.end(), IsXmlBlank);
+    open.length += piece.size();
+    if (open.length > kScriptValueLimit) {
+      if (!open.blank) self.Stop(LongerThanTheLimit());
+      return;
+    }
+    if (open.joined) {
+      open.joined->append(piece);
+      return;
+    }
+    // A value that stands whole in the text, piece after piece, stays a view.
+    const std::size_t at = open.value.empty() ? self.EventStart() : open.valueStart + open.value.size();
+    if (self.InText(at, piece).data() != nullptr) {
+      if (open.value.empty()) open.valueStart = at;
+      open.value = std::string_view(self.m_Elements.m_Text.data() + open.valueStart, open.value.size() + piece.size());
+      return;
+    }
+    open.joined = &self.m_Elements.m_Joined.emplace_back(open.value);
+    open.joined->append(piece);
+  }
+
+  static void XMLCALL OnEnd(void* data, const XML_Char*) {
+    ScriptParser& self = Of(data);
+    if (!self.m_Failure.empty() || self.m_Depth == 0) return;
+    const Open& open = self.m_Open[--self.m_Depth];
+    ScriptElements::Entry& entry = self.m_Elements.m_Entries[open.entry];
+    // The indentation between the elements an element holds is no value.
+    if (open.hasElement && open.blank) return;
+    if (open.length > kScriptValueLimit) return self.Stop(LongerThanTheLimit());
+    entry.value = open.joined ? std::string_view(*open.joined) : open.value;
+    const std::string fault = ScriptTextFault(entry.value);
+    if (!fault.empty()) return self.Stop("the value of '" + std::string(entry.name) + "' " + fault);
+  }
+
+  // An encoding the parser does not know itself, of one byte per character.
+  static int XMLCALL OnUnknownEncoding(void*, const XML_Char* name, XML_Encoding* info) {
+    if (!SingleByteEncodingMap(name, info->map)) return XML_STATUS_ERROR;
+    info->data = nullptr;
+    info->convert = nullptr;
+    info->release = nullptr;
+    return XML_STATUS_OK;
   }
 
   // Entities would let a small script stand for an unbounded text; no
@@ -253,27 +287,23 @@ class ScriptParser {
     Of(data).Stop("it refers to an entity it does not declare: " + std::string(name));
   }
 
-  // An element whose end has not come yet: where it is noted, its own text so
-  // far and whether it holds an element.
+  // An element whose end has not come yet: its entry, its own text so far
+  // (a view into the script, or joined apart once it is not one), how long
+  // that text is, whether it is all blank and whether it holds an element.
   struct Open {
-    std::size_t noted = 0;
-    std::string text;
+    std::size_t entry = 0;
+    std::size_t valueStart = 0;
+    std::string_view value;
+    std::string* joined = nullptr;
+    std::size_t length = 0;
+    bool blank = true;
     bool hasElement = false;
-  };
-  // Where an element's name and value lie in m_Values.
-  struct Noted {
-    std::size_t name;
-    std::size_t nameLength;
-    std::size_t value;
-    std::size_t valueLength;
   };
 
   ScriptElements& m_Elements;
   XML_Parser m_Parser = nullptr;
-  std::vector<Open> m_Open;  // reused from one element to the next at the same depth
+  std::vector<Open> m_Open;  // one per depth, reused from one element to the next
   int m_Depth = 0;
-  std::vector<Noted> m_Noted;
-  std::string m_Values;
   std::string m_Failure;
 };
 

@@ -71,14 +71,22 @@ class ScriptWriter {
   bool m_TooLarge = false;
 };
 
+// The most bytes a script of a kind may have, and the name reports give it.
+struct ScriptSizeLimit {
+  std::size_t bytes;
+  const char* name;
+};
+constexpr ScriptSizeLimit kWholeScriptLimit{kScriptSizeLimit, "script limit"};
+
 // Writes a script of one root element, filled by `fill`, to the file
 // folder + "\" + fileName. The file is replaced only by a whole script: when
 // a value cannot be written (see ScriptTextFault), the script would be larger
-// than kScriptSizeLimit, the name is no plain file name or the file cannot be
-// written whole, the old file stays as it was and the result is false, with a
-// report naming `where` and the cause.
+// than `limit` (that of its readers), the name is no plain file name or the
+// file cannot be written whole, the old file stays as it was and the result
+// is false, with a report naming `where` and the cause.
 bool WriteScriptFile(const std::string& rootName, const std::function<void(ScriptWriter&)>& fill,
-                     const std::string& folder, const std::string& fileName, const std::string& where);
+                     const std::string& folder, const std::string& fileName, const std::string& where,
+                     const ScriptSizeLimit& limit = kWholeScriptLimit);
 
 // The cause the last WriteScriptFile call gave for writing nothing (as in its
 // report); empty after a call that wrote its file.
@@ -104,11 +112,10 @@ class ScriptElements {
     std::string_view name;
     std::string_view value;
   };
-  // The script read straight from its text, whose names and values then
-  // point into it; else the values the XML parser gave.
+  // The script's text, into which most names and values point.
   std::string m_Text;
-  // Names and values that do not stand whole in m_Text (a deque: they stay
-  // where they are).
+  // Names and values that do not stand whole in m_Text, as the parser gave
+  // them (a deque: they stay where they are).
   std::deque<std::string> m_Joined;
   std::vector<Entry> m_Entries;
 };
@@ -118,7 +125,10 @@ class ScriptElements {
 // gives the XML parser's words and the line and column), that declares
 // entities or refers to one it cannot expand, that holds a value no writer
 // could write, or that goes beyond the limits above. The text is read in the
-// encoding it declares (UTF-8 without a declaration).
+// encoding it declares (UTF-8 without a declaration): UTF-8, UTF-16 (refused,
+// naming the place, where a surrogate lacks its pair) or any encoding of one
+// byte per character that the C library converts, such as ISO-8859-2,
+// ISO-8859-15 or windows-1252.
 std::unique_ptr<ScriptElements> ParseScript(std::string text, const std::string& what, const std::string& where);
 // As ParseScript, but always through the XML parser, without the shortcut
 // ParseScript takes for a script laid out as the writers lay it out: the
