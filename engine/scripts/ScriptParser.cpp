@@ -3,6 +3,7 @@
 #include <expat.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <iterator>
 #include <string_view>
 #include <utility>
@@ -45,14 +46,16 @@ class ScriptParser {
   }
 
  private:
-  // The shortcut for a script laid out as the engine's writers lay it out:
-  // elements without attributes, each holding either elements and the
-  // indentation around them, or a text in which "&" begins one of the five
-  // named references and "]]>" does not stand; no declaration, comment,
-  // CDATA, carriage return or null character, and nothing beyond the limits
-  // or refused by ScriptTextFault. Such a text is well-formed XML, and the
-  // parser would give the same elements and values; for any other the
-  // result is false with nothing noted, and the parser reads it.
+  // The shortcut for a script laid out as the engine's writers lay it out,
+  // or as near to it as a hand or another program leaves it: elements
+  // without attributes, each holding either elements with blanks and
+  // comments around them, or a text in which "&" begins one of the five
+  // named references or a character reference and "]]>" does not stand; a
+  // declaration of version 1.0 in UTF-8 at most; no CDATA, instruction,
+  // document type, carriage return or null character, and nothing beyond
+  // the limits or refused by ScriptTextFault. Such a text is well-formed XML,
+  // and the parser would give the same elements and values; for any other
+  // the result is false with nothing noted, and the parser reads it.
   bool ReadPlain() {
     const std::string& text = m_Elements.m_Text;
     if (text.find('\r') != std::string::npos || text.find('\0') != std::string::npos ||
@@ -74,10 +77,19 @@ class ScriptParser {
   bool PlainElements(std::string_view text) {
     std::vector<std::string_view> open;  // the names of the elements open around `at`, the root first
     std::size_t at = 0;
+    // Blanks, and comments among them.
     const auto skipBlanks = [&] {
-      while (at < text.size() && IsBlank(text[at])) ++at;
+      for (;;) {
+        while (at < text.size() && IsBlank(text[at])) ++at;
+        if (text.compare(at, 4, "<!--") != 0) return true;
+        const std::size_t end = text.find("--", at + 4);
+        // "--" ends the comment: it may stand nowhere else in it.
+        if (end == std::string_view::npos || text.compare(end, 3, "-->") != 0) return false;
+        if (!ScriptTextFault(text.substr(at + 4, end - at - 4)).empty()) return false;
+        at = end + 3;
+      }
     };
-    skipBlanks();
+    if (!SkipDeclaration(text, at) || !skipBlanks()) return false;
     for (;;) {
       // At the start tag of an element.
       if (at >= text.size() || text[at] != '<') return false;
@@ -101,20 +113,24 @@ class ScriptParser {
           m_Elements.m_Entries.push_back({name, value});
           at = next + name.size() + 3;
         } else {
-          // Elements inside: the text before them must be indentation.
+          // Elements inside: the text before them must be indentation, with
+          // comments in it.
           for (const char c : run) {
             if (!IsBlank(c)) return false;
           }
           m_Elements.m_Entries.push_back({name, std::string_view()});
           open.push_back(name);
           at = next;
+          // An element that holds only comments has the blanks around them
+          // as its value: the parser reads it.
+          if (!skipBlanks() || IsEndTag(text, at, name)) return false;
           continue;
         }
       }
       // After an element: the next one beside it, or the end of those
       // around it.
       for (;;) {
-        skipBlanks();
+        if (!skipBlanks()) return false;
         if (open.empty()) return at == text.size();
         if (!IsEndTag(text, at, open.back())) break;
         at += open.back().size() + 3;
@@ -123,11 +139,96 @@ class ScriptParser {
     }
   }
 
+  // Passes over the XML declaration at the start of the text when it says
+  // what the shortcut reads (version 1.0, UTF-8); false for any other.
+  static bool SkipDeclaration(std::string_view text, std::size_t& at) {
+    if (text.compare(0, 2, "<?") != 0) return true;
+    at = 5;
+    if (text.compare(0, at, "<?xml") != 0) return false;
+    // S name Eq quoted value; S is a blank, Eq an "=" with blanks around.
+    const auto pair = [&](std::string_view name, std::string_view& value) {
+      const std::size_t before = at;
+      while (at < text.size() && IsBlank(text[at])) ++at;
+      if (at == before || text.compare(at, name.size(), name) != 0) return false;
+      at += name.size();
+      while (at < text.size() && IsBlank(text[at])) ++at;
+      if (at >= text.size() || text[at] != '=') return false;
+      ++at;
+      while (at < text.size() && IsBlank(text[at])) ++at;
+      if (at >= text.size() || (text[at] != '"' && text[at] != '\'')) return false;
+      const std::size_t end = text.find(text[at], at + 1);
+      if (end == std::string_view::npos) return false;
+      value = text.substr(at + 1, end - at - 1);
+      at = end + 1;
+      return true;
+    };
+    std::string_view version, encoding;
+    if (!pair("version", version) || version != "1.0") return false;
+    const std::size_t afterVersion = at;
+    if (pair("encoding", encoding)) {
+      const bool utf8 = encoding.size() == 5 &&
+                        std::equal(encoding.begin(), encoding.end(), "UTF-8",
+                                   [](char a, char b) { return (a >= 'a' && a <= 'z' ? a - 'a' + 'A' : a) == b; });
+      if (!utf8) return false;
+    } else {
+      at = afterVersion;
+    }
+    while (at < text.size() && IsBlank(text[at])) ++at;
+    if (text.compare(at, 2, "?>") != 0) return false;
+    at += 2;
+    return true;
+  }
+
   // "</name>" at `at`.
   static bool IsEndTag(std::string_view text, std::size_t at, std::string_view name) {
     const std::size_t end = at + name.size() + 3;
     return end <= text.size() && text[at] == '<' && text[at + 1] == '/' && text[end - 1] == '>' &&
            text.compare(at + 2, name.size(), name) == 0;
+  }
+
+  // Appends the character of the reference "&#...;" at `at` in UTF-8 and
+  // passes over it; false for a reference the shortcut leaves to the parser
+  // (more than six digits, or no character XML may hold).
+  static bool CharacterReference(std::string_view run, std::size_t& at, std::string& joined) {
+    const bool hex = run.compare(at, 3, "&#x") == 0;
+    std::size_t digit = at + (hex ? 3 : 2);
+    std::uint32_t c = 0;
+    const std::size_t first = digit;
+    for (; digit < run.size() && digit - first < 7; ++digit) {
+      const char d = run[digit];
+      std::uint32_t value = 0;
+      if (d >= '0' && d <= '9') {
+        value = static_cast<std::uint32_t>(d - '0');
+      } else if (hex && d >= 'a' && d <= 'f') {
+        value = static_cast<std::uint32_t>(d - 'a' + 10);
+      } else if (hex && d >= 'A' && d <= 'F') {
+        value = static_cast<std::uint32_t>(d - 'A' + 10);
+      } else {
+        break;
+      }
+      c = c * (hex ? 16 : 10) + value;
+    }
+    if (digit == first || digit - first > 6 || digit >= run.size() || run[digit] != ';') return false;
+    const bool isXmlCharacter = c == '\t' || c == '\n' || c == '\r' || (c >= 0x20 && c <= 0xD7FF) ||
+                                (c >= 0xE000 && c <= 0xFFFD) || (c >= 0x10000 && c <= 0x10FFFF);
+    if (!isXmlCharacter) return false;
+    if (c < 0x80) {
+      joined += static_cast<char>(c);
+    } else if (c < 0x800) {
+      joined += static_cast<char>(0xC0 | (c >> 6));
+      joined += static_cast<char>(0x80 | (c & 0x3F));
+    } else if (c < 0x10000) {
+      joined += static_cast<char>(0xE0 | (c >> 12));
+      joined += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+      joined += static_cast<char>(0x80 | (c & 0x3F));
+    } else {
+      joined += static_cast<char>(0xF0 | (c >> 18));
+      joined += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
+      joined += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+      joined += static_cast<char>(0x80 | (c & 0x3F));
+    }
+    at = digit + 1;
+    return true;
   }
 
   // The value of the text between an element's start and end tags.
@@ -141,6 +242,10 @@ class ScriptParser {
       for (std::size_t at = 0; at < run.size();) {
         if (run[at] != '&') {
           joined += run[at++];
+          continue;
+        }
+        if (run.compare(at, 2, "&#") == 0) {
+          if (!CharacterReference(run, at, joined)) return false;
           continue;
         }
         const auto* reference = std::find_if(std::begin(kReferences), std::end(kReferences), [&](const auto& r) {
