@@ -81,7 +81,8 @@ class ScriptParser {
     const auto skipBlanks = [&] {
       for (;;) {
         while (at < text.size() && IsBlank(text[at])) ++at;
-        if (text.compare(at, 4, "<!--") != 0) return true;
+        // A start or end tag far more often than a comment: one byte tells.
+        if (at + 1 >= text.size() || text[at + 1] != '!' || text.compare(at, 4, "<!--") != 0) return true;
         const std::size_t end = text.find("--", at + 4);
         // "--" ends the comment: it may stand nowhere else in it.
         if (end == std::string_view::npos || text.compare(end, 3, "-->") != 0) return false;
@@ -100,7 +101,7 @@ class ScriptParser {
       if (open.size() + 1 > static_cast<std::size_t>(kScriptDepthLimit)) return false;
       if (text.compare(at, 2, "/>") == 0) {
         at += 2;
-        m_Elements.m_Entries.push_back({name, std::string_view()});
+        m_Elements.m_Entries.push_back({m_Elements.InText(name), {}});
       } else {
         if (text.compare(at, 1, ">") != 0) return false;
         const std::size_t content = ++at;
@@ -108,9 +109,9 @@ class ScriptParser {
         if (next == std::string_view::npos) return false;
         const std::string_view run = text.substr(content, next - content);
         if (IsEndTag(text, next, name)) {
-          std::string_view value;
+          ScriptElements::Span value;
           if (!PlainValue(run, value)) return false;
-          m_Elements.m_Entries.push_back({name, value});
+          m_Elements.m_Entries.push_back({m_Elements.InText(name), value});
           at = next + name.size() + 3;
         } else {
           // Elements inside: the text before them must be indentation, with
@@ -118,7 +119,7 @@ class ScriptParser {
           for (const char c : run) {
             if (!IsBlank(c)) return false;
           }
-          m_Elements.m_Entries.push_back({name, std::string_view()});
+          m_Elements.m_Entries.push_back({m_Elements.InText(name), {}});
           open.push_back(name);
           at = next;
           // An element that holds only comments has the blanks around them
@@ -232,32 +233,35 @@ class ScriptParser {
   }
 
   // The value of the text between an element's start and end tags.
-  bool PlainValue(std::string_view run, std::string_view& value) {
+  bool PlainValue(std::string_view run, ScriptElements::Span& value) {
     if (run.find('&') == std::string_view::npos) {
-      value = run;
-    } else {
-      static const std::pair<std::string_view, char> kReferences[] = {
-          {"&lt;", '<'}, {"&gt;", '>'}, {"&amp;", '&'}, {"&quot;", '"'}, {"&apos;", '\''}};
-      std::string& joined = m_Elements.m_Joined.emplace_back();
-      for (std::size_t at = 0; at < run.size();) {
-        if (run[at] != '&') {
-          joined += run[at++];
-          continue;
-        }
-        if (run.compare(at, 2, "&#") == 0) {
-          if (!CharacterReference(run, at, joined)) return false;
-          continue;
-        }
-        const auto* reference = std::find_if(std::begin(kReferences), std::end(kReferences), [&](const auto& r) {
-          return run.compare(at, r.first.size(), r.first) == 0;
-        });
-        if (reference == std::end(kReferences)) return false;
-        joined += reference->second;
-        at += reference->first.size();
-      }
-      value = joined;
+      if (!ScriptTextFault(run).empty()) return false;  // the value limit among its refusals
+      value = m_Elements.InText(run);
+      return true;
     }
-    return ScriptTextFault(value).empty();  // the value limit among its refusals
+    static const std::pair<std::string_view, char> kReferences[] = {
+        {"&lt;", '<'}, {"&gt;", '>'}, {"&amp;", '&'}, {"&quot;", '"'}, {"&apos;", '\''}};
+    std::string& joined = m_Scratch;
+    joined.clear();
+    for (std::size_t at = 0; at < run.size();) {
+      if (run[at] != '&') {
+        joined += run[at++];
+        continue;
+      }
+      if (run.compare(at, 2, "&#") == 0) {
+        if (!CharacterReference(run, at, joined)) return false;
+        continue;
+      }
+      const auto* reference = std::find_if(std::begin(kReferences), std::end(kReferences), [&](const auto& r) {
+        return run.compare(at, r.first.size(), r.first) == 0;
+      });
+      if (reference == std::end(kReferences)) return false;
+      joined += reference->second;
+      at += reference->first.size();
+    }
+    if (!ScriptTextFault(joined).empty()) return false;
+    value = m_Elements.Join(joined);
+    return true;
   }
 
   // Any other text, through the parser: in the encoding it declares, with
@@ -319,13 +323,11 @@ class ScriptParser {
     }
     if (self.m_Depth > 0) self.m_Open[self.m_Depth - 1].hasElement = true;
     if (static_cast<std::size_t>(self.m_Depth) == self.m_Open.size()) self.m_Open.emplace_back();
-    Open& open = self.m_Open[self.m_Depth++];
-    open = Open();
-    open.entry = self.m_Elements.m_Entries.size();
+    self.m_Open[self.m_Depth++].Begin(self.m_Elements.m_Entries.size());
     const std::string_view given(name);
-    std::string_view own = self.InText(self.EventStart() + 1, given);  // after the "<"
-    if (own.data() == nullptr) own = self.m_Elements.m_Joined.emplace_back(given);
-    self.m_Elements.m_Entries.push_back({own, std::string_view()});
+    const std::string_view own = self.InText(self.EventStart() + 1, given);  // after the "<"
+    ScriptElements& elements = self.m_Elements;
+    elements.m_Entries.push_back({own.data() ? elements.InText(own) : elements.Join(given), {}});
   }
 
   static void XMLCALL OnText(void* data, const XML_Char* text, int length) {
@@ -342,8 +344,8 @@ class ScriptParser {
       if (!open.blank) self.Stop(LongerThanTheLimit());
       return;
     }
-    if (open.joined) {
-      open.joined->append(piece);
+    if (open.isJoined) {
+      open.joined.append(piece);
       return;
     }
     // A value that stands whole in the text, piece after piece, stays a view.
@@ -353,8 +355,9 @@ class ScriptParser {
       open.value = std::string_view(self.m_Elements.m_Text.data() + open.valueStart, open.value.size() + piece.size());
       return;
     }
-    open.joined = &self.m_Elements.m_Joined.emplace_back(open.value);
-    open.joined->append(piece);
+    open.isJoined = true;
+    open.joined.assign(open.value);
+    open.joined.append(piece);
   }
 
   static void XMLCALL OnEnd(void* data, const XML_Char*) {
@@ -365,9 +368,12 @@ class ScriptParser {
     // The indentation between the elements an element holds is no value.
     if (open.hasElement && open.blank) return;
     if (open.length > kScriptValueLimit) return self.Stop(LongerThanTheLimit());
-    entry.value = open.joined ? std::string_view(*open.joined) : open.value;
-    const std::string fault = ScriptTextFault(entry.value);
-    if (!fault.empty()) return self.Stop("the value of '" + std::string(entry.name) + "' " + fault);
+    const std::string_view value = open.isJoined ? std::string_view(open.joined) : open.value;
+    const std::string fault = ScriptTextFault(value);
+    if (!fault.empty()) {
+      return self.Stop("the value of '" + std::string(self.m_Elements.View(entry.name)) + "' " + fault);
+    }
+    entry.value = open.isJoined ? self.m_Elements.Join(value) : self.m_Elements.InText(value);
   }
 
   // An encoding the parser does not know itself, of one byte per character.
@@ -396,10 +402,21 @@ class ScriptParser {
   // (a view into the script, or joined apart once it is not one), how long
   // that text is, whether it is all blank and whether it holds an element.
   struct Open {
+    void Begin(std::size_t entryAt) {
+      entry = entryAt;
+      valueStart = 0;
+      value = std::string_view();
+      isJoined = false;
+      joined.clear();  // its room is kept for the next element at this depth
+      length = 0;
+      blank = true;
+      hasElement = false;
+    }
     std::size_t entry = 0;
     std::size_t valueStart = 0;
     std::string_view value;
-    std::string* joined = nullptr;
+    bool isJoined = false;
+    std::string joined;
     std::size_t length = 0;
     bool blank = true;
     bool hasElement = false;
@@ -410,6 +427,7 @@ class ScriptParser {
   std::vector<Open> m_Open;  // one per depth, reused from one element to the next
   int m_Depth = 0;
   std::string m_Failure;
+  std::string m_Scratch;  // a value with references, while they are replaced
 };
 
 namespace {

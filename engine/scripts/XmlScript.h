@@ -4,7 +4,6 @@
 // element per line, a tab per level), no declaration.
 #include <cstddef>
 #include <cstdint>
-#include <deque>
 #include <functional>
 #include <memory>
 #include <string>
@@ -108,15 +107,40 @@ class ScriptElements {
 
  private:
   friend class ScriptParser;
-  struct Entry {
-    std::string_view name;
-    std::string_view value;
+  // Where a name or a value lies: in m_Text, or in m_Joined when `at` has
+  // kJoined set. Offsets, not views, so that m_Joined may grow, and half the
+  // size: a large script has millions of entries.
+  struct Span {
+    std::uint32_t at = 0;
+    std::uint32_t length = 0;
   };
-  // The script's text, into which most names and values point.
+  static constexpr std::uint32_t kJoined = 1u << 31;
+  struct Entry {
+    Span name;
+    Span value;
+  };
+
+  // The span of a view into m_Text.
+  Span InText(std::string_view view) const {
+    if (view.empty()) return {};
+    return {static_cast<std::uint32_t>(view.data() - m_Text.data()), static_cast<std::uint32_t>(view.size())};
+  }
+  // The span of the text, added to m_Joined.
+  Span Join(std::string_view text) {
+    const Span span{static_cast<std::uint32_t>(m_Joined.size()) | kJoined, static_cast<std::uint32_t>(text.size())};
+    m_Joined += text;
+    return span;
+  }
+  std::string_view View(Span span) const {
+    if (span.at & kJoined) return std::string_view(m_Joined).substr(span.at & ~kJoined, span.length);
+    return std::string_view(m_Text).substr(span.at, span.length);
+  }
+
+  // The script's text, in which most names and values stand.
   std::string m_Text;
   // Names and values that do not stand whole in m_Text, as the parser gave
-  // them (a deque: they stay where they are).
-  std::deque<std::string> m_Joined;
+  // them or with their references replaced.
+  std::string m_Joined;
   std::vector<Entry> m_Entries;
 };
 
@@ -146,5 +170,5 @@ void VisitElements(const ScriptElements& elements, Visit visit) {
 
 template <typename Visit>
 void ScriptElements::ForEach(Visit visit) const {
-  for (const Entry& entry : m_Entries) visit(entry.name, entry.value);
+  for (const Entry& entry : m_Entries) visit(View(entry.name), View(entry.value));
 }
