@@ -1,9 +1,9 @@
 // The flow interpreter's tick and the flow script on large flows.
 //   build/benchmarks/FlowBenchmark
 //   build/benchmarks/FlowBenchmark --benchmark_filter='Versus|RoundTrip|Parser'
-// The "Versus" benchmarks alternate the engine's work with pugixml doing the
-// same in one loop and give the ratio of the two times as the counter
-// "engine/pugixml".
+// The "Versus" benchmarks time the engine's work and pugixml doing the same
+// in one loop, in turns (each goes first in every other iteration), and give
+// the ratio of the two times as the counter "engine/pugixml".
 #include <benchmark/benchmark.h>
 #include <pugixml.hpp>
 
@@ -170,14 +170,28 @@ std::string ReadWhole(const std::string& path) {
   return text.str();
 }
 
-// The same script with an XML declaration in front: no longer the writers'
-// own layout, so read through the XML parser.
+// The flow's script as a hand or another program may leave it: with an XML
+// declaration and a comment in front (still read straight from the text),
+// or with each line ended by a carriage return and a line feed as well
+// (read only through the XML parser).
+std::string EditedScript(FlowSchema* flow, const std::string& folder, bool crlf) {
+  WriteFlowScript(flow, folder);
+  std::string script = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<!-- saved by hand -->\n" +
+                       ReadWhole(folder + "/Bench.v_scene.v_flow");
+  if (!crlf) return script;
+  std::string ended;
+  ended.reserve(script.size() + script.size() / 16);
+  for (const char c : script) {
+    if (c == '\n') ended += '\r';
+    ended += c;
+  }
+  return ended;
+}
+
 void BM_ReadFlowScriptThroughTheParser(benchmark::State& state) {
   FlowSchema* flow = MakeFlow(static_cast<int>(state.range(0)), true);
   const std::string folder = ScriptFolder();
-  WriteFlowScript(flow, folder);
-  const std::string script =
-      "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n" + ReadWhole(folder + "/Bench.v_scene.v_flow");
+  const std::string script = EditedScript(flow, folder, true);
   for (auto _ : state) {
     FlowSchema* read = ReadFlowScript(script);
     benchmark::DoNotOptimize(read);
@@ -197,26 +211,79 @@ double Seconds(const std::function<void()>& work) {
   return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 }
 
+// Runs `a` and `b` once in every iteration, `a` first in every other one and
+// `b` first in the rest: neither always finds the caches and the memory as
+// the other left them.
+void Alternately(benchmark::State& state, const std::function<void()>& a, const std::function<void()>& b) {
+  bool aFirst = true;
+  for (auto _ : state) {
+    if (aFirst) {
+      a();
+      b();
+    } else {
+      b();
+      a();
+    }
+    aFirst = !aFirst;
+  }
+}
+
+// The engine's read of the script against pugixml's bare parse of it, as the
+// ratio "engine/pugixml", with the engine's time per node in microseconds
+// (to compare across sizes: a larger script should cost no more per node).
+void ReadVersusPugixml(benchmark::State& state, const std::string& script) {
+  double engine = 0.0, pugixml = 0.0;
+  Alternately(
+      state,
+      [&] {
+        pugixml += Seconds([&] {
+          pugi::xml_document document;
+          benchmark::DoNotOptimize(document.load_buffer(script.data(), script.size()));
+        });
+      },
+      [&] {
+        FlowSchema* read = nullptr;
+        engine += Seconds([&] { read = ReadFlowScript(script); });
+        if (!read) state.SkipWithError("the flow was not read");
+        if (read) Discard(read);
+      });
+  state.counters["engine/pugixml"] = engine / pugixml;
+  state.counters["engine_us_per_node"] = engine * 1e6 / static_cast<double>(state.iterations() * state.range(0));
+  state.counters["bytes"] = static_cast<double>(script.size());
+}
+
 void BM_ReadFlowScriptVersusPugixml(benchmark::State& state) {
   FlowSchema* flow = MakeFlow(static_cast<int>(state.range(0)), true);
   const std::string folder = ScriptFolder();
   WriteFlowScript(flow, folder);
-  const std::string script = ReadWhole(folder + "/Bench.v_scene.v_flow");
-  double engine = 0.0, pugixml = 0.0;
-  for (auto _ : state) {
-    pugixml += Seconds([&] {
-      pugi::xml_document document;
-      benchmark::DoNotOptimize(document.load_buffer(script.data(), script.size()));
-    });
-    FlowSchema* read = nullptr;
-    engine += Seconds([&] { read = ReadFlowScript(script); });
-    Discard(read);
-  }
-  state.counters["engine/pugixml"] = engine / pugixml;
-  state.counters["bytes"] = static_cast<double>(script.size());
+  ReadVersusPugixml(state, ReadWhole(folder + "/Bench.v_scene.v_flow"));
   std::filesystem::remove_all(folder);
 }
-BENCHMARK(BM_ReadFlowScriptVersusPugixml)->Arg(10000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ReadFlowScriptVersusPugixml)->Arg(10000)->Iterations(20)->Unit(benchmark::kMillisecond);
+
+void BM_ReadFlowScriptWithDeclarationAndCommentVersusPugixml(benchmark::State& state) {
+  FlowSchema* flow = MakeFlow(static_cast<int>(state.range(0)), true);
+  const std::string folder = ScriptFolder();
+  ReadVersusPugixml(state, EditedScript(flow, folder, false));
+  std::filesystem::remove_all(folder);
+}
+BENCHMARK(BM_ReadFlowScriptWithDeclarationAndCommentVersusPugixml)
+    ->Arg(10000)
+    ->Iterations(20)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ReadFlowScriptWithDeclarationAndCommentVersusPugixml)
+    ->Arg(100000)
+    ->Iterations(6)
+    ->Unit(benchmark::kMillisecond);
+
+void BM_ReadFlowScriptThroughTheParserVersusPugixml(benchmark::State& state) {
+  FlowSchema* flow = MakeFlow(static_cast<int>(state.range(0)), true);
+  const std::string folder = ScriptFolder();
+  ReadVersusPugixml(state, EditedScript(flow, folder, true));
+  std::filesystem::remove_all(folder);
+}
+BENCHMARK(BM_ReadFlowScriptThroughTheParserVersusPugixml)->Arg(10000)->Iterations(20)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ReadFlowScriptThroughTheParserVersusPugixml)->Arg(100000)->Iterations(6)->Unit(benchmark::kMillisecond);
 
 // pugixml builds the same elements with the same values and saves them.
 void SaveWithPugixml(FlowSchema* flow, const std::string& path) {
@@ -284,19 +351,21 @@ void BM_WriteFlowScriptVersusPugixml(benchmark::State& state) {
   const std::string folder = ScriptFolder();
   const std::string reference = folder + "/Pugixml.v_flow";
   double engine = 0.0, pugixml = 0.0, durable = 0.0;
-  for (auto _ : state) {
-    const double saved = Seconds([&] { SaveWithPugixml(flow, reference); });
-    const double synced = Seconds([&] {
-      const int file = ::open(reference.c_str(), O_RDONLY);
-      if (file >= 0) {
-        ::fsync(file);
-        ::close(file);
-      }
-    });
-    pugixml += saved;
-    durable += saved + synced;
-    engine += Seconds([&] { benchmark::DoNotOptimize(WriteFlowScript(flow, folder)); });
-  }
+  Alternately(
+      state,
+      [&] {
+        const double saved = Seconds([&] { SaveWithPugixml(flow, reference); });
+        const double synced = Seconds([&] {
+          const int file = ::open(reference.c_str(), O_RDONLY);
+          if (file >= 0) {
+            ::fsync(file);
+            ::close(file);
+          }
+        });
+        pugixml += saved;
+        durable += saved + synced;
+      },
+      [&] { engine += Seconds([&] { benchmark::DoNotOptimize(WriteFlowScript(flow, folder)); }); });
   state.counters["engine/pugixml"] = engine / pugixml;
   state.counters["engine/durable_pugixml"] = engine / durable;
   std::filesystem::remove_all(folder);

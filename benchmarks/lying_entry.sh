@@ -33,11 +33,19 @@ for given in "$@"; do
     source=$scratch/source-$rev
   fi
   driver=$scratch/driver-$(basename "$(dirname "$build")")-$(basename "$build")
-  # shellcheck disable=SC2046
+  # The libraries this build's engine calls (builds of other commits called
+  # others: POCO, pugixml); zlib for the hostile archives.
+  libraries=
+  undefined=$(nm -C -u "$build/engine/libengine.a")
+  for pair in "Poco::Util::=-lPocoUtil" "Poco::XML::=-lPocoXML" "Poco::=-lPocoFoundation" "pugi::=-lpugixml" \
+    "XML_Parse=-lexpat" "zip_open=-lzip"; do
+    if grep -q "${pair%%=*}" <<< "$undefined"; then libraries="$libraries ${pair#*=}"; fi
+  done
+  # shellcheck disable=SC2046,SC2086
   # The engine from the build's own sources, the hostile archives from here.
   g++ -std=c++17 -O2 -I"$source" -I"$here/.." $(wx-config --cxxflags base) -DwxUSE_GUI=0 \
     "$here/LyingEntryDriver.cpp" "$build/engine/libengine.a" \
-    $(wx-config --libs base) -lPocoUtil -lPocoXML -lPocoFoundation -lpugixml -lzip -lz -o "$driver"
+    $(wx-config --libs base) $libraries -lz -o "$driver"
   for case_action in none:open none:rescan open1:open rescan1:rescan rescan4:rescan truthful500:rescan; do
     kind=${case_action%%:*}
     action=${case_action##*:}

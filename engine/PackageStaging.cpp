@@ -1,7 +1,5 @@
 #include "engine/PackageStaging.h"
 
-#include <Poco/Exception.h>
-
 #include <filesystem>
 #include <stdexcept>
 #include <system_error>
@@ -45,8 +43,6 @@ bool GuardedOperation(const std::string& failure, const std::string& name, const
   std::string reason;
   try {
     return body();
-  } catch (const Poco::Exception& error) {
-    reason = error.displayText();
   } catch (const std::exception& error) {
     reason = error.what();
   }

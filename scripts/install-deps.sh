@@ -5,7 +5,7 @@ set -euo pipefail
 
 PACKAGES=(
   cmake g++ ninja-build pkg-config ccache
-  libwxgtk3.2-dev libogre-1.12-dev libpoco-dev libexpat1-dev libzip-dev zlib1g-dev
+  libwxgtk3.2-dev libogre-1.12-dev libexpat1-dev libzip-dev zlib1g-dev
   googletest libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth xdotool libxtst-dev openbox
   libgl1-mesa-dri libglx-mesa0 libgl-dev libglu1-mesa-dev libx11-dev

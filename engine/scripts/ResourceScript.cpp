@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <memory>
 #include <system_error>
 
@@ -53,7 +54,8 @@ bool WriteResourceScript(const ResourceInfo* info, std::string directory) {
   return WriteScriptFile(
       "Velmoran_Game_Engine-_ResourceXMLScript",
       [info](ScriptWriter& script) { WriteResourceProportions(script, info); }, directory,
-      info->m_FileName + "." + info->m_ScriptExtension, "WriteResourceScript");
+      info->m_FileName + "." + info->m_ScriptExtension, "WriteResourceScript",
+      ScriptSizeLimit{kDescriptorSizeLimit, "descriptor limit"});
 }
 
 ResourceInfo* LoadResourceScript(std::string fileName, std::string directory) {
@@ -69,10 +71,11 @@ ResourceInfo* LoadResourceScript(std::string fileName, std::string directory) {
            false);
     return nullptr;
   }
+  // The bytes as they stand: a line reader would add a line end where the
+  // file has none, which a text in UTF-16 cannot take.
   std::ifstream in(path, std::ios::binary);
-  std::string line;
-  while (std::getline(in, line)) text += line + "\n";
-  return ReadResourceInfo(text);
+  text.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  return ReadResourceInfo(std::move(text));
 }
 
 ResourceInfo* ReadResourceInfo(std::string text) {

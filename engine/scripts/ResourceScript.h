@@ -6,13 +6,14 @@ class ResourceInfo;
 class ScriptWriter;
 
 // Writes directory + "\" + file name + "." + script extension, replacing it.
-// False, with a report, when that is no plain file name or the file cannot
-// be written.
+// False, with a report, when that is no plain file name, the script would be
+// larger than a descriptor may be (kDescriptorSizeLimit, which its readers
+// keep to) or the file cannot be written.
 bool WriteResourceScript(const ResourceInfo* info, std::string directory);
 void WriteResourceProportions(ScriptWriter& script, const ResourceInfo* info);
 
 // Reads the file directory + fileName (joined as they are: the directory
-// ends in "/") and parses it. Null, with a report, when there is no
+// ends in "/") byte for byte, whatever its encoding, and parses it. Null, with a report, when there is no
 // descriptor to read.
 ResourceInfo* LoadResourceScript(std::string fileName, std::string directory);
 

@@ -198,7 +198,8 @@ std::string g_LastScriptWriteFailure;
 const std::string& LastScriptWriteFailure() { return g_LastScriptWriteFailure; }
 
 bool WriteScriptFile(const std::string& rootName, const std::function<void(ScriptWriter&)>& fill,
-                     const std::string& folder, const std::string& fileName, const std::string& where) {
+                     const std::string& folder, const std::string& fileName, const std::string& where,
+                     const ScriptSizeLimit& limit) {
   std::string& failure = g_LastScriptWriteFailure;
   failure.clear();
   if (!IsPlainName(fileName)) {
@@ -207,7 +208,7 @@ bool WriteScriptFile(const std::string& rootName, const std::function<void(Scrip
     return false;
   }
   const std::string path = folder + "\\" + fileName;
-  ScriptWriter script(rootName, kScriptSizeLimit);
+  ScriptWriter script(rootName, limit.bytes);
   fill(script);
   if (!script.Fault().empty()) {
     failure = script.Fault();
@@ -218,7 +219,8 @@ bool WriteScriptFile(const std::string& rootName, const std::function<void(Scrip
   // a byte past the limit would be written and then never read again.
   const std::string text = script.Finish();
   if (script.TooLarge()) {
-    failure = "it would be larger than the script limit of " + std::to_string(kScriptSizeLimit) + " bytes";
+    failure =
+        "it would be larger than the " + std::string(limit.name) + " of " + std::to_string(limit.bytes) + " bytes";
   } else {
     failure = ReplaceFile(path, text);
     if (failure.empty()) return true;

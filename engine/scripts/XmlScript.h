@@ -4,7 +4,6 @@
 // element per line, a tab per level), no declaration.
 #include <cstddef>
 #include <cstdint>
-#include <deque>
 #include <functional>
 #include <memory>
 #include <string>
@@ -71,14 +70,22 @@ class ScriptWriter {
   bool m_TooLarge = false;
 };
 
+// The most bytes a script of a kind may have, and the name reports give it.
+struct ScriptSizeLimit {
+  std::size_t bytes;
+  const char* name;
+};
+constexpr ScriptSizeLimit kWholeScriptLimit{kScriptSizeLimit, "script limit"};
+
 // Writes a script of one root element, filled by `fill`, to the file
 // folder + "\" + fileName. The file is replaced only by a whole script: when
 // a value cannot be written (see ScriptTextFault), the script would be larger
-// than kScriptSizeLimit, the name is no plain file name or the file cannot be
-// written whole, the old file stays as it was and the result is false, with a
-// report naming `where` and the cause.
+// than `limit` (that of its readers), the name is no plain file name or the
+// file cannot be written whole, the old file stays as it was and the result
+// is false, with a report naming `where` and the cause.
 bool WriteScriptFile(const std::string& rootName, const std::function<void(ScriptWriter&)>& fill,
-                     const std::string& folder, const std::string& fileName, const std::string& where);
+                     const std::string& folder, const std::string& fileName, const std::string& where,
+                     const ScriptSizeLimit& limit = kWholeScriptLimit);
 
 // The cause the last WriteScriptFile call gave for writing nothing (as in its
 // report); empty after a call that wrote its file.
@@ -100,16 +107,40 @@ class ScriptElements {
 
  private:
   friend class ScriptParser;
-  struct Entry {
-    std::string_view name;
-    std::string_view value;
+  // Where a name or a value lies: in m_Text, or in m_Joined when `at` has
+  // kJoined set. Offsets, not views, so that m_Joined may grow, and half the
+  // size: a large script has millions of entries.
+  struct Span {
+    std::uint32_t at = 0;
+    std::uint32_t length = 0;
   };
-  // The script read straight from its text, whose names and values then
-  // point into it; else the values the XML parser gave.
+  static constexpr std::uint32_t kJoined = 1u << 31;
+  struct Entry {
+    Span name;
+    Span value;
+  };
+
+  // The span of a view into m_Text.
+  Span InText(std::string_view view) const {
+    if (view.empty()) return {};
+    return {static_cast<std::uint32_t>(view.data() - m_Text.data()), static_cast<std::uint32_t>(view.size())};
+  }
+  // The span of the text, added to m_Joined.
+  Span Join(std::string_view text) {
+    const Span span{static_cast<std::uint32_t>(m_Joined.size()) | kJoined, static_cast<std::uint32_t>(text.size())};
+    m_Joined += text;
+    return span;
+  }
+  std::string_view View(Span span) const {
+    if (span.at & kJoined) return std::string_view(m_Joined).substr(span.at & ~kJoined, span.length);
+    return std::string_view(m_Text).substr(span.at, span.length);
+  }
+
+  // The script's text, in which most names and values stand.
   std::string m_Text;
-  // Names and values that do not stand whole in m_Text (a deque: they stay
-  // where they are).
-  std::deque<std::string> m_Joined;
+  // Names and values that do not stand whole in m_Text, as the parser gave
+  // them or with their references replaced.
+  std::string m_Joined;
   std::vector<Entry> m_Entries;
 };
 
@@ -118,7 +149,10 @@ class ScriptElements {
 // gives the XML parser's words and the line and column), that declares
 // entities or refers to one it cannot expand, that holds a value no writer
 // could write, or that goes beyond the limits above. The text is read in the
-// encoding it declares (UTF-8 without a declaration).
+// encoding it declares (UTF-8 without a declaration): UTF-8, UTF-16 (refused,
+// naming the place, where a surrogate lacks its pair) or any encoding of one
+// byte per character that the C library converts, such as ISO-8859-2,
+// ISO-8859-15 or windows-1252.
 std::unique_ptr<ScriptElements> ParseScript(std::string text, const std::string& what, const std::string& where);
 // As ParseScript, but always through the XML parser, without the shortcut
 // ParseScript takes for a script laid out as the writers lay it out: the
@@ -136,5 +170,5 @@ void VisitElements(const ScriptElements& elements, Visit visit) {
 
 template <typename Visit>
 void ScriptElements::ForEach(Visit visit) const {
-  for (const Entry& entry : m_Entries) visit(entry.name, entry.value);
+  for (const Entry& entry : m_Entries) visit(View(entry.name), View(entry.value));
 }

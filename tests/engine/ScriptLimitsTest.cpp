@@ -46,11 +46,18 @@ const Hostile kHostile[] = {
      "it is nested deeper than 1000 elements"},
     {"ValueOfTheLimit", [](const Reader& r) { return Script(r, Key(r, std::string(kScriptValueLimit, 'x'))); },
      std::string(kScriptValueLimit, 'x'), ""},
+    // A value written with a reference, as a carriage return is, is read by
+    // the XML parser, which counts only values against the limit.
+    {"BlanksBetweenElementsPastTheValueLimit",
+     [](const Reader& r) { return Script(r, std::string(kScriptValueLimit, '\n') + "\t" + Key(r, "a&#13;b") + "\n"); },
+     "a\rb", ""},
+    {"TextBesideElementsPastTheValueLimit",
+     [](const Reader& r) { return Script(r, std::string(kScriptValueLimit, '\n') + Key(r, "a&#13;b") + "x"); },
+     std::nullopt, "a value is longer than 1048576 bytes"},
     {"ValueTooLong", [](const Reader& r) { return Script(r, Key(r, std::string(kScriptValueLimit + 1, 'x'))); },
      std::nullopt, "a value is longer than 1048576 bytes"},
-    {"ValueInPiecesTooLong",
-     [](const Reader& r) { return Script(r, Key(r, Repeat("&amp;", kScriptValueLimit + 1))); }, std::nullopt,
-     "a value is longer than 1048576 bytes"},
+    {"ValueInPiecesTooLong", [](const Reader& r) { return Script(r, Key(r, Repeat("&amp;", kScriptValueLimit + 1))); },
+     std::nullopt, "a value is longer than 1048576 bytes"},
     {"AttributeTooLong",
      [](const Reader& r) { return Script(r, "<a v=\"" + std::string(kScriptValueLimit + 1, 'x') + "\"/>"); },
      std::nullopt, "a value is longer than 1048576 bytes"},
@@ -81,7 +88,21 @@ const Hostile kHostile[] = {
      std::nullopt, "it declares entities"},
 };
 
-class ScriptFiles : public FlowFixture {};
+class ScriptFiles : public FlowFixture {
+ protected:
+  const std::string m_Descriptor = "../../Engine/Temp/R.vpk.v_res";
+
+  // Writes the descriptor of "R.vpk", with this commentary, to m_Descriptor.
+  bool WriteDescriptor(ResourceInfo& info, const std::string& commentary) {
+    info.m_FileName = "R.vpk";
+    info.m_Commentary = commentary;
+    return WriteResourceScript(&info, "../../Engine/Temp");
+  }
+
+  std::unique_ptr<ResourceInfo> LoadDescriptor() {
+    return std::unique_ptr<ResourceInfo>(LoadResourceScript("R.vpk.v_res", "../../Engine/Temp/"));
+  }
+};
 
 class HostileScripts : public FlowFixture, public testing::WithParamInterface<std::tuple<Reader, Hostile>> {};
 
@@ -117,6 +138,46 @@ TEST_F(ScriptFiles, AResourceScriptFileTooLargeIsNotReadAtAll) {
   EXPECT_EQ(Logged(), (Lines{"The resource script could not be read: (Name: ../../Engine/Temp/Huge.v_res, it is "
                              "larger than the descriptor limit of " +
                              std::to_string(kDescriptorSizeLimit) + " bytes, at 'LoadResourceScript')"}));
+}
+
+// A descriptor larger than its readers take is not written: the old file
+// stays. One of just the limit is written and read back.
+TEST_F(ScriptFiles, ADescriptorIsWrittenOnlyWithinTheDescriptorLimit) {
+  ResourceInfo info;
+  ASSERT_TRUE(WriteDescriptor(info, "x"));
+  const std::size_t shortest = m_Root.ReadFile(m_Descriptor).size();
+  for (const std::size_t past : {0, 1}) {
+    SCOPED_TRACE(past);
+    m_Root.WriteFile(m_Descriptor, "old");
+    const bool written = WriteDescriptor(info, std::string(1 + kDescriptorSizeLimit - shortest + past, 'x'));
+    if (past == 0) {
+      ASSERT_TRUE(written);
+      EXPECT_EQ(m_Root.ReadFile(m_Descriptor).size(), kDescriptorSizeLimit);
+      const auto back = LoadDescriptor();
+      ASSERT_TRUE(back);
+      EXPECT_EQ(back->m_Commentary, info.m_Commentary);
+      continue;
+    }
+    EXPECT_FALSE(written);
+    EXPECT_EQ(m_Root.ReadFile(m_Descriptor), "old");
+    EXPECT_EQ(Logged(), (Lines{"The script could not be written: it would be larger than the descriptor limit of " +
+                               std::to_string(kDescriptorSizeLimit) +
+                               " bytes: (File: ../../Engine/Temp\\R.vpk.v_res, at 'WriteResourceScript')"}));
+  }
+}
+
+// A descriptor file beside its package is read as its bytes stand, in any
+// encoding a script may have.
+TEST_F(ScriptFiles, ADescriptorFileInUtf16IsRead) {
+  ResourceInfo info;
+  ASSERT_TRUE(WriteDescriptor(info, "caf\xC3\xA9"));
+  m_Root.WriteFile(m_Descriptor,
+                   Utf16("<?xml version=\"1.0\" encoding=\"UTF-16\"?>\n" + m_Root.ReadFile(m_Descriptor)));
+  const auto back = LoadDescriptor();
+  const Lines lines = Logged();
+  ASSERT_TRUE(back) << (lines.empty() ? "" : lines[0]);
+  EXPECT_EQ(back->m_Commentary, info.m_Commentary);
+  EXPECT_EQ(back->m_UID, info.m_UID);
 }
 
 // Texts as a record may hold them: each is written whole, or refused with the

@@ -85,6 +85,21 @@ const Case kCases[] = {
     {"CData", "<r><a><![CDATA[<x>]]></a><b>t<![CDATA[u]]></b></r>", true},
     {"Comment", "<r><!--c--><a>v<!--d--></a></r>", true},
     {"Declaration", "<?xml version=\"1.0\"?>\n<r><a>v</a></r>", true},
+    {"DeclarationOfTheEncoding", "<?xml version='1.0' encoding='utf-8' ?><r><a>v</a></r>", true},
+    {"DeclarationOfAnotherVersion", "<?xml version=\"1.1\"?><r/>", true},
+    {"DeclarationStandalone", "<?xml version=\"1.0\" standalone=\"yes\"?><r/>", true},
+    {"DeclarationWithoutBlank", "<?xmlversion=\"1.0\"?><r/>", false},
+    {"CommentsAroundTheRoot", "<!--a-->\n<r>\n\t<!-- b -->\n\t<a>v</a><!--c-->\n</r>\n<!--d-->\n", true},
+    {"CommentsOnlyInAnElement", "<r><a> <!--b--> </a><c><!--d--></c></r>", true},
+    {"CommentEndingInAHyphen", "<r><!--a---><a/></r>", false},
+    {"CommentNotEnded", "<r><!--a--<a/></r>", false},
+    {"CommentInTheDeclarationsPlace", "<!--a--><?xml version=\"1.0\"?><r/>", false},
+    {"CharacterReferences", "<r><a>&#x9;&#10;&#xD;&#xe9;&#x20AC;&#119070;&#1114111;</a></r>", true},
+    {"CharacterReferenceWithLeadingZeros", "<r><a>&#0000065;&#x000041;</a></r>", true},
+    {"CharacterReferenceToASurrogate", "<r><a>&#xDFFF;</a></r>", false},
+    {"CharacterReferenceToNoCharacter", "<r><a>&#xFFFE;</a></r>", false},
+    {"CharacterReferenceWithoutDigits", "<r><a>&#x;</a></r>", false},
+    {"CharacterReferenceUnended", "<r><a>&#65</a></r>", false},
     {"Instruction", "<r><?p x?><a>v</a></r>", true},
     {"DocumentType", "<!DOCTYPE r><r><a>v</a></r>", true},
     {"Attribute", "<r k=\"1\"><a>v</a></r>", true},
@@ -96,6 +111,12 @@ const Case kCases[] = {
     {"ByteOrderMark", "\xEF\xBB\xBF<r><a>v</a></r>", true},
     {"NestedToTheLimit", Nested(kScriptDepthLimit - 1), true},
     {"ValueOfTheLimit", "<r><a>" + std::string(kScriptValueLimit, 'x') + "</a></r>", true},
+    // The indentation between the elements an element holds is no value,
+    // however long.
+    {"BlanksBetweenElementsPastTheLimit", "<r>" + Repeat("\n<a/>", kScriptValueLimit + 1) + "\n</r>", true},
+    {"BlanksBeforeAnElementPastTheLimit", "<r>" + std::string(kScriptValueLimit + 1, ' ') + "<a/></r>", true},
+    {"BlankValuePastTheLimit", "<r><a>" + std::string(kScriptValueLimit + 1, ' ') + "</a></r>", false},
+    {"TextBesideBlanksPastTheLimit", "<r>" + std::string(kScriptValueLimit, '\n') + "<a/>x</r>", false},
     {"NotUtf8", "<r><a>\xC3\xA9\xFF</a></r>", false},
     {"ControlCharacter", "<r><a>a\x01</a></r>", false},
     {"NullCharacter", std::string("<r><a>a\0b</a></r>", 16), false},
@@ -150,20 +171,18 @@ std::function<std::string(const Reader&)> Beside(const std::string& element) {
   return [element](const Reader& r) { return Script(r, Key(r, "v") + element); };
 }
 
-// UTF-8 without characters past U+FFFF as UTF-16, little-endian, after a
-// byte order mark.
-std::string Utf16(const std::string& utf8) {
-  std::string text = "\xFF\xFE";
-  for (std::size_t at = 0; at < utf8.size();) {
-    const unsigned char lead = static_cast<unsigned char>(utf8[at]);
-    const std::size_t length = lead < 0x80 ? 1 : lead < 0xE0 ? 2 : 3;
-    unsigned unit = length == 1 ? lead : length == 2 ? lead & 0x1F : lead & 0x0F;
-    for (std::size_t i = 1; i < length; ++i) unit = (unit << 6) | (static_cast<unsigned char>(utf8[at + i]) & 0x3F);
-    text += static_cast<char>(unit & 0xFF);
-    text += static_cast<char>(unit >> 8);
-    at += length;
-  }
-  return text;
+// A script in UTF-16 whose key holds `value` (see Utf16).
+std::function<std::string(const Reader&)> InUtf16(const std::string& value) {
+  return [value](const Reader& r) {
+    return Utf16("<?xml version=\"1.0\" encoding=\"UTF-16\"?>" + Script(r, Key(r, value)));
+  };
+}
+
+// A script declared in `encoding` whose key holds the bytes `value`.
+std::function<std::string(const Reader&)> Declared(const std::string& encoding, const std::string& value) {
+  return [encoding, value](const Reader& r) {
+    return "<?xml version=\"1.0\" encoding=\"" + encoding + "\"?>" + Script(r, Key(r, value));
+  };
 }
 
 const std::string kInvalidNumber = "reference to invalid character number";
@@ -209,6 +228,20 @@ const XmlCase kXmlCases[] = {
        return Utf16("<?xml version=\"1.0\" encoding=\"UTF-16\"?>" + Script(r, Key(r, "\xC3\xA9\xE2\x82\xAC")));
      },
      "\xC3\xA9\xE2\x82\xAC", ""},
+    // A surrogate without its pair would be read as another character.
+    {"Utf16PairedSurrogates", InUtf16("\xED\xA0\xB4\xED\xB4\x9E"), "\xF0\x9D\x84\x9E", ""},
+    {"Utf16HighSurrogateAlone", InUtf16("\n\xED\xA3\xA9\xE2\x82\xAC"), std::nullopt,
+     "it holds a UTF-16 surrogate without its pair (line 2, column 1)"},
+    {"Utf16LowSurrogateAlone", InUtf16("\nab\xED\xB0\x80"), std::nullopt,
+     "it holds a UTF-16 surrogate without its pair (line 2, column 3)"},
+    {"Windows1252AsDeclared", Declared("windows-1252", "\x80 \x9C"), "\xE2\x82\xAC \xC5\x93", ""},
+    {"Iso885915AsDeclared", Declared("ISO-8859-15", "\xA4"), "\xE2\x82\xAC", ""},
+    {"Iso88592AsDeclared", Declared("ISO-8859-2", "\xB1"), "\xC4\x85", ""},
+    {"Latin1ByItsShortName", Declared("latin1", "caf\xE9"), "caf\xC3\xA9", ""},
+    {"ByteWithoutACharacterInItsEncoding", Declared("windows-1252", "\x81"), std::nullopt, kInvalidToken},
+    {"EncodingOfSeveralBytesACharacter", Declared("Shift_JIS", "v"), std::nullopt, "unknown encoding"},
+    {"EncodingWithAState", Declared("ISO-2022-JP", "v"), std::nullopt, "unknown encoding"},
+    {"EncodingOtherThanAsciiForAsciiBytes", Declared("IBM037", "v"), std::nullopt, "unknown encoding"},
     {"BlanksBesideAComment", Keyed(" a <!--c--> b "), " a  b ", ""},
     {"BlanksBesideCData", Keyed(" <![CDATA[x]]> "), " x ", ""},
     {"NullReferenceInCData", Keyed("<![CDATA[&#0;]]>"), "&#0;", ""},
