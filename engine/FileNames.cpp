@@ -9,6 +9,13 @@ std::string NormalisePath(std::string path) {
   return path;
 }
 
+std::string FolderOf(const std::string& path) {
+  const std::string normal = NormalisePath(path);
+  const auto slash = normal.rfind('/');
+  if (slash == std::string::npos) return ".";
+  return slash == 0 ? std::string("/") : normal.substr(0, slash);
+}
+
 bool IsPlainName(const std::string& name) {
   return !name.empty() && name != "." && name != ".." &&
          name.find_first_of("/\\") == std::string::npos && name.find('\0') == std::string::npos;

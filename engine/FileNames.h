@@ -9,6 +9,9 @@
 // every "\" becomes "/".
 std::string NormalisePath(std::string path);
 
+// The folder a path lies in: "." for a bare name, "/" for one at the root.
+std::string FolderOf(const std::string& path);
+
 // True for a single plain name component that can safely become a file or
 // folder name: not empty, no "/" or "\", not "." or "..".
 bool IsPlainName(const std::string& name);

@@ -1,5 +1,5 @@
-// Writing the package archives through libzip, each entry of the package
-// checked before it is copied.
+// The package archives through libzip: writing them, each entry checked
+// before it is copied, and listing their entries.
 #include "engine/FileUtility.h"
 
 #include <fcntl.h>
@@ -520,4 +520,26 @@ void FileUtility::WritePackage(std::string source, std::string target, std::vect
   source = NormalisePath(source);
   target = NormalisePath(target);
   WriteArchive(source, target, EntriesFor(target, files), false);
+}
+
+std::vector<std::string> FileUtility::ListPackageEntries(std::string package) {
+  std::vector<std::string> names;
+  if (GetExtension(package) != "vpk") return names;
+  package = NormalisePath(package);
+  int code = 0;
+  Archive archive(zip_open(package.c_str(), ZIP_RDONLY, &code));
+  if (!archive) {
+    zip_error_t error;
+    zip_error_init_with_code(&error, code);
+    const std::string why = zip_error_strerror(&error);
+    zip_error_fini(&error);
+    throw std::runtime_error("cannot read the package '" + package + "': " + why);
+  }
+  const zip_int64_t count = zip_get_num_entries(archive.get(), 0);
+  for (zip_int64_t i = 0; i < count; ++i) {
+    const char* name = zip_get_name(archive.get(), static_cast<zip_uint64_t>(i), ZIP_FL_ENC_RAW);
+    if (name) names.emplace_back(name);
+  }
+  std::sort(names.begin(), names.end());
+  return names;
 }

@@ -1,13 +1,10 @@
-// Reading the package archives: their entries' texts through the toolkit's
-// archive file system, and their entry names through libzip.
-#include <zip.h>
-
+// Reading the package archives' entries through the toolkit's archive file
+// system.
 #include <algorithm>
 #include <cstdint>
 #include <filesystem>
 #include <memory>
 #include <set>
-#include <stdexcept>
 #include <utility>
 
 #include <wx/filesys.h>
@@ -223,35 +220,4 @@ std::map<std::string, std::string> FileUtility::ReadPackageEntries(std::string p
   }
   if (!refused.empty()) CurrentUserPrompt().ShowMessage("Stream is no good!", "Message");
   return texts;
-}
-
-namespace {
-
-struct DiscardArchive {
-  void operator()(zip_t* archive) const { zip_discard(archive); }
-};
-using Archive = std::unique_ptr<zip_t, DiscardArchive>;
-
-}  // namespace
-
-std::vector<std::string> FileUtility::ListPackageEntries(std::string package) {
-  std::vector<std::string> names;
-  if (GetExtension(package) != "vpk") return names;
-  package = NormalisePath(package);
-  int code = 0;
-  Archive archive(zip_open(package.c_str(), ZIP_RDONLY, &code));
-  if (!archive) {
-    zip_error_t error;
-    zip_error_init_with_code(&error, code);
-    const std::string why = zip_error_strerror(&error);
-    zip_error_fini(&error);
-    throw std::runtime_error("cannot read the package '" + package + "': " + why);
-  }
-  const zip_int64_t count = zip_get_num_entries(archive.get(), 0);
-  for (zip_int64_t i = 0; i < count; ++i) {
-    const char* name = zip_get_name(archive.get(), static_cast<zip_uint64_t>(i), ZIP_FL_ENC_RAW);
-    if (name) names.emplace_back(name);
-  }
-  std::sort(names.begin(), names.end());
-  return names;
 }

@@ -69,12 +69,6 @@ bool InsideProject(const std::string& path, bool orItself) {
 
 bool SameFolder(const std::string& a, const std::string& b) { return Resolved(a) == Resolved(b); }
 
-// The folder part of a path made by Joined.
-std::string FolderOf(const std::string& path) {
-  const auto slash = NormalisePath(path).rfind('/');
-  return slash == std::string::npos ? std::string(".") : path.substr(0, slash);
-}
-
 // True when the descriptor names the file at `path` three times over: its
 // file name is the file's own, and both its folder with that name and its
 // path lead to the file. A descriptor of an entry names the package only as

@@ -27,13 +27,6 @@ constexpr size_t kTemporaryLetters = 6;
   throw std::system_error(code, std::generic_category(), what);
 }
 
-// The folder a path lies in, for flushing the folder's own record of a rename.
-std::string FolderOf(const std::string& path) {
-  const auto slash = path.rfind('/');
-  if (slash == std::string::npos) return ".";
-  return slash == 0 ? std::string("/") : path.substr(0, slash);
-}
-
 // The process's file mode creation mask as the kernel reports it. Asking
 // umask() itself would mean setting it for a moment, for every thread of the
 // process; without the report, -1.

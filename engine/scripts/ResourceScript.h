@@ -13,8 +13,8 @@ bool WriteResourceScript(const ResourceInfo* info, std::string directory);
 void WriteResourceProportions(ScriptWriter& script, const ResourceInfo* info);
 
 // Reads the file directory + fileName (joined as they are: the directory
-// ends in "/") byte for byte, whatever its encoding, and parses it. Null, with a report, when there is no
-// descriptor to read.
+// ends in "/") byte for byte, whatever its encoding, and parses it. Null,
+// with a report, when there is no descriptor to read.
 ResourceInfo* LoadResourceScript(std::string fileName, std::string directory);
 
 // A new descriptor (owned by the caller) begun at the last

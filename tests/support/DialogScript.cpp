@@ -67,11 +67,16 @@ DialogScript& DialogScript::ShowThen(std::function<void(wxDialog*)> input) {
   });
 }
 
-int DialogScript::Enter(wxDialog* dialog) {
+DialogScript::Seen DialogScript::Describe(wxDialog* dialog) {
   Seen seen;
   seen.kind = ToNarrow(dialog->GetClassInfo()->GetClassName());
   seen.caption = ToNarrow(dialog->GetTitle());
   if (auto* message = dynamic_cast<wxMessageDialogBase*>(dialog)) seen.message = ToNarrow(message->GetMessage());
+  return seen;
+}
+
+int DialogScript::Enter(wxDialog* dialog) {
+  const Seen seen = Describe(dialog);
   m_Seen.push_back(seen);
   if (m_Steps.empty()) {
     ADD_FAILURE() << "unscripted dialog \"" << seen.caption << "\": " << seen.message;

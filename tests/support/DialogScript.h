@@ -18,6 +18,8 @@ class DialogScript : public wxModalDialogHook {
     std::string caption;  // its title
     std::string message;  // its message, for message and entry dialogs
   };
+  // What a dialog shows, as it is recorded.
+  static Seen Describe(wxDialog* dialog);
   // Gets the dialog, may set its text or selection, returns the button id.
   using Step = std::function<int(wxDialog*)>;
 

@@ -10,7 +10,6 @@
 #include <wx/init.h>
 #include <wx/log.h>
 #include <wx/modalhook.h>
-#include <wx/msgdlg.h>
 
 #include "editor/App.h"
 #include "editor/BackgroundColour.h"
@@ -41,10 +40,8 @@ class UnscriptedDialogs : public wxModalDialogHook {
  protected:
   int Enter(wxDialog* dialog) override {
     if (DialogScript::AnyLive()) return wxID_NONE;
-    std::string message;
-    if (auto* box = dynamic_cast<wxMessageDialogBase*>(dialog)) message = ToNarrow(box->GetMessage());
-    const std::string seen = "a " + ToNarrow(dialog->GetClassInfo()->GetClassName()) + " no test answers: \"" +
-                             ToNarrow(dialog->GetTitle()) + "\": " + message;
+    const DialogScript::Seen shown = DialogScript::Describe(dialog);
+    const std::string seen = "a " + shown.kind + " no test answers: \"" + shown.caption + "\": " + shown.message;
     // Also on standard error: a fixture may be capturing standard output,
     // where the test's failure is printed.
     std::cerr << seen << std::endl;
