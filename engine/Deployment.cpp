@@ -147,7 +147,8 @@ std::string Assemble(const std::string& failure, const std::string& project, con
       const std::string from = NormalisePath(building);
       const std::string to = NormalisePath(target);
       if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) != 0) {
-        throw std::system_error(errno, std::generic_category(), "'" + building + "' could not be named '" + target + "'");
+        throw std::system_error(errno, std::generic_category(),
+                                "'" + building + "' could not be named '" + target + "'");
       }
     } catch (const std::exception& cause) {
       std::string reason = cause.what();
@@ -187,9 +188,8 @@ std::string BackUpProject(const std::string& project) {
     Report("The project was not backed up: (Name: " + project + ", " + refusal + ", at '" + where + "')", true);
     return std::string();
   }
-  const std::string made =
-      Assemble("The project was not backed up", project, where, target,
-               [&](const std::string& building) { CopyTree(source, building); });
+  const std::string made = Assemble("The project was not backed up", project, where, target,
+                                    [&](const std::string& building) { CopyTree(source, building); });
   if (!made.empty()) Log("Project '" + project + "' was sucesfully bckuped: ( at 'ResourceBrowser::OnBackUp')", true);
   return made;
 }
@@ -238,25 +238,26 @@ std::string DeployProject(const std::string& project, const std::string& typeNam
     }
   }
   Log("Deploying begins: " + type->name, false);
-  const std::string made = Assemble("The project was not deployed", project, where, target,
-                                    [&](const std::string& building) {
-    FileUtility files;
-    // The lines name each folder as the deployment will be named once whole.
-    auto createFolder = [&](const std::string& inside) {
-      files.CreateFolder(building + inside);
-      if (!IsFolder(building + inside)) throw std::runtime_error("'" + building + inside + "' could not be created");
-      Log("Deploying: CreatedNewFolder " + target + inside, false);
-    };
-    createFolder("");
-    createFolder("/Buildings");
-    for (const auto& [source, to] : copies) {
-      if (source == copies.back().first) createFolder("/Projects");  // the project comes last
-      CopyTree(source, building + to);
-      Log("Deploying: Copyed " + source, false);
-    }
-    // The player plays the project it was deployed with.
-    NameProjectIn(building + "/Buildings/" + type->build + "/" + kInitiationFile, project);
-  });
+  const std::string made =
+      Assemble("The project was not deployed", project, where, target, [&](const std::string& building) {
+        FileUtility files;
+        // The lines name each folder as the deployment will be named once whole.
+        auto createFolder = [&](const std::string& inside) {
+          files.CreateFolder(building + inside);
+          if (!IsFolder(building + inside))
+            throw std::runtime_error("'" + building + inside + "' could not be created");
+          Log("Deploying: CreatedNewFolder " + target + inside, false);
+        };
+        createFolder("");
+        createFolder("/Buildings");
+        for (const auto& [source, to] : copies) {
+          if (source == copies.back().first) createFolder("/Projects");  // the project comes last
+          CopyTree(source, building + to);
+          Log("Deploying: Copyed " + source, false);
+        }
+        // The player plays the project it was deployed with.
+        NameProjectIn(building + "/Buildings/" + type->build + "/" + kInitiationFile, project);
+      });
   if (!made.empty()) {
     Log("Project '" + project + "' was sucesfully deployed: ( as '" + type->name + "')", true);
   }

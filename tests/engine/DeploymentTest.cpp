@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
+#include <grp.h>
 #include <signal.h>
 #include <sys/mount.h>
 #include <sys/stat.h>
@@ -410,7 +411,7 @@ TEST_F(Deployment, AFailedBackupNamesTheFileAndItsCause) {
     fs::permissions(m_Root.Root() / "Projects", fs::perms::all);
     EXPECT_EXIT(
         {
-          if (::setgid(65534) != 0 || ::setuid(65534) != 0) _exit(2);
+          if (::setgroups(0, nullptr) != 0 || ::setgid(65534) != 0 || ::setuid(65534) != 0) _exit(2);
           const std::string made = BackUpProject("P");
           for (const auto& shown : m_Prompt.m_Messages) fprintf(stderr, "%s\n", shown.text.c_str());
           _exit(made.empty() && ProjectFolders() == std::vector<std::string>{"P"} ? 0 : 1);
@@ -446,7 +447,7 @@ void OpenTheTreeToNobody(const TestRoot& root) {
 }
 
 [[noreturn]] void ExitAsNobody(const std::function<bool()>& body) {
-  if (::setgid(65534) != 0 || ::setuid(65534) != 0) _exit(2);
+  if (::setgroups(0, nullptr) != 0 || ::setgid(65534) != 0 || ::setuid(65534) != 0) _exit(2);
   _exit(body() ? 0 : 1);
 }
 
