@@ -1,11 +1,20 @@
 #include "engine/Deployment.h"
 
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <cctype>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <stdexcept>
 #include <system_error>
+#include <vector>
 
 #include "engine/ConfigurationManager.h"
 #include "engine/Conversions.h"
@@ -90,18 +99,69 @@ void NameProjectIn(const std::string& initiation, const std::string& project) {
   WriteFileWhole(path, line + "\n" + text);
 }
 
-// Runs the copying; a failure removes the new folder, which did not exist
-// before, and is reported.
+// While a copy is built, the projects folder is held shared: the start-up
+// of another engine in the same tree then leaves every unfinished copy
+// alone, this one included.
+class CopyUnderWay {
+ public:
+  CopyUnderWay() : m_Fd(::open(NormalisePath(kProjectsFolder).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC)) {
+    if (m_Fd >= 0) ::flock(m_Fd, LOCK_SH);
+  }
+  CopyUnderWay(const CopyUnderWay&) = delete;
+  CopyUnderWay& operator=(const CopyUnderWay&) = delete;
+  ~CopyUnderWay() {
+    if (m_Fd >= 0) ::close(m_Fd);  // the lock goes with it
+  }
+
+ private:
+  int m_Fd;
+};
+
+// The folder a copy is built in until it is whole.
+std::string Unfinished(const std::string& target) { return target + kUnfinishedCopyMark; }
+
+// True for a UUID text: 8-4-4-4-12 hexadecimal digits.
+bool IsUuidText(const std::string& text) {
+  if (text.size() != 36) return false;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const bool dash = i == 8 || i == 13 || i == 18 || i == 23;
+    if (dash ? text[i] != '-' : !std::isxdigit(static_cast<unsigned char>(text[i]))) return false;
+  }
+  return true;
+}
+
+bool EndsWith(const std::string& text, const std::string& end) {
+  return text.size() > end.size() && text.compare(text.size() - end.size(), end.size(), end) == 0;
+}
+
+// Builds the copy under its unfinished name, then gives it the name
+// `target` (never over anything of that name). A copy that failed is
+// removed whole; a removal that fails is named with the failure.
 std::string Assemble(const std::string& failure, const std::string& project, const std::string& where,
-                     const std::string& target, const std::function<void()>& copy) {
+                     const std::string& target, const std::function<void(const std::string&)>& copy) {
+  const CopyUnderWay underWay;
+  const std::string building = Unfinished(target);
   const bool done = GuardedOperation(failure, project, where, [&] {
-    copy();
+    try {
+      copy(building);
+      const std::string from = NormalisePath(building);
+      const std::string to = NormalisePath(target);
+      if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) != 0) {
+        throw std::system_error(errno, std::generic_category(),
+                                "'" + building + "' could not be named '" + target + "'");
+      }
+    } catch (const std::exception& cause) {
+      std::string reason = cause.what();
+      try {
+        RemoveTree(building);
+      } catch (const std::exception& left) {
+        reason += "; the unfinished copy was not removed: " + std::string(left.what());
+      }
+      throw std::runtime_error(reason);
+    }
     return true;
   });
-  if (done) return target;
-  std::error_code ignored;
-  std::filesystem::remove_all(NormalisePath(target), ignored);
-  return std::string();
+  return done ? target : std::string();
 }
 
 }  // namespace
@@ -123,13 +183,13 @@ std::string BackUpProject(const std::string& project) {
     return std::string();
   }
   const std::string target = source + "_BackUp_" + NewUidText();
-  const std::string refusal = TreeCopyRefusal(source, target);
+  const std::string refusal = TreeCopyRefusal(source, Unfinished(target));
   if (!refusal.empty()) {
     Report("The project was not backed up: (Name: " + project + ", " + refusal + ", at '" + where + "')", true);
     return std::string();
   }
-  const std::string made =
-      Assemble("The project was not backed up", project, where, target, [&] { CopyTree(source, target); });
+  const std::string made = Assemble("The project was not backed up", project, where, target,
+                                    [&](const std::string& building) { CopyTree(source, building); });
   if (!made.empty()) Log("Project '" + project + "' was sucesfully bckuped: ( at 'ResourceBrowser::OnBackUp')", true);
   return made;
 }
@@ -146,12 +206,12 @@ std::string DeployProject(const std::string& project, const std::string& typeNam
   }
   const std::string build = kBuildingsFolder + type->build;
   const std::string target = kProjectsFolder + project + "_Deploy_" + type->name + "_" + NewUidText();
-  // What is copied where, in the order of the copies.
-  std::vector<std::pair<std::string, std::string>> copies = {{build, target + "/Buildings/" + type->build},
-                                                             {kDocumentationFolder, target + "/Documentation"}};
-  if (type->editor) copies.emplace_back(kEditorFolder, target + "/Editor");
-  copies.emplace_back(kEngineFolder, target + "/Engine");
-  copies.emplace_back(kProjectsFolder + project, target + "/Projects/" + project);
+  // What is copied where in the deployment, in the order of the copies.
+  std::vector<std::pair<std::string, std::string>> copies = {{build, "/Buildings/" + type->build},
+                                                             {kDocumentationFolder, "/Documentation"}};
+  if (type->editor) copies.emplace_back(kEditorFolder, "/Editor");
+  copies.emplace_back(kEngineFolder, "/Engine");
+  copies.emplace_back(kProjectsFolder + project, "/Projects/" + project);
   for (const auto& [source, to] : copies) {
     if (!IsPlainName(project) || !IsFolder(source)) {
       Report("The project was not deployed: the folder '" + source + "' not exists: (Name: " + project + ", at '" +
@@ -171,32 +231,74 @@ std::string DeployProject(const std::string& project, const std::string& typeNam
   // Every tree is judged before anything is made: one refused at the end
   // would otherwise leave the others copied for nothing.
   for (const auto& [source, to] : copies) {
-    const std::string refusal = TreeCopyRefusal(source, to);
+    const std::string refusal = TreeCopyRefusal(source, Unfinished(target) + to);
     if (!refusal.empty()) {
       Report("The project was not deployed: (Name: " + project + ", " + refusal + ", at '" + where + "')", true);
       return std::string();
     }
   }
   Log("Deploying begins: " + type->name, false);
-  const std::string made = Assemble("The project was not deployed", project, where, target, [&] {
-    FileUtility files;
-    auto createFolder = [&](const std::string& folder) {
-      files.CreateFolder(folder);
-      if (!IsFolder(folder)) throw std::runtime_error("'" + folder + "' could not be created");
-      Log("Deploying: CreatedNewFolder " + folder, false);
-    };
-    createFolder(target);
-    createFolder(target + "/Buildings");
-    for (const auto& [source, to] : copies) {
-      if (source == copies.back().first) createFolder(target + "/Projects");  // the project comes last
-      CopyTree(source, to);
-      Log("Deploying: Copyed " + source, false);
-    }
-    // The player plays the project it was deployed with.
-    NameProjectIn(target + "/Buildings/" + type->build + "/" + kInitiationFile, project);
-  });
+  const std::string made =
+      Assemble("The project was not deployed", project, where, target, [&](const std::string& building) {
+        FileUtility files;
+        // The lines name each folder as the deployment will be named once whole.
+        auto createFolder = [&](const std::string& inside) {
+          files.CreateFolder(building + inside);
+          if (!IsFolder(building + inside))
+            throw std::runtime_error("'" + building + inside + "' could not be created");
+          Log("Deploying: CreatedNewFolder " + target + inside, false);
+        };
+        createFolder("");
+        createFolder("/Buildings");
+        for (const auto& [source, to] : copies) {
+          if (source == copies.back().first) createFolder("/Projects");  // the project comes last
+          CopyTree(source, building + to);
+          Log("Deploying: Copyed " + source, false);
+        }
+        // The player plays the project it was deployed with.
+        NameProjectIn(building + "/Buildings/" + type->build + "/" + kInitiationFile, project);
+      });
   if (!made.empty()) {
     Log("Project '" + project + "' was sucesfully deployed: ( as '" + type->name + "')", true);
   }
   return made;
+}
+
+bool IsUnfinishedCopyName(const std::string& name) {
+  if (!EndsWith(name, kUnfinishedCopyMark)) return false;
+  std::string stem = name.substr(0, name.size() - std::strlen(kUnfinishedCopyMark));
+  const std::size_t uuid = 36;
+  if (stem.size() <= uuid || !IsUuidText(stem.substr(stem.size() - uuid)) || stem[stem.size() - uuid - 1] != '_') {
+    return false;
+  }
+  stem.resize(stem.size() - uuid - 1);
+  if (EndsWith(stem, "_BackUp")) return true;
+  return std::any_of(Types().begin(), Types().end(),
+                     [&](const DeploymentType& type) { return EndsWith(stem, "_Deploy_" + type.name); });
+}
+
+std::vector<UnfinishedCopy> RemoveUnfinishedCopies() {
+  std::vector<UnfinishedCopy> left;
+  const std::string projects = NormalisePath(kProjectsFolder);
+  const int fd = ::open(projects.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return left;
+  // A copy under way in another engine holds the folder shared: its copy
+  // is not left behind, and the next start finds what remains.
+  if (::flock(fd, LOCK_EX | LOCK_NB) == 0) {
+    std::error_code error;
+    for (fs::directory_iterator it(projects, error), end; !error && it != end; it.increment(error)) {
+      const std::string name = it->path().filename().string();
+      std::error_code ignored;
+      if (!IsUnfinishedCopyName(name) || !fs::is_directory(it->symlink_status(ignored))) continue;
+      UnfinishedCopy copy{kProjectsFolder + name, std::string()};
+      try {
+        RemoveTree(copy.path);
+      } catch (const std::exception& failure) {
+        copy.failure = failure.what();
+      }
+      left.push_back(copy);
+    }
+  }
+  ::close(fd);  // the lock goes with it
+  return left;
 }

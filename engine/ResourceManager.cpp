@@ -9,6 +9,7 @@
 
 #include "engine/ConfigurationManager.h"
 #include "engine/Conversions.h"
+#include "engine/Deployment.h"
 #include "engine/EngineRoot.h"
 #include "engine/FileUtility.h"
 #include "engine/LogManager.h"
@@ -141,6 +142,17 @@ std::vector<fs::directory_entry> FolderListing(const std::string& folder) {
 
 ResourceManager::ResourceManager() : m_Iterator(m_Resources.end()) {
   ResetTempFolder();
+  // A backup or deployment that was killed leaves its copy under a name
+  // that tells it unfinished.
+  for (const UnfinishedCopy& copy : RemoveUnfinishedCopies()) {
+    if (copy.failure.empty()) {
+      Report("An unfinished copy was removed: (Name: " + copy.path + ", at 'ResourceManager::ResourceManager')", false);
+    } else {
+      Report("An unfinished copy could not be removed: (Name: " + copy.path + ", " + copy.failure +
+                 ", at 'ResourceManager::ResourceManager')",
+             false);
+    }
+  }
   // A save that was killed leaves its unfinished package beside the package;
   // the package itself is whole, old or new.
   for (const std::string& left : RemoveUnfinishedWrites(kProjectsFolder)) {
@@ -302,7 +314,9 @@ std::vector<std::string> ResourceManager::ProjectFolderNames() {
   std::vector<std::string> names;
   for (const fs::directory_entry& entry : FolderListing(kProjectsFolder)) {
     std::error_code error;
-    if (fs::is_directory(entry.symlink_status(error))) names.push_back(entry.path().filename().string());
+    const std::string name = entry.path().filename().string();
+    // A backup or deployment being built is no project yet.
+    if (fs::is_directory(entry.symlink_status(error)) && !IsUnfinishedCopyName(name)) names.push_back(name);
   }
   return names;
 }

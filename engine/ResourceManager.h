@@ -46,7 +46,8 @@ class ResourceManager {
   // Appends the paths of the packages below the folder, but for the
   // project package "Application.vpk".
   void ScanPackageFiles(std::string folder);
-  // The names of the folders in "../../Projects/", in name order.
+  // The names of the folders in "../../Projects/", in name order, but for
+  // the backups and deployments being built (IsUnfinishedCopyName).
   wxArrayString& ListProjects(wxArrayString& names);
   // The same names byte for byte as the file system has them: a name that
   // is no UTF-8 text does not come back the same from its wide text.

@@ -10,6 +10,10 @@
 // leaves the tree and comes back by its name ("../../P/SDK") lead, in a copy
 // elsewhere, to the original. Anything but files, folders and such links (a
 // named pipe, a device, a socket) has no content a copy could hold.
+//
+// The tree is walked through the descriptors of its folders, never by path
+// and never through a link, and each link's text is read once: what is
+// copied is what was judged, even while another process changes the tree.
 #include <string>
 
 // Why the tree `from` cannot be copied to the new folder `to`, or empty when
@@ -19,9 +23,17 @@
 std::string TreeCopyRefusal(const std::string& from, const std::string& to);
 
 // Copies the tree `from` to the new folder `to`, which must not exist. Files
-// and folders keep their permission bits but for set-user-ID and
-// set-group-ID: a copy is no program of its owner's. Throws
+// and folders keep their permission bits and the sticky bit, but not
+// set-user-ID and set-group-ID: a copy is no program of its owner's. The
+// links are judged as the copy holds them, once it holds them all. Throws
 // std::runtime_error naming the file and the system's reason (a full disk, a
 // file that may not be read, one of the refusals above); what was made is
-// left for the caller to remove.
+// left for the caller to remove (RemoveTree).
 void CopyTree(const std::string& from, const std::string& to);
+
+// Removes the file or folder tree at `path`, nothing when there is none,
+// never following a link. Each folder is given its owner's full permission
+// first: a copy keeps folder modes such as 0555 that forbid removing what
+// they hold. Throws std::runtime_error naming the first entry that could not
+// be removed and the system's reason.
+void RemoveTree(const std::string& path);

@@ -2,20 +2,28 @@
 // compared with the real diff.
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <grp.h>
+#include <signal.h>
 #include <sys/mount.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
+#include <cstdio>
 #include <filesystem>
 #include <functional>
 #include <iterator>
+#include <thread>
 
 #include "engine/Deployment.h"
 #include "engine/EngineRoot.h"
 #include "engine/LogManager.h"
 #include "engine/MapManager.h"
 #include "engine/ResourceManager.h"
+#include "engine/TreeCopy.h"
 #include "tests/support/Commands.h"
 #include "tests/support/ScriptedPrompt.h"
 #include "tests/support/TestRoot.h"
@@ -328,19 +336,30 @@ TEST_F(Deployment, AProjectFolderThatIsALinkToAnAncestorIsRefused) {
   }
 }
 
-// A backup keeps every mode bit but set-user-ID and set-group-ID, as saves do.
-TEST_F(Deployment, ABackupDropsSetIdBits) {
+// A backup keeps every mode bit but set-user-ID and set-group-ID, as saves
+// do: a shared folder stays one where each removes only their own files.
+TEST_F(Deployment, ABackupKeepsTheStickyBitAndDropsSetIdBits) {
   const fs::path sdk = m_Root.Root() / "Projects/P/SDK";
   m_Root.WriteFile(sdk / "tool", "#!/bin/sh\n");
-  ASSERT_EQ(::chmod((sdk / "tool").c_str(), 06755), 0);
-  ASSERT_EQ(::chmod((sdk / "Audio").c_str(), 02750), 0);
+  const struct {
+    fs::path path;
+    mode_t mode;
+    mode_t copied;
+  } cases[] = {
+      {sdk / "tool", 06755, 0755},
+      {sdk / "Audio", 02750, 0750},
+      {sdk / "Music", 01777, 01777},
+      {sdk / "Models", 03775, 01775},
+  };
+  for (const auto& c : cases) ASSERT_EQ(::chmod(c.path.c_str(), c.mode), 0) << c.path;
   const std::string made = BackUpProject("P");
   ASSERT_NE(made, "");
-  struct stat status;
-  ASSERT_EQ(::stat((m_Root.Work() / made / "SDK/tool").c_str(), &status), 0);
-  EXPECT_EQ(status.st_mode & 07777, 0755u);
-  ASSERT_EQ(::stat((m_Root.Work() / made / "SDK/Audio").c_str(), &status), 0);
-  EXPECT_EQ(status.st_mode & 07777, 0750u);
+  for (const auto& c : cases) {
+    struct stat status;
+    const fs::path copy = m_Root.Work() / made / "SDK" / c.path.filename();
+    ASSERT_EQ(::stat(copy.c_str(), &status), 0) << copy;
+    EXPECT_EQ(status.st_mode & 07777, c.copied) << copy;
+  }
 }
 
 namespace {
@@ -392,7 +411,7 @@ TEST_F(Deployment, AFailedBackupNamesTheFileAndItsCause) {
     fs::permissions(m_Root.Root() / "Projects", fs::perms::all);
     EXPECT_EXIT(
         {
-          if (::setgid(65534) != 0 || ::setuid(65534) != 0) _exit(2);
+          if (::setgroups(0, nullptr) != 0 || ::setgid(65534) != 0 || ::setuid(65534) != 0) _exit(2);
           const std::string made = BackUpProject("P");
           for (const auto& shown : m_Prompt.m_Messages) fprintf(stderr, "%s\n", shown.text.c_str());
           _exit(made.empty() && ProjectFolders() == std::vector<std::string>{"P"} ? 0 : 1);
@@ -412,4 +431,199 @@ TEST_F(Deployment, AFailedBackupNamesTheFileAndItsCause) {
     EXPECT_NE(said.find("/SDK/big': No space left on device"), std::string::npos) << said;
     EXPECT_EQ(ProjectFolders(), (std::vector<std::string>{"P"}));
   }
+}
+
+namespace {
+
+// Lets an unprivileged user reach the runtime tree and write where copies
+// and the staging folder are made; root reads and writes everything, so a
+// failure that only others meet shows only in a child running as nobody.
+void OpenTheTreeToNobody(const TestRoot& root) {
+  for (const fs::path& open : {root.Root(), root.Root() / "Buildings", root.Work()}) {
+    fs::permissions(open, fs::perms::owner_all | fs::perms::group_exec | fs::perms::others_exec);
+  }
+  fs::permissions(root.Root() / "Projects", fs::perms::all);
+  for (const char* writable : {"Engine", "Engine/Temp"}) fs::permissions(root.Root() / writable, fs::perms::all);
+}
+
+[[noreturn]] void ExitAsNobody(const std::function<bool()>& body) {
+  if (::setgroups(0, nullptr) != 0 || ::setgid(65534) != 0 || ::setuid(65534) != 0) _exit(2);
+  _exit(body() ? 0 : 1);
+}
+
+}  // namespace
+
+// A copy that fails halfway for a user who is not root is removed whole,
+// though the folders it had copied already keep their read-only modes.
+TEST_F(Deployment, ACopyThatFailsForAnUnprivilegedUserLeavesNothing) {
+  const fs::path root = m_Root.Root();
+  const fs::path sdk = root / "Projects/P/SDK";
+  // Of two folders, the copy meets one first, copies it whole and makes it
+  // read-only; in the other lies the file nobody may read.
+  fs::create_directories(sdk / "A");
+  fs::create_directories(sdk / "B");
+  std::vector<fs::path> met;
+  for (const auto& entry : fs::directory_iterator(sdk)) {
+    const std::string name = entry.path().filename().string();
+    if (name == "A" || name == "B") met.push_back(entry.path());
+  }
+  ASSERT_EQ(met.size(), 2u);
+  m_Root.WriteFile(met[0] / "copied", "before the failure");
+  fs::permissions(met[0], fs::perms::owner_read | fs::perms::owner_exec | fs::perms::group_read |
+                              fs::perms::group_exec | fs::perms::others_read | fs::perms::others_exec);
+  m_Root.WriteFile(met[1] / "secret", "not for nobody");
+  fs::permissions(met[1] / "secret", fs::perms::none);
+  // A deployment copies the documentation before the project.
+  m_Root.WriteFile(root / "Documentation/Manual/ReadMe.txt", "manual");
+  for (const fs::path& folder : {root / "Documentation/Manual", root / "Documentation"}) {
+    ASSERT_EQ(::chmod(folder.c_str(), 0555), 0);
+  }
+  OpenTheTreeToNobody(m_Root);
+  const std::string unreadable =
+      "cannot open '../../Projects/P/SDK/" + met[1].filename().string() + "/secret': Permission denied";
+  using Copy = std::function<std::string()>;
+  const std::pair<const char*, Copy> commands[] = {
+      {"BackUp", [] { return BackUpProject("P"); }},
+      {"Deploy", [] { return DeployProject("P", "Windows_X86_Standalone_Game"); }},
+  };
+  for (const auto& [command, copy] : commands) {
+    SCOPED_TRACE(command);
+    EXPECT_EXIT(ExitAsNobody([&, copy = copy] {
+                  const std::string made = copy();
+                  for (const auto& shown : m_Prompt.m_Messages) fprintf(stderr, "%s\n", shown.text.c_str());
+                  for (const std::string& left : ProjectFolders()) fprintf(stderr, "left: %s\n", left.c_str());
+                  return made.empty() && ProjectFolders() == std::vector<std::string>{"P"};
+                }),
+                testing::ExitedWithCode(0), unreadable);
+  }
+}
+
+// A backup cut short by a kill stays under its unfinished name: the project
+// list never shows it, the start of another engine while the copy is under
+// way leaves it alone, and the next start removes it.
+TEST_F(Deployment, ABackupKilledHalfwayIsNeverListedAndTheNextStartRemovesIt) {
+  const fs::path big = m_Root.Root() / "Projects/P/SDK/big";
+  m_Root.WriteFile(big, "");
+  fs::resize_file(big, 512u << 20);  // long enough to copy to be caught at it
+  const pid_t copier = ::fork();
+  ASSERT_GE(copier, 0);
+  if (copier == 0) {
+    BackUpProject("P");
+    _exit(0);
+  }
+  std::string unfinished;
+  for (int waited = 0; unfinished.empty() && waited < 10000; ++waited) {
+    for (const std::string& name : ProjectFolders()) {
+      if (IsUnfinishedCopyName(name)) unfinished = name;
+    }
+    if (unfinished.empty()) ::usleep(1000);
+  }
+  ::kill(copier, SIGSTOP);
+  int status = 0;
+  ::waitpid(copier, &status, WUNTRACED);
+  ASSERT_NE(unfinished, "") << "no copy was seen under way";
+  const fs::path left = m_Root.Root() / "Projects" / unfinished;
+  EXPECT_EQ(unfinished.substr(0, 9), "P_BackUp_");
+  EXPECT_EQ(m_Engine->m_ResourceManager->ProjectFolderNames(), (std::vector<std::string>{"P"}));
+  testing::internal::CaptureStdout();
+  { ResourceManager another; }  // another engine starts while the copy is under way
+  EXPECT_TRUE(fs::exists(left));
+  ::kill(copier, SIGKILL);
+  ::waitpid(copier, &status, 0);
+  EXPECT_EQ(ProjectFolders(), (std::vector<std::string>{"P", unfinished}));
+  { ResourceManager next; }
+  testing::internal::GetCapturedStdout();
+  EXPECT_FALSE(fs::exists(left));
+  EXPECT_EQ(ProjectFolders(), (std::vector<std::string>{"P"}));
+  const std::vector<std::string> logged = Logged();
+  EXPECT_NE(std::find(logged.begin(), logged.end(),
+                      "An unfinished copy was removed: (Name: ../../Projects/" + unfinished +
+                          ", at 'ResourceManager::ResourceManager')"),
+            logged.end());
+}
+
+// The start removes only what a backup or deployment being built leaves:
+// a name that only resembles one is someone's folder.
+TEST_F(Deployment, StartUpRemovesOnlyUnfinishedCopies) {
+  const std::string uuid = "0f8fad5b-d9cb-469f-a165-70867728950e";
+  const struct {
+    std::string name;
+    bool removed;
+  } cases[] = {
+      {"P_BackUp_" + uuid + "%unfinished", true},
+      {"P_Deploy_Windows_X86_Portable_Editor_" + uuid + "%unfinished", true},
+      {"P_BackUp_" + uuid, false},
+      {"P%unfinished", false},
+      {"P_BackUp_0f8fad5b%unfinished", false},
+      {"P_Deploy_Windows_X86_Other_" + uuid + "%unfinished", false},
+      {"P_BackUp_" + uuid + "%unfinished.txt", false},
+  };
+  for (const auto& c : cases) {
+    const fs::path folder = m_Root.Root() / "Projects" / c.name / "SDK";
+    m_Root.WriteFile(folder / "kept.txt", "a file in a read-only folder");
+    ASSERT_EQ(::chmod(folder.c_str(), 0555), 0);
+  }
+  const std::vector<std::string> listed = m_Engine->m_ResourceManager->ProjectFolderNames();
+  for (const auto& c : cases) {
+    EXPECT_EQ(std::count(listed.begin(), listed.end(), c.name), c.removed ? 0 : 1) << c.name;
+  }
+  testing::internal::CaptureStdout();
+  { ResourceManager next; }
+  testing::internal::GetCapturedStdout();
+  for (const auto& c : cases) EXPECT_EQ(fs::exists(m_Root.Root() / "Projects" / c.name), !c.removed) << c.name;
+
+  // One that is not the user's to remove is named with the cause.
+  const std::string name = "P_BackUp_" + uuid + "%unfinished";
+  m_Root.WriteFile(m_Root.Root() / "Projects" / name / "SDK/root's.txt", "root's");
+  OpenTheTreeToNobody(m_Root);
+  EXPECT_EXIT(ExitAsNobody([&] {
+                testing::internal::CaptureStdout();
+                { ResourceManager next; }
+                std::fputs(testing::internal::GetCapturedStdout().c_str(), stderr);
+                return fs::exists(m_Root.Root() / "Projects" / name);
+              }),
+              testing::ExitedWithCode(0),
+              "An unfinished copy could not be removed: \\(Name: \\.\\./\\.\\./Projects/" + name +
+                  ", cannot remove '[^']*/SDK/root's.txt': Permission denied");
+}
+
+// A second process swaps, while copies run, a link to a file in the tree for
+// an absolute one, and a folder for a link to one outside: a copy holds the
+// tree as it was at some moment, or fails; never the link it would refuse,
+// nor a file from outside.
+TEST(TreeCopyWhileTheTreeChanges, HoldsOnlyWhatItJudged) {
+  TestRoot root;
+  const fs::path base = root.Root() / "race";
+  const fs::path tree = base / "T";
+  root.WriteFile(tree / "x", "x");
+  root.WriteFile(tree / "d/f", "inside");
+  root.WriteFile(base / "Outside/f", "outside");
+  fs::create_symlink("x", tree / "l");
+  fs::create_symlink("/etc", base / "l");
+  fs::create_directory_symlink(base / "Outside", base / "d");
+  std::atomic<bool> stop{false};
+  std::thread swapper([&] {
+    while (!stop) {
+      ::renameat2(AT_FDCWD, (tree / "l").c_str(), AT_FDCWD, (base / "l").c_str(), RENAME_EXCHANGE);
+      ::renameat2(AT_FDCWD, (tree / "d").c_str(), AT_FDCWD, (base / "d").c_str(), RENAME_EXCHANGE);
+    }
+  });
+  int copied = 0;
+  for (int i = 0; i < 400; ++i) {
+    const fs::path copy = base / ("copy" + std::to_string(i));
+    try {
+      CopyTree(tree.string(), copy.string());
+    } catch (const std::runtime_error&) {
+      fs::remove_all(copy);
+      continue;
+    }
+    ++copied;
+    EXPECT_EQ(fs::read_symlink(copy / "l"), "x") << copy;
+    EXPECT_FALSE(fs::is_symlink(copy / "d")) << copy;
+    EXPECT_EQ(root.ReadFile(copy / "d/f"), "inside") << copy;
+    fs::remove_all(copy);
+  }
+  stop = true;
+  swapper.join();
+  EXPECT_GT(copied, 0);
 }
