@@ -16,6 +16,7 @@
 #include <wx/zipstrm.h>
 
 #include "engine/FileUtility.h"
+#include "engine/PackageLayout.h"
 #include "engine/Report.h"
 #include "engine/UserPrompt.h"
 #include "engine/WideText.h"
@@ -166,9 +167,12 @@ std::string FileUtility::ReadPackageEntry(std::string package, std::string entry
     // at stale offsets.
     wxArchiveFSHandler handler;
     wxFileSystem system;
-    std::unique_ptr<wxFSFile> opened(handler.OpenFile(system, location));
+    const std::string layout = PackageLayoutFault(package);
+    std::unique_ptr<wxFSFile> opened(layout.empty() ? handler.OpenFile(system, location) : nullptr);
     wxInputStream* stream = opened ? opened->GetStream() : nullptr;
-    if (!opened) {
+    if (!layout.empty()) {
+      why = layout;
+    } else if (!opened) {
       why = Missing(package, entry, words);
     } else if (!stream || !stream->IsOk()) {
       why = words.Take("its stream cannot be read");
@@ -191,8 +195,11 @@ std::map<std::string, std::string> FileUtility::ReadPackageEntries(std::string p
   std::map<std::string, std::string> refused;  // why, by entry
   {
     ToolkitWords words;
+    const std::string layout = PackageLayoutFault(package);
     wxFFileInputStream file(ToWide(NormalisePath(package)));
-    if (file.IsOk()) {
+    if (!layout.empty()) {
+      for (const std::string& name : wanted) refused[name] = layout;
+    } else if (file.IsOk()) {
       wxZipInputStream zip(file);
       std::unique_ptr<wxZipEntry> entry;
       while (texts.size() + refused.size() < wanted.size() && (entry.reset(zip.GetNextEntry()), entry)) {
