@@ -69,7 +69,8 @@ class FileUtility {
   // checked again.
   void WritePackage(std::string source, std::string target, std::vector<std::string> files);
 
-  // The content of one entry of a package, byte for byte. A package whose entries overlap
+  // The content of one entry of a package, byte for byte, read into one
+  // buffer of the size it states. A package whose entries overlap
   // (PackageLayoutFault), and an entry that states no size or more than
   // `limit` bytes (the entry's own limit, EntrySizeLimit, when none is
   // given), are refused before anything is inflated, and an entry is

@@ -99,33 +99,26 @@ std::string ReadStated(wxInputStream& stream, wxFileOffset stated, std::size_t l
     return "it states " + std::to_string(size) + " bytes, larger than " + std::to_string(limit) + " bytes";
   }
   const auto most = static_cast<std::size_t>(size);
-  // A descriptor, the entry most read (by the hundred in a rescan), is read
-  // whole into one buffer of its size and one byte more, which tells it
-  // ended. A larger script is gathered in pieces and joined once: a stated
-  // size may be a lie, so no more is allocated than has arrived.
-  constexpr std::size_t kFirstPiece = kDescriptorSizeLimit + 1;
+  // One buffer of the stated size and one byte more, which tells that the
+  // entry gives more. It is reserved, then filled piece by piece as bytes
+  // arrive: an entry that states more than it holds costs what it holds.
   constexpr std::size_t kPiece = 1 << 20;
-  std::vector<std::string> pieces;
-  std::size_t total = 0;
-  while (total <= most) {
-    const std::size_t piece = std::min(most + 1 - total, pieces.empty() ? kFirstPiece : kPiece);
-    pieces.emplace_back(piece, '\0');
+  text.clear();
+  text.reserve(most + 1);
+  while (text.size() <= most) {
+    const std::size_t at = text.size();
+    const std::size_t piece = std::min(most + 1 - at, kPiece);
+    text.resize(at + piece);
     std::size_t filled = 0;
-    while (filled < piece && stream.Read(&pieces.back()[filled], piece - filled).LastRead() > 0) {
+    while (filled < piece && stream.Read(&text[at + filled], piece - filled).LastRead() > 0) {
       filled += stream.LastRead();
     }
-    pieces.back().resize(filled);
-    total += filled;
+    text.resize(at + filled);
     if (filled < piece) break;
   }
-  if (total > most) return "it is larger than its stated size of " + std::to_string(most) + " bytes";
-  if (pieces.size() == 1) {
-    text = std::move(pieces.front());
-    return std::string();
-  }
-  text.reserve(total);
-  for (const std::string& piece : pieces) text += piece;
-  return std::string();
+  if (text.size() <= most) return std::string();
+  text.clear();
+  return "it is larger than its stated size of " + std::to_string(most) + " bytes";
 }
 
 // A damaged entry ends with a read error (a wrong checksum or length, which
