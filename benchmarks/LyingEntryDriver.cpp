@@ -10,7 +10,8 @@
 // KIND: "none" (no hostile entry), "open1" (the world entry of the project
 // package lies), "rescan1" and "rescan4" (a package in the project's Temp
 // folder with one or four lying descriptors), "truthful500" (a package with
-// one descriptor of 500 MiB that says so).
+// one descriptor of 500 MiB that says so), "zeros511" (the world entry of
+// the project package is 511 MiB of zero bytes, and says so).
 #include <chrono>
 #include <cstdint>
 #include <cstdio>
@@ -46,6 +47,11 @@ int Make(const std::string& kind) {
       hostile.push_back(Bomb("Lying.vpk.Lying" + std::to_string(i) + ".vpk.v_res", 1024, true));
     }
     WriteZip("../../Projects/P/Temp/Lying.vpk", hostile);
+  } else if (kind == "zeros511") {
+    FileUtility files;
+    const std::string flow = "Application.vpk.Application.v_world.v_flow";
+    WriteZip(kProjectPackage, {Bomb("Application.vpk.Application.v_world", 511, false),
+                               Stored(flow, files.ReadPackageEntry(kProjectPackage, flow))});
   } else if (kind == "truthful500") {
     WriteZip("../../Projects/P/Temp/Large.vpk", {Bomb("Large.vpk.Large.vpk.v_res", 500, false)});
   } else if (kind != "none") {

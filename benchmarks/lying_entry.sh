@@ -13,13 +13,17 @@
 # Cases: the usual project ("none"), a world entry of 1 GiB that states
 # 1,000 bytes ("open1"), a package of Temp with one or four such descriptors
 # ("rescan1", "rescan4"), and a descriptor of 500 MiB that says so
-# ("truthful500"). The driver is the same file for every build: pass builds
-# whose engine has the calls it makes.
+# ("truthful500"), and a world entry of 511 MiB of zero bytes that says so
+# ("zeros511"), beside the time Info-ZIP's `unzip -p` takes to inflate that
+# entry in the same run. The driver is the same file for every build: pass
+# builds whose engine has the calls it makes.
 set -eu
 here=$(cd "$(dirname "$0")" && pwd)
 scratch=$(mktemp -d)
 trap 'rm -rf "$scratch"' EXIT
 
+grep -m1 'model name' /proc/cpuinfo
+uptime
 printf '%-28s %-12s %-8s %10s %12s\n' build case action seconds "peak_MB"
 for given in "$@"; do
   build=$(cd "${given%@*}" && pwd)
@@ -46,7 +50,7 @@ for given in "$@"; do
   g++ -std=c++17 -O2 -I"$source" -I"$here/.." $(wx-config --cxxflags base) -DwxUSE_GUI=0 \
     "$here/LyingEntryDriver.cpp" "$build/engine/libengine.a" \
     $(wx-config --libs base) $libraries -lz -o "$driver"
-  for case_action in none:open none:rescan open1:open rescan1:rescan rescan4:rescan truthful500:rescan; do
+  for case_action in none:open none:rescan open1:open rescan1:rescan rescan4:rescan truthful500:rescan zeros511:open; do
     kind=${case_action%%:*}
     action=${case_action##*:}
     root=$scratch/root
@@ -61,5 +65,12 @@ for given in "$@"; do
     peak=$(sed -n 's/.*Maximum resident set size (kbytes): //p' "$report")
     printf '%-28s %-12s %-8s %10s %12s\n' "$label ($(basename "$build"))" "$kind" "$action" "${seconds:-?}" \
       "$(awk -v k="${peak:-0}" 'BEGIN { printf "%.1f", k / 1024 }')"
+    if [ "$kind" = zeros511 ]; then
+      package=$root/Projects/P/Application/Application.vpk
+      start=$(date +%s.%N)
+      unzip -p "$package" Application.vpk.Application.v_world > /dev/null
+      printf '%-28s %-12s %-8s %10.3f %12s\n' "unzip -p ($(stat -c %s "$package") B)" "$kind" inflate \
+        "$(echo "$(date +%s.%N) - $start" | bc)" -
+    fi
   done
 done

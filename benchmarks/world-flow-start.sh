@@ -5,6 +5,8 @@
 # same project. Run by hand after both builds:
 #   benchmarks/world-flow-start.sh <before build folder> <after build folder> [nodes] [runs]
 # The project is made by the second build's tests/make_game_project.
+# XVFB_SERVER_NUMBER, when set, is the display the games run on (else the
+# first free one).
 set -euo pipefail
 before=$(cd "$1" && pwd) after=$(cd "$2" && pwd)
 nodes=${3:-10000} runs=${4:-5}
@@ -23,11 +25,15 @@ cp "$work/after/$ed/Engine.initiation" "$work/before/$ed/Engine.initiation"
 echo "world flow: $nodes extra nodes, package $(stat -c %s "$work/after/Projects/Demo/Application/Application.vpk") bytes"
 grep 'model name' /proc/cpuinfo | head -1
 uptime
+server=(-a)
+if [ -n "${XVFB_SERVER_NUMBER:-}" ]; then server=(-n "$XVFB_SERVER_NUMBER"); fi
 export SDL_AUDIODRIVER=dummy GDK_BACKEND=x11 NO_AT_BRIDGE=1 LIBGL_ALWAYS_SOFTWARE=1
 for i in $(seq 1 "$runs"); do
   for side in before after; do
     cd "$work/$side/$ed"
-    xvfb-run -a -s "-screen 0 1280x1024x24" /usr/bin/time -v -o time.txt ./velmoran -game > game.log 2>&1
+    # The server of the run before may not have left its display yet.
+    for _ in $(seq 1 50); do [ -e "/tmp/.X${XVFB_SERVER_NUMBER:-}-lock" ] && sleep 0.2; done
+    xvfb-run "${server[@]}" -s "-screen 0 1280x1024x24" /usr/bin/time -v -o time.txt ./velmoran -game > game.log 2>&1
     grep -q "The flow says hello" game.log || { echo "$side: the flow did not run"; exit 1; }
     wall=$(sed -n 's/.*Elapsed (wall clock) time (h:mm:ss or m:ss): //p' time.txt)
     rss=$(sed -n 's/.*Maximum resident set size (kbytes): //p' time.txt)

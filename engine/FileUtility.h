@@ -59,7 +59,8 @@ class FileUtility {
   // target only when complete, so the target is always the old package or
   // the new one, whole. A target that may not be replaced (ReplaceRefusal)
   // is refused before anything is written. A source that is not a sound zip
-  // archive (libzip's consistency check fails, an entry's size or CRC is
+  // archive (entries whose bytes overlap one another or the central
+  // directory, libzip's consistency check fails, an entry's size or CRC is
   // wrong, bytes lie before or after the archive, an entry has no name, an
   // entry states no size or more than its kind allows, or inflates past the
   // size it states) is refused with an exception that names it, and nothing
@@ -68,13 +69,15 @@ class FileUtility {
   // checked again.
   void WritePackage(std::string source, std::string target, std::vector<std::string> files);
 
-  // The content of one entry of a package, byte for byte. An entry that
-  // states no size or more than `limit` bytes (the entry's own limit,
-  // EntrySizeLimit, when none is given) is refused before anything is
-  // inflated, and one is inflated no further than one byte past the size it
-  // states. A missing package or entry, or one refused or not read whole,
-  // shows "Stream is no good!", is logged with the package, the entry and the
-  // cause, and gives an empty text.
+  // The content of one entry of a package, byte for byte, read into one
+  // buffer of the size it states. A package whose entries overlap
+  // (PackageLayoutFault), and an entry that states no size or more than
+  // `limit` bytes (the entry's own limit, EntrySizeLimit, when none is
+  // given), are refused before anything is inflated, and an entry is
+  // inflated no further than one byte past the size it states. A missing
+  // package or entry, or one refused or not read whole, shows "Stream is no
+  // good!", is logged with the package, the entry and the cause, and gives
+  // an empty text.
   std::string ReadPackageEntry(std::string package, std::string entry);
   std::string ReadPackageEntry(std::string package, std::string entry, std::size_t limit);
 
@@ -87,7 +90,9 @@ class FileUtility {
                                                         std::map<std::string, std::string>* refusals = nullptr);
 
   // The entry names of a ".vpk" package in ascending order; any other
-  // extension gives an empty list (an obfuscated package is not read).
+  // extension gives an empty list (an obfuscated package is not read). A
+  // package that cannot be read, or whose entries overlap, is refused with an
+  // exception that names it.
   std::vector<std::string> ListPackageEntries(std::string package);
 
   std::uint8_t m_ObfuscationKey;

@@ -7,6 +7,7 @@
 #include <stdexcept>
 #include <system_error>
 #include <tuple>
+#include <utility>
 #include <vector>
 
 #include "engine/ConfigurationManager.h"
@@ -146,11 +147,12 @@ bool MapManager::LoadProject(const std::string& project, const std::string& wher
     const bool hasFlow = std::binary_search(listed.begin(), listed.end(), std::string(kWorldFlowEntry));
     std::vector<std::string> wanted = {kWorldEntry};
     if (hasFlow) wanted.push_back(kWorldFlowEntry);
-    // Both scripts in one pass over the archive.
-    const std::map<std::string, std::string> texts = files.ReadPackageEntries(package, wanted);
+    // Both scripts in one pass over the archive. Each text is handed on to
+    // its reader, not copied: a world flow may be hundreds of megabytes.
+    std::map<std::string, std::string> texts = files.ReadPackageEntries(package, wanted);
     const auto text = [&](const char* entry) {
       const auto found = texts.find(entry);
-      return found == texts.end() ? std::string() : found->second;
+      return found == texts.end() ? std::string() : std::move(found->second);
     };
     std::unique_ptr<VelmoranWorld> world(ReadWorldScript(text(kWorldEntry)));
     if (!world) throw std::runtime_error("its world could not be read");

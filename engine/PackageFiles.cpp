@@ -19,6 +19,8 @@
 #include <system_error>
 #include <utility>
 
+#include "engine/PackageLayout.h"
+
 namespace fs = std::filesystem;
 
 std::string PackageEntryName(const std::string& package, const std::string& file) {
@@ -441,6 +443,8 @@ void RememberSound(const struct stat& status) {
 void WriteArchive(const std::string& source, const std::string& target,
                   const std::vector<std::pair<std::string, std::string>>& added, bool keepBackup) {
   RequireReplaceable(target);
+  const std::string layout = PackageLayoutFault(source);
+  if (!layout.empty()) throw std::runtime_error(layout);
   ArchiveFiles files(source, target, keepBackup);
   zip_error_t error;
   zip_error_init(&error);
@@ -535,6 +539,9 @@ std::vector<std::string> FileUtility::ListPackageEntries(std::string package) {
     zip_error_fini(&error);
     throw std::runtime_error("cannot read the package '" + package + "': " + why);
   }
+  // Listing inflates nothing, but what is listed is read next.
+  const std::string layout = PackageLayoutFault(package);
+  if (!layout.empty()) throw std::runtime_error(layout);
   const zip_int64_t count = zip_get_num_entries(archive.get(), 0);
   for (zip_int64_t i = 0; i < count; ++i) {
     const char* name = zip_get_name(archive.get(), static_cast<zip_uint64_t>(i), ZIP_FL_ENC_RAW);

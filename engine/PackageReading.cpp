@@ -16,6 +16,7 @@
 #include <wx/zipstrm.h>
 
 #include "engine/FileUtility.h"
+#include "engine/PackageLayout.h"
 #include "engine/Report.h"
 #include "engine/UserPrompt.h"
 #include "engine/WideText.h"
@@ -98,33 +99,26 @@ std::string ReadStated(wxInputStream& stream, wxFileOffset stated, std::size_t l
     return "it states " + std::to_string(size) + " bytes, larger than " + std::to_string(limit) + " bytes";
   }
   const auto most = static_cast<std::size_t>(size);
-  // A descriptor, the entry most read (by the hundred in a rescan), is read
-  // whole into one buffer of its size and one byte more, which tells it
-  // ended. A larger script is gathered in pieces and joined once: a stated
-  // size may be a lie, so no more is allocated than has arrived.
-  constexpr std::size_t kFirstPiece = kDescriptorSizeLimit + 1;
+  // One buffer of the stated size and one byte more, which tells that the
+  // entry gives more. It is reserved, then filled piece by piece as bytes
+  // arrive: an entry that states more than it holds costs what it holds.
   constexpr std::size_t kPiece = 1 << 20;
-  std::vector<std::string> pieces;
-  std::size_t total = 0;
-  while (total <= most) {
-    const std::size_t piece = std::min(most + 1 - total, pieces.empty() ? kFirstPiece : kPiece);
-    pieces.emplace_back(piece, '\0');
+  text.clear();
+  text.reserve(most + 1);
+  while (text.size() <= most) {
+    const std::size_t at = text.size();
+    const std::size_t piece = std::min(most + 1 - at, kPiece);
+    text.resize(at + piece);
     std::size_t filled = 0;
-    while (filled < piece && stream.Read(&pieces.back()[filled], piece - filled).LastRead() > 0) {
+    while (filled < piece && stream.Read(&text[at + filled], piece - filled).LastRead() > 0) {
       filled += stream.LastRead();
     }
-    pieces.back().resize(filled);
-    total += filled;
+    text.resize(at + filled);
     if (filled < piece) break;
   }
-  if (total > most) return "it is larger than its stated size of " + std::to_string(most) + " bytes";
-  if (pieces.size() == 1) {
-    text = std::move(pieces.front());
-    return std::string();
-  }
-  text.reserve(total);
-  for (const std::string& piece : pieces) text += piece;
-  return std::string();
+  if (text.size() <= most) return std::string();
+  text.clear();
+  return "it is larger than its stated size of " + std::to_string(most) + " bytes";
 }
 
 // A damaged entry ends with a read error (a wrong checksum or length, which
@@ -166,9 +160,12 @@ std::string FileUtility::ReadPackageEntry(std::string package, std::string entry
     // at stale offsets.
     wxArchiveFSHandler handler;
     wxFileSystem system;
-    std::unique_ptr<wxFSFile> opened(handler.OpenFile(system, location));
+    const std::string layout = PackageLayoutFault(package);
+    std::unique_ptr<wxFSFile> opened(layout.empty() ? handler.OpenFile(system, location) : nullptr);
     wxInputStream* stream = opened ? opened->GetStream() : nullptr;
-    if (!opened) {
+    if (!layout.empty()) {
+      why = layout;
+    } else if (!opened) {
       why = Missing(package, entry, words);
     } else if (!stream || !stream->IsOk()) {
       why = words.Take("its stream cannot be read");
@@ -191,8 +188,11 @@ std::map<std::string, std::string> FileUtility::ReadPackageEntries(std::string p
   std::map<std::string, std::string> refused;  // why, by entry
   {
     ToolkitWords words;
+    const std::string layout = PackageLayoutFault(package);
     wxFFileInputStream file(ToWide(NormalisePath(package)));
-    if (file.IsOk()) {
+    if (!layout.empty()) {
+      for (const std::string& name : wanted) refused[name] = layout;
+    } else if (file.IsOk()) {
       wxZipInputStream zip(file);
       std::unique_ptr<wxZipEntry> entry;
       while (texts.size() + refused.size() < wanted.size() && (entry.reset(zip.GetNextEntry()), entry)) {

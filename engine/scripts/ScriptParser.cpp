@@ -283,9 +283,18 @@ class ScriptParser {
     XML_SetSkippedEntityHandler(parser, &ScriptParser::OnSkippedEntity);
     XML_SetUnknownEncodingHandler(parser, &ScriptParser::OnUnknownEncoding, nullptr);
     m_Elements.m_Entries.reserve(text.size() / 32 + 16);
-    // The whole text at once: the parser then reads each token once, however
-    // long (given in pieces, it reads a long token again with every piece).
-    const XML_Status status = XML_Parse(parser, text.data(), static_cast<int>(text.size()), XML_TRUE);
+    // The parser copies what it is given into a buffer of its own: given the
+    // whole text at once, it would hold the script a second time. Pieces far
+    // longer than any token the writers write keep that copy small; a token
+    // that a piece's end cuts is read again with the next piece.
+    constexpr std::size_t kPiece = 64u << 20;
+    XML_Status status = XML_STATUS_OK;
+    for (std::size_t at = 0; status == XML_STATUS_OK; at += kPiece) {
+      const std::size_t length = std::min(kPiece, text.size() - at);
+      const bool last = at + length == text.size();
+      status = XML_Parse(parser, text.data() + at, static_cast<int>(length), last ? XML_TRUE : XML_FALSE);
+      if (last) break;
+    }
     if (status != XML_STATUS_OK && m_Failure.empty()) {
       m_Failure = std::string(XML_ErrorString(XML_GetErrorCode(parser))) + " (line " +
                   std::to_string(XML_GetCurrentLineNumber(parser)) + ", column " +

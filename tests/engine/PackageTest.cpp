@@ -608,3 +608,76 @@ TEST_P(StatedSizes, AreRefusedAsDamagedBeforeAnythingIsInflated) {
 
 INSTANTIATE_TEST_SUITE_P(Zip64, StatedSizes, testing::ValuesIn(kStatedSizes),
                          [](const testing::TestParamInfo<StatedSize>& info) { return std::string(info.param.name); });
+
+namespace {
+
+// Packages whose entries' bytes do not lie apart, and the cause each is
+// refused for.
+struct Overlap {
+  const char* name;
+  std::string zip;
+  std::vector<std::string> entries;
+  std::string cause;
+};
+
+std::vector<Overlap> Overlaps() {
+  const std::vector<std::string> shared = {"P.vpk.a.bmp", "P.vpk.b.v_flow", "P.vpk.c.bmp", "P.vpk.d.v_scene"};
+  std::string twice = StoredZip({{"P.vpk.a", "alpha"}, {"P.vpk.b", "alpha"}});
+  const size_t second = twice.rfind(std::string("PK\x01\x02", 4));
+  for (int i = 0; i < 4; ++i) twice[second + 42 + i] = 0;  // the second entry's local header is the first's
+  std::string nowhere = StoredZip({{"P.vpk.a", "alpha"}, {"P.vpk.b", "beta"}});
+  nowhere[nowhere.rfind(std::string("PK\x01\x02", 4)) + 42] += 3;  // into the second entry's header
+  return {
+      {"one shared deflate stream", OverlappingZip(shared, Bomb("kernel", 4, false)), shared,
+       "the entries 'P.vpk.a.bmp' and 'P.vpk.b.v_flow' overlap"},
+      {"an entry running into the central directory", Patched(StoredZip({{"P.vpk.a", "alpha"}}), 18, 20, 10),
+       {"P.vpk.a"}, "the entry 'P.vpk.a' overlaps the central directory"},
+      {"two entries on one local header", twice, {"P.vpk.a", "P.vpk.b"}, "the entries 'P.vpk.a' and 'P.vpk.b' overlap"},
+      {"an entry without its local header", nowhere, {"P.vpk.a", "P.vpk.b"},
+       "the entry 'P.vpk.b' has no local header where the central directory puts it"},
+  };
+}
+
+}  // namespace
+
+// Every road that reads or writes a package refuses such a package as
+// damaged, naming it and the cause, before anything is inflated.
+TEST(Package, EntriesThatOverlapAreRefusedOnEveryRoad) {
+  TestRoot root;
+  root.WriteFile("../../Engine/Temp/c.txt", "added");
+  FileUtility files;
+  for (const Overlap& overlap : Overlaps()) {
+    SCOPED_TRACE(overlap.name);
+    root.WriteFile("P.vpk", overlap.zip);
+    const std::string damaged = "the package 'P.vpk' is damaged (" + overlap.cause + ")";
+    const auto thrown = [](const std::function<void()>& run) {
+      try {
+        run();
+      } catch (const std::exception& refusal) {
+        return std::string(refusal.what());
+      }
+      return std::string("nothing refused");
+    };
+    EXPECT_EQ(thrown([&] { files.AddFileToPackage("P.vpk", "../../Engine/Temp/c.txt"); }), damaged);
+    EXPECT_EQ(thrown([&] { files.WritePackage("P.vpk", "New.vpk", {"../../Engine/Temp/c.txt"}); }), damaged);
+    EXPECT_EQ(thrown([&] { files.ListPackageEntries("P.vpk"); }), damaged);
+    EXPECT_EQ(root.ReadFile("P.vpk"), overlap.zip);
+    EXPECT_FALSE(fs::exists(root.Work() / "New.vpk"));
+    EXPECT_FALSE(fs::exists(root.Work() / "P.vpk.bak"));
+
+    ScriptedPrompt prompt;
+    std::map<std::string, std::string> refusals;
+    std::map<std::string, std::string> texts;
+    const std::string said = Said([&] {
+      EXPECT_EQ(files.ReadPackageEntry("P.vpk", overlap.entries.front()), "");
+      texts = files.ReadPackageEntries("P.vpk", overlap.entries, &refusals);
+    });
+    EXPECT_TRUE(texts.empty());
+    for (const std::string& entry : overlap.entries) EXPECT_EQ(refusals[entry], damaged) << entry;
+    EXPECT_EQ(prompt.m_Messages.size(), 2u);  // "Stream is no good!" for each read
+    EXPECT_NE(said.find("The package entry was not read: " + damaged + ": (Name: P.vpk: " + overlap.entries.front() +
+                        ", at 'FileUtility::ReadPackageEntry')"),
+              std::string::npos)
+        << said;
+  }
+}

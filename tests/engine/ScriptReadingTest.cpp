@@ -288,6 +288,18 @@ TEST_F(ScriptReading, AFlowScriptIsReadWithoutTheParserAsWithIt) {
   EXPECT_GT(outcome.elements.size(), 30u);
 }
 
+// The parser is given a long text in pieces of 64 MiB, so as not to hold a
+// copy of it whole: a tag or a value that a piece's end cuts reads as any.
+TEST_F(ScriptReading, ATagOrAValueCutByTheParsersPieceIsReadWhole) {
+  constexpr std::size_t kPiece = 64u << 20;
+  for (const std::size_t blanks : {kPiece - 5, kPiece - 9}) {  // "<a|bc>", then "<abc>v|alue"
+    const std::string text = "<r>" + std::string(blanks, ' ') + "<abc>value</abc></r>";
+    const Outcome outcome = Read(ParseScriptWithoutShortcut, text);
+    EXPECT_TRUE(outcome.read) << blanks;
+    EXPECT_EQ(outcome.elements, (Elements{{"r", ""}, {"abc", "value"}})) << blanks;
+  }
+}
+
 // Texts a byte or two away from a script: every way a script may be broken
 // or stretched, where one reading could stray from the other.
 TEST_F(ScriptReading, ScriptsChangedAtRandomAreReadAlike) {
