@@ -8,17 +8,21 @@
 
 #include <OgreRenderWindow.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 #include <wx/aui/auibar.h>
 #include <wx/aui/framemanager.h>
+#include <wx/richtext/richtextctrl.h>
 
 #include "editor/Axon.h"
+#include "editor/Game.h"
 #include "tests/support/DialogScript.h"
 #include "tests/support/EditorFixture.h"
 #include "tests/support/RealInput.h"
 #include "tests/views/ViewTestSupport.h"
 #include "viewports/AxonViewport.h"
+#include "viewports/GameViewport.h"
 #include "viewports/OpenGLCanvas.h"
 #include "wxOgre/NativeWindow.h"
 #include "wxOgre/control.h"
@@ -66,6 +70,43 @@ wxRect Given(wxWindow* window, wxWindow* frame) {
   return wxRect(window->ClientToScreen(wxPoint(0, 0)), window->GetClientSize());
 }
 
+// The native window a render view draws into, or 0 where it draws through
+// GTK (the text view).
+unsigned long NativeOf(wxWindow* render) {
+  if (auto* control = dynamic_cast<wxOgreControl*>(render)) {
+    unsigned long child = 0;
+    if (control->m_RenderWindow) control->m_RenderWindow->getCustomAttribute("WINDOW", &child);
+    return child;
+  }
+  return dynamic_cast<OpenGLCanvas*>(render) ? NativeWindowId(render) : 0;
+}
+
+// A render view is on the screen exactly where the panes up to `frame` give
+// it room, never outside the frame's pane `paneName`, and nowhere while it
+// has no room; returns whether it is on the screen.
+bool ExpectInItsPane(wxWindow* render, wxFrame* frame, wxAuiManager& manager, const char* paneName) {
+  const wxRect rect = manager.GetPane(paneName).rect;
+  const wxRect pane(frame->ClientToScreen(rect.GetPosition()), rect.GetSize());
+  const wxRect given = Given(render, frame);
+  EXPECT_EQ(Drawn(render), given) << "GTK draws the view elsewhere";
+  if (!given.IsEmpty()) EXPECT_TRUE(pane.Contains(given)) << "the view is larger than its pane";
+  // OGRE's window fills the control's client area, inside its border.
+  if (const unsigned long native = NativeOf(render)) {
+    EXPECT_EQ(Viewable(native), given) << "the native window does not follow its pane";
+  }
+  return !given.IsEmpty();
+}
+
+// The OGRE view shows its first frame again (the clear colour or the grid),
+// not what the X server left in its window.
+void ExpectDrawn(wxWindow* render, const std::function<bool(unsigned)>& drawn) {
+  if (!dynamic_cast<wxOgreControl*>(render)) return;
+  const auto shows = [&](const ScreenShot& shot) {
+    return shot.width > 0 && !ColumnsWhere(shot, shot.height / 2, drawn).empty();
+  };
+  EXPECT_TRUE(shows(GrabWindowUntil(render, shows))) << "the view came back undrawn";
+}
+
 struct RendererCase {
   const char* name;
   const char* renderer;
@@ -98,48 +139,24 @@ class ViewRoom : public EditorFixture, public testing::WithParamInterface<Render
     PumpEvents(300);
   }
 
-  // The native window a renderer draws into, or 0 where it draws through GTK.
-  unsigned long NativeOf(AxonViewport* view) {
-    if (view->m_OgreControl && view->m_OgreControl->m_RenderWindow) {
-      unsigned long child = 0;
-      view->m_OgreControl->m_RenderWindow->getCustomAttribute("WINDOW", &child);
-      return child;
-    }
-    if (view->m_GLCanvas) return NativeWindowId(view->m_GLCanvas);
-    return 0;
-  }
-
   // Each view is on the screen exactly where its panes give it room, and
   // nowhere else; returns how many views are on the screen.
   int ExpectViewsInTheirPanes(const std::string& step) {
     SCOPED_TRACE(step);
+    {
+      SCOPED_TRACE("the splitter");  // it draws its sashes over what it covers
+      ExpectInItsPane(m_Axon->m_Splitter, m_Axon, m_Axon->m_Manager, "inst_splitter");
+    }
     int shown = 0;
-    const wxRect centre = m_Axon->m_Manager.GetPane("inst_splitter").rect;
-    const wxRect pane(m_Axon->ClientToScreen(centre.GetPosition()), centre.GetSize());
     for (AxonViewport* view : m_Axon->m_Viewports) {
       SCOPED_TRACE(view->m_Name);
-      wxWindow* render = view->RenderView();
-      const wxRect given = Given(render, m_Axon);
-      EXPECT_EQ(Drawn(render), given) << "GTK draws the view elsewhere";
-      if (!given.IsEmpty()) EXPECT_TRUE(pane.Contains(given)) << "the view is larger than its pane";
-      // OGRE's window fills the control's client area, inside its border.
-      if (const unsigned long native = NativeOf(view)) {
-        EXPECT_EQ(Viewable(native), given) << "the native window does not follow its pane";
-      }
-      shown += !given.IsEmpty();
+      shown += ExpectInItsPane(view->RenderView(), m_Axon, m_Axon->m_Manager, "inst_splitter");
     }
     return shown;
   }
 
   // The perspective view shows the grid's blue axis again.
-  void ExpectPerspectiveDrawn() {
-    AxonViewport* perspective = m_Axon->m_Viewports[2];
-    if (!perspective->m_OgreControl) return;
-    const auto blue = [](const ScreenShot& shot) {
-      return shot.width > 0 && !ColumnsWhere(shot, shot.height / 2, IsBlue).empty();
-    };
-    EXPECT_TRUE(blue(GrabWindowUntil(perspective->m_OgreControl, blue))) << "the view came back undrawn";
-  }
+  void ExpectPerspectiveDrawn() { ExpectDrawn(m_Axon->m_Viewports[2]->RenderView(), IsBlue); }
 };
 
 // The road on which it was found, and the others that give a view no room:
@@ -215,6 +232,45 @@ TEST_P(ViewRoom, AViewStaysInsideItsPaneAtEverySize) {
 
 const RendererCase kRenderers[] = {{"Ogre", "Ogre1"}, {"OpenGL", "wxOpenGL"}, {"Text", "wxTextCtrl"}};
 INSTANTIATE_TEST_SUITE_P(Renderers, ViewRoom, testing::ValuesIn(kRenderers),
+                         [](const testing::TestParamInfo<RendererCase>& info) { return info.param.name; });
+
+// The game's only view follows its frame: a frame shrunk to no room takes it
+// off the screen, and it comes back drawn.
+class GameRoom : public testing::TestWithParam<RendererCase> {};
+
+TEST_P(GameRoom, TheGameViewFollowsItsFrame) {
+  DialogScript noDialogs;
+  TestRoot root;
+  UseRenderer(root, GetParam().renderer);
+  std::string console;
+  root.StartEngine({}, &console);
+  testing::internal::CaptureStdout();
+  auto* game = new Game(nullptr, kGameFrameId, "Game", wxDefaultPosition, wxDefaultSize, 0);
+  game->Show();
+  wxWindow* render = game->m_GameViewport->m_OgreControl ? static_cast<wxWindow*>(game->m_GameViewport->m_OgreControl)
+                     : game->m_GameViewport->m_GLCanvas  ? static_cast<wxWindow*>(game->m_GameViewport->m_GLCanvas)
+                                                         : game->m_GameViewport->m_TextView;
+  ASSERT_NE(render, nullptr);
+  const struct {
+    wxSize client;
+    bool shown;
+  } kSizes[] = {{{640, 480}, true}, {{1, 1}, false}, {{400, 300}, true}, {{2, 1}, false}, {{500, 400}, true}};
+  for (const auto& size : kSizes) {
+    SCOPED_TRACE(testing::Message() << size.client.x << " x " << size.client.y);
+    game->SetClientSize(size.client);
+    PumpUntil([&] { return game->GetClientSize() == size.client; });
+    PumpEvents(300);
+    EXPECT_EQ(ExpectInItsPane(render, game, game->m_Manager, "GameViewport"), size.shown);
+  }
+  // OGRE's default background is black: any dark pixel is a drawn frame.
+  ExpectDrawn(render, [](unsigned p) { return p == 0; });
+  game->m_Timer->Stop();
+  game->Destroy();
+  PumpEvents(50);
+  testing::internal::GetCapturedStdout();
+}
+
+INSTANTIATE_TEST_SUITE_P(Renderers, GameRoom, testing::ValuesIn(kRenderers),
                          [](const testing::TestParamInfo<RendererCase>& info) { return info.param.name; });
 
 }  // namespace
