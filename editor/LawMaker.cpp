@@ -147,18 +147,6 @@ struct CanvasLayout {
   }
 };
 
-// A pane squeezed below that keeps its controls at their least size and shows
-// what fits of them, instead of asking GTK to draw them into nothing.
-void LayOutAtLeastAtMinimum(wxWindow* panel) {
-  panel->Bind(wxEVT_SIZE, [panel](wxSizeEvent&) {
-    wxSizer* sizer = panel->GetSizer();
-    if (!sizer) return;
-    const wxSize room = panel->GetClientSize();
-    const wxSize least = sizer->GetMinSize();
-    sizer->SetDimension(wxPoint(0, 0), wxSize(std::max(room.x, least.x), std::max(room.y, least.y)));
-  });
-}
-
 }  // namespace
 
 std::string FlowRecordsFingerprint(const FlowSchema& flow) {

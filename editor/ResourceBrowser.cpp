@@ -190,8 +190,12 @@ void ResourceBrowser::CreatePackageExplorer() {
   auto* sizer = new wxBoxSizer(wxVERTICAL);
   m_PackageExplorer = new ResourceBrowserTreeCtrl(panel, wxID_ANY, wxPoint(0, 0), wxDefaultSize,
                                                   wxTR_HAS_BUTTONS | wxTR_NO_LINES | wxTR_LINES_AT_ROOT);
+  // A short docked frame leaves the tree less height than its scroll bar
+  // needs once the project's packages fill it.
+  KeepRows(m_PackageExplorer);
   sizer->Add(m_PackageExplorer, 1, wxEXPAND);
   panel->SetSizer(sizer);
+  LayOutAtLeastAtMinimum(panel);
   m_PackageExplorer->RefreshPackages();
   AddSidePane(panel, "PackageExplorer", "Package Explorer", true, false);
   m_Manager.GetPane("PackageExplorer").Show();

@@ -22,6 +22,16 @@ wxSize LeastSideControlSize(const wxWindow* control) { return wxSize(80, 3 * (co
 
 void KeepRows(wxWindow* control) { control->SetMinSize(LeastSideControlSize(control)); }
 
+void LayOutAtLeastAtMinimum(wxWindow* panel) {
+  panel->Bind(wxEVT_SIZE, [panel](wxSizeEvent&) {
+    wxSizer* sizer = panel->GetSizer();
+    if (!sizer) return;
+    const wxSize room = panel->GetClientSize();
+    const wxSize least = sizer->GetMinSize();
+    sizer->SetDimension(wxPoint(0, 0), wxSize(std::max(room.x, least.x), std::max(room.y, least.y)));
+  });
+}
+
 bool ToolFrameManager::GiveWayToCentre(const wxSize& room, int minCentre) {
   bool changed = false;
   for (bool across : {true, false}) {

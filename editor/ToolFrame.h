@@ -47,6 +47,9 @@ class ToolFrameManager : public wxAuiManager {
 // such a control is of use with.
 wxSize LeastSideControlSize(const wxWindow* control);
 void KeepRows(wxWindow* control);
+// A panel squeezed below that keeps its controls at their least size and
+// shows what fits of them, instead of asking GTK to draw them into nothing.
+void LayOutAtLeastAtMinimum(wxWindow* panel);
 
 class ToolFrame : public wxPanel {
  public:

@@ -209,7 +209,10 @@ void AxonViewport::CreateToolBar() {
   for (int id = kTool3D; id <= kToolFullScreen; ++id) toolBar->AddTool(id, labels[id], bitmaps[id]);
   m_StatisticsText = new wxTextCtrl(toolBar, -1, wxEmptyString, wxDefaultPosition, wxDefaultSize, 0,
                                     wxDefaultValidator, "text");
-  toolBar->AddControl(m_StatisticsText, wxEmptyString);
+  // A stretching field: the bar hides it while the view is too narrow for the
+  // tools and the field, instead of squeezing it below what GTK can lay a
+  // text field out in.
+  toolBar->AddControl(m_StatisticsText, wxEmptyString)->SetProportion(1);
   toolBar->Realize();
   m_Manager.AddPane(toolBar, wxAuiPaneInfo()
                                  .Name("tb1")

@@ -12,6 +12,7 @@
 #include "viewports/OpenGLCanvas.h"
 #include "viewports/RenderViews.h"
 #include "wxOgre/OgreSystem.h"
+#include "wxOgre/WindowRoom.h"
 #include "wxOgre/control.h"
 
 namespace Torvane_Labs {
@@ -61,6 +62,12 @@ void GameViewport::CreateRenderView() {
 }
 
 wxSize GameViewport::DoGetBestSize() const { return wxSize(320, 240); }
+
+void GameViewport::DoSetSize(int x, int y, int width, int height, int sizeFlags) {
+  wxWindow::DoSetSize(x, y, width, height, sizeFlags);
+  // The game frame's only pane: a frame shrunk to nothing takes it away.
+  FollowRoom(this);
+}
 
 void GameViewport::OnEraseBackground(wxEraseEvent&) { Update(); }
 

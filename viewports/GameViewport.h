@@ -29,6 +29,7 @@ class GameViewport : public wxWindow {
 
  protected:
   wxSize DoGetBestSize() const override;
+  void DoSetSize(int x, int y, int width, int height, int sizeFlags) override;
 
  private:
   void OnEraseBackground(wxEraseEvent& event);

@@ -6,6 +6,8 @@
 #include <wx/dcclient.h>
 #include <wx/toplevel.h>
 
+#include "wxOgre/WindowRoom.h"
+
 namespace Torvane_Labs {
 
 namespace {
@@ -26,6 +28,13 @@ wxEND_EVENT_TABLE()
 OpenGLCanvas::OpenGLCanvas(wxWindow* parent, wxWindowID id, const int* attribList)
     : wxGLCanvas(parent, id, attribList, wxDefaultPosition, wxDefaultSize, 0, "GLCanvas", wxNullPalette) {
   m_Context = new wxGLContext(this);
+}
+
+void OpenGLCanvas::DoSetSize(int x, int y, int width, int height, int sizeFlags) {
+  wxGLCanvas::DoSetSize(x, y, width, height, sizeFlags);
+  // The canvas's native window would otherwise stay over the panes beside a
+  // view that has no room for it.
+  FollowRoom(this);
 }
 
 OpenGLCanvas::~OpenGLCanvas() { delete m_Context; }

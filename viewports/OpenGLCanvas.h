@@ -61,6 +61,9 @@ class OpenGLCanvas : public wxGLCanvas {
   bool m_Lighting = true;
   bool m_Smooth = false;
 
+ protected:
+  void DoSetSize(int x, int y, int width, int height, int sizeFlags) override;
+
  private:
   bool MakeCurrent();
   void SetUpGL();

@@ -5,6 +5,7 @@
 
 #include "viewports/OpenGLCanvas.h"
 #include "wxOgre/OgreSystem.h"
+#include "wxOgre/WindowRoom.h"
 #include "wxOgre/control.h"
 
 namespace Torvane_Labs {
@@ -15,10 +16,25 @@ OpenGLCanvas* NewOpenGLView(wxWindow* view) {
   return canvas;
 }
 
-wxRichTextCtrl* NewTextView(wxWindow* view) {
-  return new wxRichTextCtrl(view, -1, wxEmptyString, wxDefaultPosition, wxDefaultSize, wxRE_MULTILINE,
-                            wxDefaultValidator, "text");
-}
+namespace {
+
+// The rich-text stand-in, off the screen while its pane has no room for it.
+class TextView : public wxRichTextCtrl {
+ public:
+  explicit TextView(wxWindow* view)
+      : wxRichTextCtrl(view, -1, wxEmptyString, wxDefaultPosition, wxDefaultSize, wxRE_MULTILINE, wxDefaultValidator,
+                       "text") {}
+
+ protected:
+  void DoSetSize(int x, int y, int width, int height, int sizeFlags) override {
+    wxRichTextCtrl::DoSetSize(x, y, width, height, sizeFlags);
+    FollowRoom(this);
+  }
+};
+
+}  // namespace
+
+wxRichTextCtrl* NewTextView(wxWindow* view) { return new TextView(view); }
 
 wxOgreControl* NewOgreView(wxWindow* view) {
   return new wxOgreControl(view, -1, wxDefaultPosition, wxDefaultSize, wxBORDER_SUNKEN | wxTRANSPARENT_WINDOW,

@@ -6,10 +6,14 @@ namespace FourWayLayout {
 
 wxPoint GridPanes(const wxSize& size, int sash, int border, int ratioX, int ratioY, wxRect panes[4]) {
   const int band = sash + 2 * border;
-  const int left = ratioX * (size.x - band) / 10000;
-  const int top = ratioY * (size.y - band) / 10000;
-  const int right = size.x - band - left;
-  const int bottom = size.y - band - top;
+  // A splitter narrower than its sash band has no room for any pane; the
+  // toolkit cannot lay out a window of negative size.
+  const int spanX = std::max(0, size.x - band);
+  const int spanY = std::max(0, size.y - band);
+  const int left = ratioX * spanX / 10000;
+  const int top = ratioY * spanY / 10000;
+  const int right = spanX - left;
+  const int bottom = spanY - top;
   panes[0] = wxRect(0, 0, left, top);
   panes[1] = wxRect(left + band, 0, right, top);
   panes[2] = wxRect(0, top + band, left, bottom);
@@ -18,7 +22,7 @@ wxPoint GridPanes(const wxSize& size, int sash, int border, int ratioX, int rati
 }
 
 wxRect ExpandedPane(const wxSize& size, int border) {
-  return wxRect(0, 0, size.x - 2 * border, size.y - 2 * border);
+  return wxRect(0, 0, std::max(0, size.x - 2 * border), std::max(0, size.y - 2 * border));
 }
 
 int DragModeAt(const wxPoint& pointer, const wxPoint& sashPosition, int sash) {

@@ -11,7 +11,8 @@ namespace FourWayLayout {
 enum DragMode { kNone = 0, kHorizontal = 4, kVertical = 8, kBoth = 12 };
 
 // The four panes (top-left, top-right, bottom-left, bottom-right) for split
-// ratios in ten-thousandths; returns the sash position (left, top).
+// ratios in ten-thousandths; returns the sash position (left, top). A
+// splitter smaller than the band between the panes gives them no size.
 wxPoint GridPanes(const wxSize& size, int sash, int border, int ratioX, int ratioY, wxRect panes[4]);
 
 // The rectangle of an expanded pane.

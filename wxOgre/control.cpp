@@ -12,6 +12,7 @@
 
 #include "wxOgre/NativeWindow.h"
 #include "wxOgre/OgreSystem.h"
+#include "wxOgre/WindowRoom.h"
 
 std::string WxToStdString(const wxString& text) { return std::string(text.mb_str(wxConvLibc)); }
 
@@ -177,6 +178,13 @@ bool wxOgreControl::Destroy() {
 }
 
 wxSize wxOgreControl::DoGetBestSize() const { return wxSize(320, 240); }
+
+void wxOgreControl::DoSetSize(int x, int y, int width, int height, int sizeFlags) {
+  wxControl::DoSetSize(x, y, width, height, sizeFlags);
+  // OGRE's window inside ours goes off the screen with ours while a pane has
+  // no room for the control, and comes back with it.
+  FollowRoom(this);
+}
 
 void wxOgreControl::OnPaint(wxPaintEvent&) {
   wxPaintDC dc(this);

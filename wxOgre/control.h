@@ -59,6 +59,7 @@ class wxOgreControl : public wxControl {
 
  protected:
   wxSize DoGetBestSize() const override;
+  void DoSetSize(int x, int y, int width, int height, int sizeFlags) override;
 
  private:
   wxDECLARE_DYNAMIC_CLASS(wxOgreControl);

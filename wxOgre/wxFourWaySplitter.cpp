@@ -5,6 +5,7 @@
 #include <wx/toplevel.h>
 
 #include "wxOgre/FourWayLayout.h"
+#include "wxOgre/WindowRoom.h"
 
 wxDEFINE_EVENT(EVT_COMMAND_FOURWAYSPLITTER_SASH_POINT_CHANGED, wxFourWaySplitterEvent);
 wxDEFINE_EVENT(EVT_COMMAND_FOURWAYSPLITTER_SASH_POINT_CHANGING, wxFourWaySplitterEvent);
@@ -71,8 +72,10 @@ void wxFourWaySplitter::LayoutWindows() {
     for (int i = 0; i < 4; ++i) {
       if (!m_Windows[i]) continue;
       if (i == m_ExpandedPane) {
-        m_Windows[i]->SetSize(FourWayLayout::ExpandedPane(size, border));
-        m_Windows[i]->Show();
+        const wxRect pane = FourWayLayout::ExpandedPane(size, border);
+        m_Windows[i]->SetSize(pane);
+        // As in the grid: a pane without room is hidden until it has some.
+        m_Windows[i]->Show(!pane.IsEmpty());
       } else {
         m_Windows[i]->Hide();
       }
@@ -89,6 +92,12 @@ void wxFourWaySplitter::LayoutWindows() {
     // hidden until a sash gives it some again.
     m_Windows[i]->Show(!panes[i].IsEmpty());
   }
+}
+
+void wxFourWaySplitter::DoSetSize(int x, int y, int width, int height, int sizeFlags) {
+  wxWindow::DoSetSize(x, y, width, height, sizeFlags);
+  // A splitter laid out into nothing takes its panes off the screen with it.
+  FollowRoom(this);
 }
 
 void wxFourWaySplitter::SetExpandedPane(int index) {

@@ -59,6 +59,9 @@ class wxFourWaySplitter : public wxWindow {
   int GetSplitRatioY() const { return m_SplitRatioY; }
   int GetDragMode() const { return m_DragMode; }
 
+ protected:
+  void DoSetSize(int x, int y, int width, int height, int sizeFlags) override;
+
  private:
   void Initialise();
   int SashWidth() const;

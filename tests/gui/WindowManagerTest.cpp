@@ -299,4 +299,38 @@ TEST_F(UnderAWindowManager, ABoxStaysAboveTheEditorClickedBehindIt) {
   PumpEvents(500);
 }
 
+// Maximising the editor and restoring it, as the title bar's button does, and
+// the small sizes a user gives it: every pane with a scroll bar keeps room to
+// lay it out, so GTK has nothing to complain of (a critical ends the run).
+TEST_F(UnderAWindowManager, MaximisedRestoredAndShrunkTheEditorKeepsGtkQuiet) {
+  WindowManager manager;
+  ASSERT_TRUE(manager.Running()) << "openbox did not start (scripts/install-deps.sh installs it)";
+  ProjectWithAScene();
+  // The project's packages fill SkriLink's tree, which then has a scroll bar.
+  m_Engine->m_ResourceBrowser->m_PackageExplorer->RefreshPackages();
+  m_Axon->SetSize(640, 480);
+  ASSERT_TRUE(manager.Settle());
+  const struct {
+    const char* name;
+    bool maximised;
+    wxSize size;  // when not maximised
+  } kSteps[] = {
+      {"maximised", true, {}},   {"restored", false, {640, 480}}, {"maximised again", true, {}},
+      {"restored again", false, {640, 480}}, {"800 x 600", false, {800, 600}}, {"1000 x 700", false, {1000, 700}},
+  };
+  for (const auto& step : kSteps) {
+    SCOPED_TRACE(step.name);
+    if (step.maximised) {
+      m_Axon->Maximize(true);
+      EXPECT_TRUE(PumpUntil([&] { return m_Axon->GetSize().x > 1000; })) << "the frame was not maximised";
+    } else {
+      if (m_Axon->IsMaximized()) m_Axon->Maximize(false);
+      m_Axon->SetSize(step.size);
+      EXPECT_TRUE(PumpUntil([&] { return m_Axon->GetSize() == step.size; }));
+    }
+    ASSERT_TRUE(manager.Settle());
+    PumpEvents(300);
+  }
+}
+
 }  // namespace

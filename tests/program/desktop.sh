@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # The editor on a desktop: under Xvfb with a window manager (openbox), which
 # frames the window and tells its frame size, the editor starts at its first
-# 640 x 480 frame, is made larger and runs a simulation with each renderer,
-# and GTK says nothing on the way (no critical, no warning, no pixman line).
+# 640 x 480 frame, is made larger, runs a simulation and is made small again
+# with each renderer, and GTK says nothing on the way (no critical, no
+# warning, no pixman line).
 # G_DEBUG=fatal-criticals ends the program at the first critical.
 # Arguments: velmoran, resgen, make_game_project, plugins.cfg, output folder,
 # manifests...
@@ -50,6 +51,10 @@ until_true grep -q "editor simulation was started" editor.log || { echo "no simu
 xdotool mousemove --window "$window" 322 45 click 1
 until_true grep -q "editor simulation was stopped" editor.log ||
   { echo "the simulation did not stop ($renderer)"; finish; exit 1; }
+# Small, with the project's packages in SkriLink's tree.
+xdotool windowsize "$window" 800 600
+until_true size_is 800 600 || { echo "the editor did not shrink ($renderer)"; finish; exit 1; }
+sleep 1
 alive=1
 kill -0 $pid 2> /dev/null || alive=0
 finish

@@ -28,6 +28,10 @@ TEST(FourWayLayout, GridPanesSplitTheSpanWithoutSashAndBorders) {
       // Ratio 0: the left and top panes have no size.
       {{300, 200}, 5, 0, 0, 0, {0, 0},
        {{0, 0, 0, 0}, {5, 0, 295, 0}, {0, 5, 0, 195}, {5, 5, 295, 195}}},
+      // A splitter laid out narrower and lower than the band: no pane has a
+      // size, none a negative one.
+      {{3, 0}, 4, 1, 5000, 5000, {0, 0},
+       {{0, 0, 0, 0}, {6, 0, 0, 0}, {0, 6, 0, 0}, {6, 6, 0, 0}}},
   };
   for (const GridCase& c : cases) {
     wxRect panes[4];
@@ -39,6 +43,7 @@ TEST(FourWayLayout, GridPanesSplitTheSpanWithoutSashAndBorders) {
 TEST(FourWayLayout, ExpandedPaneFillsTheSplitterInsideItsBorder) {
   EXPECT_EQ(ExpandedPane({1000, 800}, 0), wxRect(0, 0, 1000, 800));
   EXPECT_EQ(ExpandedPane({1000, 800}, 3), wxRect(0, 0, 994, 794));
+  EXPECT_EQ(ExpandedPane({1, 0}, 3), wxRect(0, 0, 0, 0));
 }
 
 TEST(FourWayLayout, DragModeGrabsASashWithinFivePixels) {

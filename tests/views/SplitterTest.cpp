@@ -14,10 +14,6 @@
 
 #include <gtk/gtk.h>
 
-void PrintTo(const wxRect& r, std::ostream* out) {
-  *out << "(" << r.x << ", " << r.y << ", " << r.width << " x " << r.height << ")";
-}
-
 namespace {
 
 struct Seen {

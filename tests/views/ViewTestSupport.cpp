@@ -110,3 +110,7 @@ void SendMouse(wxWindow* window, wxEventType type, wxPoint position, bool left, 
   event.SetId(window->GetId());
   window->GetEventHandler()->ProcessEvent(event);
 }
+
+void PrintTo(const wxRect& r, std::ostream* out) {
+  *out << "(" << r.x << ", " << r.y << ", " << r.width << " x " << r.height << ")";
+}

@@ -4,6 +4,7 @@
 // every OGRE test of a process uses. OGRE starts once per process, with that
 // frame, which lives until the toolkit ends.
 #include <functional>
+#include <ostream>
 #include <string>
 #include <vector>
 #include <wx/aui/framemanager.h>
@@ -61,6 +62,9 @@ std::vector<int> ColumnsWhere(const ScreenShot& shot, int row, const std::functi
 // Grabs until `ready` accepts the picture or about two seconds have passed:
 // software GL reaches the screen a little after the swap.
 ScreenShot GrabWindowUntil(wxWindow* window, const std::function<bool(const ScreenShot&)>& ready);
+
+// Rectangles in test messages.
+void PrintTo(const wxRect& r, std::ostream* out);
 
 // Sends a synthetic mouse event to a window's own handlers.
 void SendMouse(wxWindow* window, wxEventType type, wxPoint position, bool left = false, bool right = false,
