@@ -217,8 +217,14 @@ void ResourceManager::ScanResources(std::string folder) {
 void ResourceManager::ScanPackage(const std::string& folder, const std::string& name) {
   FileUtility files;
   const std::string path = Joined(folder, name);
+  std::string why;
   if (IsRegularFile(DescriptorFileOf(path))) {
-    KeepFound(LoadResourceScript(DescriptorFileOf(name), Joined(folder, "")), path, true);
+    ResourceInfo* beside = LoadResourceScript(DescriptorFileOf(name), Joined(folder, ""), &why);
+    if (beside) {
+      KeepFound(beside, path, true);
+    } else {
+      m_ScanRefusals.push_back({path, DescriptorFileOf(name), why});
+    }
   }
   std::vector<std::string> descriptors;
   for (const std::string& entryName : files.ListPackageEntries(path)) {
@@ -231,7 +237,13 @@ void ResourceManager::ScanPackage(const std::string& folder, const std::string& 
   for (const auto& [entryName, why] : refusals) m_ScanRefusals.push_back({path, entryName, why});
   for (const std::string& entryName : descriptors) {
     const auto text = texts.find(entryName);
-    if (text != texts.end()) KeepFound(ReadResourceInfo(text->second), path, false);
+    if (text == texts.end()) continue;  // refused above
+    ResourceInfo* info = ReadResourceInfo(text->second, entryName + " in " + path, &why);
+    if (info) {
+      KeepFound(info, path, false);
+    } else {
+      m_ScanRefusals.push_back({path, entryName, why});
+    }
   }
 }
 

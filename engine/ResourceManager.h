@@ -35,8 +35,9 @@ class ResourceManager {
   // name order: for each package the descriptor recorded beside it (which
   // the renaming and obfuscating operations keep), then those inside it. A
   // package that cannot be read, for whatever reason, is reported and
-  // passed over, and a damaged descriptor entry left out; both are kept in
-  // m_ScanRefusals. Nothing a package holds ends the scan.
+  // passed over, and a descriptor that cannot be read (damaged, not
+  // well-formed, holding no descriptor), in it or beside it, left out; both
+  // are kept in m_ScanRefusals. Nothing a package holds ends the scan.
   void ScanResources(std::string folder);
   // Keeps the descriptor under its UID unless the UID is kept already.
   void AddResourceInfo(ResourceInfo* info);
@@ -90,8 +91,8 @@ class ResourceManager {
   std::vector<std::string> m_Failures;
   std::vector<std::string> m_Skipped;
   // What the last rescan could not read, with the cause: a whole package
-  // (`entry` empty), which no operation touched, or a descriptor entry of
-  // one, left out.
+  // (`entry` empty), which no operation touched, or a descriptor of one (an
+  // entry's name, or the name of the file beside it), left out.
   struct ScanRefusal {
     std::string package;
     std::string entry;

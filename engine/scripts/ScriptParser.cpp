@@ -435,21 +435,29 @@ class ScriptParser {
 namespace {
 
 std::unique_ptr<ScriptElements> Parse(std::string text, const std::string& what, const std::string& where,
-                                      bool shortcut) {
+                                      const std::string& name, std::string& failure, bool shortcut) {
   auto elements = std::make_unique<ScriptElements>();
-  const std::string failure = ScriptParser(*elements).Parse(std::move(text), shortcut);
+  failure = ScriptParser(*elements).Parse(std::move(text), shortcut);
   if (failure.empty()) return elements;
-  Report("The " + what + " could not be read: (" + failure + ", at '" + where + "')", false);
+  const std::string named = name.empty() ? std::string() : "Name: " + name + ", ";
+  Report("The " + what + " could not be read: (" + named + failure + ", at '" + where + "')", false);
   return nullptr;
 }
 
 }  // namespace
 
 std::unique_ptr<ScriptElements> ParseScript(std::string text, const std::string& what, const std::string& where) {
-  return Parse(std::move(text), what, where, true);
+  std::string failure;
+  return Parse(std::move(text), what, where, std::string(), failure, true);
+}
+
+std::unique_ptr<ScriptElements> ParseScript(std::string text, const std::string& what, const std::string& where,
+                                            const std::string& name, std::string& failure) {
+  return Parse(std::move(text), what, where, name, failure, true);
 }
 
 std::unique_ptr<ScriptElements> ParseScriptWithoutShortcut(std::string text, const std::string& what,
                                                            const std::string& where) {
-  return Parse(std::move(text), what, where, false);
+  std::string failure;
+  return Parse(std::move(text), what, where, std::string(), failure, false);
 }

@@ -156,6 +156,10 @@ class ScriptElements {
 // other (ISO-8859-2, ISO-8859-15, windows-1252; not EBCDIC, ISO646-DE or
 // ARMSCII-8).
 std::unique_ptr<ScriptElements> ParseScript(std::string text, const std::string& what, const std::string& where);
+// As ParseScript, for a text read from `name` (a file, or an entry of a
+// package), which the report names; `failure` takes the cause it gives.
+std::unique_ptr<ScriptElements> ParseScript(std::string text, const std::string& what, const std::string& where,
+                                            const std::string& name, std::string& failure);
 // As ParseScript, but always through the XML parser, without the shortcut
 // ParseScript takes for a script laid out as the writers lay it out: the
 // tests hold the two alike.

@@ -16,6 +16,7 @@
 #include "engine/ResourceManager.h"
 #include "engine/WideText.h"
 #include "engine/scripts/ResourceScript.h"
+#include "tests/support/HostileZip.h"
 #include "tests/support/ScriptedPrompt.h"
 #include "tests/support/TestRoot.h"
 
@@ -208,6 +209,51 @@ TEST_F(Resources, ScanKeepsTheFirstOfOneUidAndPassesOverDamagedPackages) {
             std::string::npos)
       << lines[0];
   EXPECT_EQ(m_Manager->m_Resources.size(), 5u);  // the project's three, First and Third
+}
+
+// A descriptor that cannot be read, in a package or beside it, is left out,
+// logged by its package and entry and listed among the scan's refusals; the
+// package's other descriptors are read.
+TEST_F(Resources, ScanListsEveryDescriptorItCannotReadByItsPackageAndEntry) {
+  const std::string package = kTemp + "D.vpk";
+  struct Case {
+    const char* entry;
+    std::string text;
+    std::string why;
+  };
+  const Case cases[] = {
+      {"D.vpk.Broken.v_res", "<r><a>v</b></r>", "mismatched tag (line 1, column 10)"},
+      {"D.vpk.Empty.v_res", "", "no element found (line 1, column 1)"},
+      {"D.vpk.Lone.v_res", std::string("<\0r\0>\0\xE9\xD8<\0/\0r\0>\0", 16),
+       "it holds a UTF-16 surrogate without its pair (line 1, column 4)"},
+      {"D.vpk.Nothing.v_res", "<r><a>v</a></r>", "it holds no descriptor"},
+  };
+  const ResourceInfo own = PackageInfo("D");
+  ASSERT_TRUE(WriteResourceScript(&own, "../../Engine/Temp"));
+  std::vector<ZipEntry> entries{Stored("D.vpk.D.vpk.v_res", m_Root.ReadFile("../../Engine/Temp/D.vpk.v_res"))};
+  fs::remove(m_Root.Root() / "Engine/Temp/D.vpk.v_res");
+  for (const Case& c : cases) entries.push_back(Stored(c.entry, c.text));
+  m_Root.WriteFile(package, ZipOf(entries));
+  m_Root.WriteFile(package + ".v_res", "<r>");  // beside it, cut short
+  const auto logged = m_Engine->m_LogManager->m_Count;
+  m_Manager->Rescan();
+
+  EXPECT_TRUE(m_Manager->FindResource(own.m_UID));
+  std::vector<std::string> refusals, expected;
+  for (const auto& refusal : m_Manager->m_ScanRefusals) {
+    refusals.push_back(refusal.package + " | " + refusal.entry + " | " + refusal.why);
+  }
+  expected.push_back(package + " | D.vpk.v_res | no element found (line 1, column 4)");
+  for (const Case& c : cases) expected.push_back(package + " | " + c.entry + " | " + c.why);
+  EXPECT_EQ(refusals, expected);
+  const std::vector<std::string> lines = Logged(logged);
+  ASSERT_EQ(lines.size(), std::size(cases) + 1);
+  EXPECT_EQ(lines[0], "The resource script could not be read: (Name: " + package +
+                          ".v_res, no element found (line 1, column 4), at 'ReadResourceInfo')");
+  for (std::size_t i = 0; i < std::size(cases); ++i) {
+    EXPECT_NE(lines[i + 1].find("(Name: " + std::string(cases[i].entry) + " in " + package + ", "), std::string::npos)
+        << lines[i + 1];
+  }
 }
 
 TEST_F(Resources, RenamePackageFileRenamesThePackageWithItsCompanions) {
