@@ -294,6 +294,37 @@ TEST_F(Resources, RenamePackageFileRenamesThePackageWithItsCompanions) {
   EXPECT_TRUE(fs::exists(m_Root.Root() / "Engine/Templates/NULL.zip"));
 }
 
+// A rename that leaves a descriptor behind says so beside its success.
+TEST_F(Resources, RenamePackageFileSaysWhichDescriptorItPassedOver) {
+  struct Case {
+    const char* name;
+    const char* package;
+    std::string beside;  // the descriptor file beside it, if any
+    std::string skipped;
+  };
+  const Case cases[] = {
+      {"Undescribed", "Bare", "",
+       "Bare.vpk: no descriptor found in or beside the package names it, so none was given its new name, and was "
+       "passed over"},
+      {"BrokenBeside", "Broken", "<r>",
+       "New_Broken.vpk.v_res: it could not be read, so it keeps the package's old name, and was passed over"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string name = std::string(c.package) + ".vpk";
+    if (c.beside.empty()) {
+      m_Root.WriteFile(kTemp + name, EmptyZipBytes());
+    } else {
+      ASSERT_TRUE(m_Manager->AddNewPackageFile(c.package));
+      m_Root.WriteFile(kTemp + name + ".v_res", c.beside);
+    }
+    m_Manager->Rescan();
+    ASSERT_TRUE(m_Manager->RenamePackageFile("../../Projects/P/Temp", name, std::string("New_") + c.package));
+    EXPECT_TRUE(fs::exists(m_Root.Work() / (kTemp + "New_" + name)));
+    EXPECT_EQ(m_Manager->m_Skipped, std::vector<std::string>{c.skipped});
+  }
+}
+
 TEST_F(Resources, UuidNamesAndBack) {
   ASSERT_TRUE(m_Manager->AddNewPackageFile("Pkg"));
   m_Root.WriteFile(kTemp + "Pkg.vpk.v_res.v_prev", "preview");
@@ -473,6 +504,19 @@ TEST_F(Resources, UuidNamesRenameOnlyThePackageADescriptorFoundInOrBesideItNames
   EXPECT_EQ(renamed.size(), 36u + 4u) << renamed;
   EXPECT_EQ(m_Root.ReadFile(textures + renamed), tBytes);
   EXPECT_TRUE(m_Manager->m_Failures.empty()) << m_Manager->m_Failures[0];
+  // Each is said to be passed over, but the imported file's descriptor: one
+  // of its package's own entries, which names that package as its path.
+  const std::string hostilePackage = "', not the package it lies in, '" + kTemp + "Hostile.vpk', and was passed over";
+  std::vector<std::string> skipped = m_Manager->m_Skipped;
+  std::sort(skipped.begin(), skipped.end());
+  EXPECT_EQ(skipped, (std::vector<std::string>{
+                         "Application: it describes '../../Projects/P/Application" + hostilePackage,
+                         "B.vpk: it describes '" + kTemp + "B.vpk" + hostilePackage,
+                         "a.png: it describes '" + kTemp + "a.png' (its path: '" + kTemp +
+                             "Beside.vpk'), not the package it lies beside, '" + kTemp +
+                             "Beside.vpk', and was passed over",
+                         "b.png: it describes '" + textures + "b.png" + hostilePackage,
+                     }));
   for (const char* stays : {"SDK/Textures", "Temp", "Application", "SDK"}) {
     EXPECT_TRUE(fs::is_directory(m_Root.Root() / "Projects/P" / stays)) << stays;
   }
