@@ -156,8 +156,7 @@ void ResourceBrowser::OnRenamePackageFile(wxCommandEvent&) {
   // The package has its new name; what else the rename could not do, or
   // passed over, is told with it.
   const std::string left = EachOnItsLine(resources.m_Failures) + EachOnItsLine(resources.m_Skipped);
-  Log("'RenmePackageFile' operation: was successfully completed" + (left.empty() ? "" : "; passed over:" + left),
-      true);
+  Log("'RenmePackageFile' operation: was successfully completed" + (left.empty() ? "" : "; passed over:" + left), true);
 }
 
 void ResourceBrowser::OnClearContent(wxCommandEvent&) {

@@ -66,8 +66,10 @@ ResourceInfo* LoadResourceScript(std::string fileName, std::string directory, st
   std::error_code error;
   const auto size = std::filesystem::file_size(path, error);
   if (!error && size > kDescriptorSizeLimit) {
-    const std::string cause = "it is larger than the descriptor limit of " + std::to_string(kDescriptorSizeLimit) + " bytes";
-    Report("The resource script could not be read: (Name: " + path + ", " + cause + ", at 'LoadResourceScript')", false);
+    const std::string cause =
+        "it is larger than the descriptor limit of " + std::to_string(kDescriptorSizeLimit) + " bytes";
+    Report("The resource script could not be read: (Name: " + path + ", " + cause + ", at 'LoadResourceScript')",
+           false);
     if (why) *why = cause;
     return nullptr;
   }

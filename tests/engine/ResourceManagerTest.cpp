@@ -509,14 +509,14 @@ TEST_F(Resources, UuidNamesRenameOnlyThePackageADescriptorFoundInOrBesideItNames
   const std::string hostilePackage = "', not the package it lies in, '" + kTemp + "Hostile.vpk', and was passed over";
   std::vector<std::string> skipped = m_Manager->m_Skipped;
   std::sort(skipped.begin(), skipped.end());
-  EXPECT_EQ(skipped, (std::vector<std::string>{
-                         "Application: it describes '../../Projects/P/Application" + hostilePackage,
-                         "B.vpk: it describes '" + kTemp + "B.vpk" + hostilePackage,
-                         "a.png: it describes '" + kTemp + "a.png' (its path: '" + kTemp +
-                             "Beside.vpk'), not the package it lies beside, '" + kTemp +
-                             "Beside.vpk', and was passed over",
-                         "b.png: it describes '" + textures + "b.png" + hostilePackage,
-                     }));
+  EXPECT_EQ(skipped,
+            (std::vector<std::string>{
+                "Application: it describes '../../Projects/P/Application" + hostilePackage,
+                "B.vpk: it describes '" + kTemp + "B.vpk" + hostilePackage,
+                "a.png: it describes '" + kTemp + "a.png' (its path: '" + kTemp +
+                    "Beside.vpk'), not the package it lies beside, '" + kTemp + "Beside.vpk', and was passed over",
+                "b.png: it describes '" + textures + "b.png" + hostilePackage,
+            }));
   for (const char* stays : {"SDK/Textures", "Temp", "Application", "SDK"}) {
     EXPECT_TRUE(fs::is_directory(m_Root.Root() / "Projects/P" / stays)) << stays;
   }

@@ -287,8 +287,8 @@ struct Utf16Case {
   std::string place;  // of the lone surrogate; empty where "r" holds U+1D11E
 };
 
-const std::string kHigh = "\xED\xA3\xA9";                 // U+D8E9, alone
-const std::string kLow = "\xED\xB0\x80";                  // U+DC00, alone
+const std::string kHigh = "\xED\xA3\xA9";              // U+D8E9, alone
+const std::string kLow = "\xED\xB0\x80";               // U+DC00, alone
 const std::string kPair = "\xED\xA0\xB4\xED\xB4\x9E";  // U+1D11E
 const bool kBig = true, kUnmarked = false;
 

@@ -1247,9 +1247,9 @@ TEST_F(PackageCommandsTest, ADescriptorNotWellFormedIsNamedInTheSummaryBox) {
   dialogs.Press(wxID_OK);
   Run(kBrowserGeneratePackagesUIDs, dialogs);
   ASSERT_EQ(dialogs.m_Seen.size(), 1u);
-  EXPECT_EQ(dialogs.m_Seen[0].message,
-            "'Generting Packages UIDs' operation: was successfully completed for every other package; passed over:" +
-                named);
+  EXPECT_EQ(
+      dialogs.m_Seen[0].message,
+      "'Generting Packages UIDs' operation: was successfully completed for every other package; passed over:" + named);
 }
 
 // A rename that leaves the package without a descriptor of its new name says
