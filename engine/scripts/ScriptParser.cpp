@@ -41,10 +41,6 @@ class ScriptParser {
     if (m_Elements.m_Text.size() > kScriptSizeLimit) {
       return "it is larger than the script limit of " + std::to_string(kScriptSizeLimit) + " bytes";
     }
-    // The parser would read such a surrogate as another character; the
-    // shortcut never reads UTF-16, but the refusal stands on either way.
-    const std::string unpaired = UnpairedSurrogatePlace(m_Elements.m_Text);
-    if (!unpaired.empty()) return "it holds a UTF-16 surrogate without its pair " + unpaired;
     if (shortcut && ReadPlain()) return std::string();
     return ReadThroughParser();
   }
@@ -275,6 +271,12 @@ class ScriptParser {
   // encoding other than UTF-8) is joined apart.
   std::string ReadThroughParser() {
     const std::string& text = m_Elements.m_Text;
+    // The parser would read such a surrogate as another character. Checked
+    // here alone: a text the parser reads as UTF-16 begins with a byte order
+    // mark or holds a zero byte, and the shortcut takes neither, so both
+    // ways of reading come here for it and the shortcut pays nothing.
+    const std::string unpaired = UnpairedSurrogatePlace(text);
+    if (!unpaired.empty()) return "it holds a UTF-16 surrogate without its pair " + unpaired;
     XML_Parser parser = XML_ParserCreate(nullptr);
     if (!parser) return "no XML parser could be made";
     m_Parser = parser;
