@@ -101,6 +101,13 @@ std::string ScanRefusalLines() {
   return lines;
 }
 
+// One line for each, each beginning with a line end.
+std::string EachOnItsLine(const std::vector<std::string>& texts) {
+  std::string lines;
+  for (const std::string& text : texts) lines += "\n" + text;
+  return lines;
+}
+
 // A close box hides a form; the toolkit's own closing at the end destroys it.
 void HideOnClose(wxFrame* frame, wxCloseEvent& event) {
   if (event.CanVeto()) {
@@ -140,11 +147,16 @@ void ResourceBrowser::OnRenamePackageFile(wxCommandEvent&) {
   }
   std::string newBase;
   if (!AskText(this, "Please enter the new package name, for renaming", "Pckage", newBase)) return;
-  const bool renamed = Resources().RenamePackageFile(folder, name, newBase);
+  ResourceManager& resources = Resources();
+  const bool renamed = resources.RenamePackageFile(folder, name, newBase);
   Refresh();
-  Resources().Rescan();
+  resources.Rescan();
   Refresh();
-  if (renamed) Log("'RenmePackageFile' operation: was successfully completed", true);
+  if (!renamed) return;
+  // The package has its new name; what else the rename could not do, or
+  // passed over, is told with it.
+  const std::string left = EachOnItsLine(resources.m_Failures) + EachOnItsLine(resources.m_Skipped);
+  Log("'RenmePackageFile' operation: was successfully completed" + (left.empty() ? "" : "; passed over:" + left), true);
 }
 
 void ResourceBrowser::OnClearContent(wxCommandEvent&) {
@@ -170,11 +182,8 @@ void ResourceBrowser::RunBulkOperation(const std::string& name, void (ResourceMa
   Refresh();
   // What failed, then what was left alone: a package the scan could not read
   // is no failure of the operation, which never saw it.
-  std::string failed;
-  for (const std::string& failure : resources.m_Failures) failed += "\n" + failure;
-  std::string skipped;
-  for (const std::string& skip : resources.m_Skipped) skipped += "\n" + skip;
-  skipped += ScanRefusalLines();
+  const std::string failed = EachOnItsLine(resources.m_Failures);
+  const std::string skipped = EachOnItsLine(resources.m_Skipped) + ScanRefusalLines();
   const std::string head = "'" + name + "' operation: ";
   if (!failed.empty()) {
     Log(head + "was not completed for every package:" + failed + skipped, true);

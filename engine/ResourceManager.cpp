@@ -229,8 +229,14 @@ void ResourceManager::ScanResources(std::string folder) {
 void ResourceManager::ScanPackage(const std::string& folder, const std::string& name) {
   FileUtility files;
   const std::string path = Joined(folder, name);
+  std::string why;
   if (IsRegularFile(DescriptorFileOf(path))) {
-    KeepFound(LoadResourceScript(DescriptorFileOf(name), Joined(folder, "")), path, true);
+    ResourceInfo* beside = LoadResourceScript(DescriptorFileOf(name), Joined(folder, ""), &why);
+    if (beside) {
+      KeepFound(beside, path, true);
+    } else {
+      m_ScanRefusals.push_back({path, DescriptorFileOf(name), why});
+    }
   }
   std::vector<std::string> descriptors;
   for (const std::string& entryName : files.ListPackageEntries(path)) {
@@ -243,7 +249,13 @@ void ResourceManager::ScanPackage(const std::string& folder, const std::string& 
   for (const auto& [entryName, why] : refusals) m_ScanRefusals.push_back({path, entryName, why});
   for (const std::string& entryName : descriptors) {
     const auto text = texts.find(entryName);
-    if (text != texts.end()) KeepFound(ReadResourceInfo(text->second), path, false);
+    if (text == texts.end()) continue;  // refused above
+    ResourceInfo* info = ReadResourceInfo(text->second, entryName + " in " + path, &why);
+    if (info) {
+      KeepFound(info, path, false);
+    } else {
+      m_ScanRefusals.push_back({path, entryName, why});
+    }
   }
 }
 
@@ -270,10 +282,13 @@ std::string ResourceManager::Mistrust(const ResourceInfo& info) const {
 bool ResourceManager::Trusted(const ResourceInfo& info, const std::string& where) {
   const std::string why = Mistrust(info);
   if (why.empty()) return true;
-  const std::string line = "The descriptor was passed over: " + why + ": (Name: " + info.m_FileName + ", at '" + where + "')";
-  Report(line, false);
-  m_Skipped.push_back(info.m_FileName + ": " + why + ", and was passed over");
+  Skip(info.m_FileName, why, where);
   return false;
+}
+
+void ResourceManager::Skip(const std::string& name, const std::string& why, const std::string& where) {
+  Report("The descriptor was passed over: " + why + ": (Name: " + name + ", at '" + where + "')", false);
+  m_Skipped.push_back(name + ": " + why + ", and was passed over");
 }
 
 ResourceInfo* ResourceManager::FindResource(std::string uid) {
@@ -391,6 +406,7 @@ bool ResourceManager::RenameResourceFile(std::string folder, std::string oldName
 
 bool ResourceManager::RenamePackageFile(std::string folder, std::string oldName, std::string newBase) {
   const std::string where = "ResourceManager::RenamePackageFile";
+  StartBulkOperation();
   if (!Exists(Joined(folder, oldName))) {
     g_EngineRoot->m_LogManager->Log("Can`t rename file: (at '" + folder + "/" + oldName + "', file not exists)", true);
     return false;
@@ -427,7 +443,16 @@ bool ResourceManager::RenamePackageFile(std::string folder, std::string oldName,
   RenameResourceFile(folder, DescriptorFileOf(oldName), DescriptorFileOf(newName));
   RenameResourceFile(folder, PreviewFileOf(oldName), PreviewFileOf(newName));
   std::unique_ptr<ResourceInfo> info = Recorded(folder, newName, described);
-  if (!info) return true;  // nothing describes it
+  if (!info) {
+    // The package has its new name; the user learns that no descriptor says so.
+    const std::string besideIt = DescriptorFileOf(newName);
+    if (IsRegularFile(Joined(folder, besideIt))) {
+      Skip(besideIt, "it could not be read, so it keeps the package's old name", where);
+    } else {
+      Skip(oldName, "no descriptor found in or beside the package names it, so none was given its new name", where);
+    }
+    return true;
+  }
   info->m_FileName = newName;
   info->m_BaseName = newBase;
   // The chosen name is the one that restoring the names comes back to.
@@ -513,14 +538,28 @@ void ResourceManager::RestorePackageName(std::string folder, std::string fileNam
 }
 
 std::string ResourceManager::RenamablePackage(const ResourceInfo& info, const std::string& where) {
-  if (m_Origins.find(info.m_UID) == m_Origins.end() || !Trusted(info, where)) return std::string();
+  if (!Trusted(info, where)) return std::string();
   const std::string package = NamedPackage(info);
   if (!package.empty() && !IsProjectPackageFile(package)) return package;
   // Pointed at by the folder and name or the path, it is said to be left.
   if (IsProjectPackageFile(package) || IsProjectPackageFile(info.m_Path) ||
       IsProjectPackageFile(Joined(info.m_ParentPath, info.m_FileName))) {
     m_Skipped.push_back(info.m_FileName + ": " + kKeepsItself + ", and was passed over");
+    return std::string();
   }
+  // Nothing to say of a descriptor of a file that is not there, nor of one of
+  // the package's own entries (an import, a scene), which names the package
+  // it lies in as its path: neither is a package to rename.
+  const Origin& found = m_Origins.find(info.m_UID)->second;
+  const bool ownEntry = !found.beside && Resolved(info.m_Path) == Resolved(found.package) &&
+                        info.m_FileName != FileUtility().GetFileName(found.package);
+  if (!Exists(info.m_Path) || ownEntry) return std::string();
+  const std::string described = Joined(info.m_ParentPath, info.m_FileName);
+  const std::string path = Resolved(info.m_Path) == Resolved(described) ? "" : " (its path: '" + info.m_Path + "')";
+  Skip(info.m_FileName,
+       "it describes '" + described + "'" + path + ", not the package it lies " + (found.beside ? "beside" : "in") +
+           ", '" + found.package + "'",
+       where);
   return std::string();
 }
 

@@ -35,8 +35,9 @@ class ResourceManager {
   // name order: for each package the descriptor recorded beside it (which
   // the renaming and obfuscating operations keep), then those inside it. A
   // package that cannot be read, for whatever reason, is reported and
-  // passed over, and a damaged descriptor entry left out; both are kept in
-  // m_ScanRefusals. Nothing a package holds ends the scan.
+  // passed over, and a descriptor that cannot be read (damaged, not
+  // well-formed, holding no descriptor), in it or beside it, left out; both
+  // are kept in m_ScanRefusals. Nothing a package holds ends the scan.
   void ScanResources(std::string folder);
   // Keeps the descriptor under its UID unless the UID is kept already.
   void AddResourceInfo(ResourceInfo* info);
@@ -60,7 +61,8 @@ class ResourceManager {
   // Renames the file folder/oldName to folder/newName when it exists; a
   // folder or a link is never renamed.
   bool RenameResourceFile(std::string folder, std::string oldName, std::string newName);
-  // Renames a package with its descriptor and preview beside it.
+  // Renames a package with its descriptor and preview beside it; what it
+  // could not do, or passed over, is kept as a bulk operation keeps it.
   bool RenamePackageFile(std::string folder, std::string oldName, std::string newBase);
   // Every package that a descriptor found in or beside it names gets a UUID
   // name (with its own extension), its descriptor keeps the old base name;
@@ -86,13 +88,13 @@ class ResourceManager {
   std::map<std::string, ResourceInfo*>::iterator m_Iterator;
   wxArrayString m_PackageFiles;
   // What the last bulk operation (UUID names, restoring names, obfuscating,
-  // de-obfuscating, removing) could not do, each with its reason; and what it
-  // left alone on purpose.
+  // de-obfuscating, removing) or rename could not do, each with its reason;
+  // and what it left alone on purpose.
   std::vector<std::string> m_Failures;
   std::vector<std::string> m_Skipped;
   // What the last rescan could not read, with the cause: a whole package
-  // (`entry` empty), which no operation touched, or a descriptor entry of
-  // one, left out.
+  // (`entry` empty), which no operation touched, or a descriptor of one (an
+  // entry's name, or the name of the file beside it), left out.
   struct ScanRefusal {
     std::string package;
     std::string entry;
@@ -129,12 +131,15 @@ class ResourceManager {
   // descriptor names it (file name, folder and path); empty otherwise.
   std::string NamedPackage(const ResourceInfo& info) const;
   // The package a trusted descriptor names and the commands may rename (not
-  // the project package), or empty; one that points at the project package
-  // is recorded as passed over.
+  // the project package), or empty; one that points at the project package,
+  // or at anything else that is there, is recorded as passed over (but for
+  // a descriptor of one of its package's own entries).
   std::string RenamablePackage(const ResourceInfo& info, const std::string& where);
   // True when the descriptor may be acted on; otherwise it is passed over,
   // with a report naming it and the place it was found in.
   bool Trusted(const ResourceInfo& info, const std::string& where);
+  // Reports a descriptor the running operation passes over, and keeps why.
+  void Skip(const std::string& name, const std::string& why, const std::string& where);
   // Every package of the extension `from` among the descriptors becomes one
   // of the extension `to` through the obfuscation transform.
   void TransformPackages(const std::string& from, const std::string& to, const std::string& where);

@@ -82,21 +82,32 @@ void FlowManager::DropFlows() {
 }
 
 bool FlowManager::SaveFlow(FlowSchema* flow) {
-  const std::string where = ", at 'FlowManager::SaveCurrentFlow')";
+  const std::string where = ", at 'FlowManager::SaveFlow')";
   if (!flow) {
-    Report("The flow was not saved: no flow is open: (at 'FlowManager::SaveCurrentFlow')", false);
+    Report("The flow was not saved: no flow is open: (at 'FlowManager::SaveFlow')", false);
     return false;
   }
   FileUtility files;
   const std::string project = g_EngineRoot->m_ConfigurationManager->m_CurrentProject;
-  if (!IsPlainName(project) || !files.Exists(kProjectsFolder + project, false)) return false;
+  // The user asked for a save: one that cannot happen is shown, as the
+  // project's save shows it.
+  const std::string missing = ResourceManager::ProjectRefusal();
+  if (!missing.empty()) {
+    Report("The flow was not saved: " + missing + ": (Name: " + flow->m_BaseName + where, true);
+    return false;
+  }
 
   const std::string extension = files.GetExtension(flow->m_BaseName);
   if (extension == "v_scene") {
     Report("For sving this '.v_flow' script, use Axon::SceneSaver, that save flow with scene authomticlly;", true);
     return false;
   }
-  if (extension != "v_world") return false;
+  if (extension != "v_world") {
+    Report("The flow was not saved: it is neither the world flow nor a scene's flow: (Name: " + flow->m_BaseName +
+               ", Project: " + project + where,
+           false);
+    return false;
+  }
   // Only the world flow of the open project goes into that project's package:
   // a flow of the same name left over from another project never does.
   if (flow != m_WorldFlow || m_WorldFlowProject != project) {
@@ -109,7 +120,7 @@ bool FlowManager::SaveFlow(FlowSchema* flow) {
   const std::string package = kProjectsFolder + project + kApplicationPackage;
   // A script that cannot be written is shown as the project's save shows it:
   // the user asked for a save and must learn that none happened.
-  return GuardedOperation("The flow could not be saved", flow->m_BaseName, "FlowManager::SaveCurrentFlow", [&] {
+  return GuardedOperation("The flow could not be saved", flow->m_BaseName, "FlowManager::SaveFlow", [&] {
     StagedFiles staged;
     const std::string script = staged.File(flow->m_BaseName + "." + flow->m_Extension);
     RequireWritten(WriteFlowScript(flow, kStagingFolder), "the world flow script");

@@ -47,7 +47,8 @@ class FlowManager {
 
   // Saves the flow into the current project's package; only the world flow
   // of that very project can be saved this way (a scene's flow is saved with
-  // its scene). True only when the package was written.
+  // its scene). True only when the package was written; else the report
+  // says why.
   bool SaveFlow(FlowSchema* flow);
   bool SaveCurrentFlow() { return SaveFlow(m_CurrentFlow); }
 

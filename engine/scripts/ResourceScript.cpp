@@ -58,7 +58,7 @@ bool WriteResourceScript(const ResourceInfo* info, std::string directory) {
       ScriptSizeLimit{kDescriptorSizeLimit, "descriptor limit"});
 }
 
-ResourceInfo* LoadResourceScript(std::string fileName, std::string directory) {
+ResourceInfo* LoadResourceScript(std::string fileName, std::string directory, std::string* why) {
   std::string text;
   const std::string path = NormalisePath(directory + fileName);
   // A descriptor holds a few short values: a file larger than a descriptor
@@ -66,29 +66,40 @@ ResourceInfo* LoadResourceScript(std::string fileName, std::string directory) {
   std::error_code error;
   const auto size = std::filesystem::file_size(path, error);
   if (!error && size > kDescriptorSizeLimit) {
-    Report("The resource script could not be read: (Name: " + path + ", it is larger than the descriptor limit of " +
-               std::to_string(kDescriptorSizeLimit) + " bytes, at 'LoadResourceScript')",
+    const std::string cause =
+        "it is larger than the descriptor limit of " + std::to_string(kDescriptorSizeLimit) + " bytes";
+    Report("The resource script could not be read: (Name: " + path + ", " + cause + ", at 'LoadResourceScript')",
            false);
+    if (why) *why = cause;
     return nullptr;
   }
   // The bytes as they stand: a line reader would add a line end where the
   // file has none, which a text in UTF-16 cannot take.
   std::ifstream in(path, std::ios::binary);
   text.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-  return ReadResourceInfo(std::move(text));
+  return ReadResourceInfo(std::move(text), path, why);
 }
 
-ResourceInfo* ReadResourceInfo(std::string text) {
-  const auto elements = ParseScript(std::move(text), "resource script", "ReadResourceInfo");
-  if (!elements) return nullptr;
+ResourceInfo* ReadResourceInfo(std::string text, const std::string& name, std::string* why) {
+  std::string failure;
+  const auto elements = ParseScript(std::move(text), "resource script", "ReadResourceInfo", name, failure);
+  if (!elements) {
+    if (why) *why = failure;
+    return nullptr;
+  }
   std::unique_ptr<ResourceInfo> info;
-  VisitElements(*elements, [&](std::string_view name, std::string_view value) {
-    if (name == kResourceKeys[0].key) info = std::make_unique<ResourceInfo>();
+  VisitElements(*elements, [&](std::string_view key, std::string_view value) {
+    if (key == kResourceKeys[0].key) info = std::make_unique<ResourceInfo>();
     if (!info) return;  // no descriptor begun yet
-    for (const ResourceKey& key : kResourceKeys) {
-      if (name == key.key) (*info).*key.field = value;
+    for (const ResourceKey& known : kResourceKeys) {
+      if (key == known.key) (*info).*known.field = value;
     }
   });
-  if (!info) Report("The resource script holds no descriptor: (at 'ReadResourceInfo')", false);
+  if (!info) {
+    failure = "it holds no descriptor";
+    const std::string named = name.empty() ? std::string() : "Name: " + name + ", ";
+    Report("The resource script holds no descriptor: (" + named + "at 'ReadResourceInfo')", false);
+    if (why) *why = failure;
+  }
   return info.release();
 }

@@ -14,11 +14,13 @@ void WriteResourceProportions(ScriptWriter& script, const ResourceInfo* info);
 
 // Reads the file directory + fileName (joined as they are: the directory
 // ends in "/") byte for byte, whatever its encoding, and parses it. Null,
-// with a report, when there is no descriptor to read.
-ResourceInfo* LoadResourceScript(std::string fileName, std::string directory);
+// with a report naming the file, when there is no descriptor to read; `why`,
+// when given, takes the cause.
+ResourceInfo* LoadResourceScript(std::string fileName, std::string directory, std::string* why = nullptr);
 
 // A new descriptor (owned by the caller) begun at the last
 // "str_resource_info_file_name" key; keys before the first one are passed
 // over. Null, with a report, for text that is no well-formed XML or holds no
-// descriptor.
-ResourceInfo* ReadResourceInfo(std::string text);
+// descriptor; the report names `name` (where the text was read) when it is
+// given, and `why`, when given, takes the cause.
+ResourceInfo* ReadResourceInfo(std::string text, const std::string& name = std::string(), std::string* why = nullptr);

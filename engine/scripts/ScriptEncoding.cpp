@@ -8,16 +8,21 @@
 std::string UnpairedSurrogatePlace(std::string_view text) {
   if (text.size() < 2) return std::string();
   const auto byte = [&](std::size_t at) { return static_cast<unsigned char>(text[at]); };
-  // The parser tells UTF-16 by its first two bytes in the same way.
+  // Told by the first two bytes alone, as the parser tells it: a byte order
+  // mark, or a zero byte (which no text of one byte per character holds)
+  // first for big-endian, second for little-endian, whatever character the
+  // text begins with.
   bool little = false;
   std::size_t at = 0;
   if (byte(0) == 0xFF && byte(1) == 0xFE) {
     little = true, at = 2;
   } else if (byte(0) == 0xFE && byte(1) == 0xFF) {
     at = 2;
-  } else if (byte(0) == '<' && byte(1) == 0) {
+  } else if (byte(0) == 0) {
+    little = false;
+  } else if (byte(1) == 0) {
     little = true;
-  } else if (byte(0) != 0 || byte(1) != '<') {
+  } else {
     return std::string();
   }
   const auto unit = [&](std::size_t i) -> std::uint32_t {

@@ -271,6 +271,10 @@ class ScriptParser {
   // encoding other than UTF-8) is joined apart.
   std::string ReadThroughParser() {
     const std::string& text = m_Elements.m_Text;
+    // The parser would read such a surrogate as another character. Checked
+    // here alone: a text the parser reads as UTF-16 begins with a byte order
+    // mark or holds a zero byte, and the shortcut takes neither, so both
+    // ways of reading come here for it and the shortcut pays nothing.
     const std::string unpaired = UnpairedSurrogatePlace(text);
     if (!unpaired.empty()) return "it holds a UTF-16 surrogate without its pair " + unpaired;
     XML_Parser parser = XML_ParserCreate(nullptr);
@@ -442,21 +446,29 @@ class ScriptParser {
 namespace {
 
 std::unique_ptr<ScriptElements> Parse(std::string text, const std::string& what, const std::string& where,
-                                      bool shortcut) {
+                                      const std::string& name, std::string& failure, bool shortcut) {
   auto elements = std::make_unique<ScriptElements>();
-  const std::string failure = ScriptParser(*elements).Parse(std::move(text), shortcut);
+  failure = ScriptParser(*elements).Parse(std::move(text), shortcut);
   if (failure.empty()) return elements;
-  Report("The " + what + " could not be read: (" + failure + ", at '" + where + "')", false);
+  const std::string named = name.empty() ? std::string() : "Name: " + name + ", ";
+  Report("The " + what + " could not be read: (" + named + failure + ", at '" + where + "')", false);
   return nullptr;
 }
 
 }  // namespace
 
 std::unique_ptr<ScriptElements> ParseScript(std::string text, const std::string& what, const std::string& where) {
-  return Parse(std::move(text), what, where, true);
+  std::string failure;
+  return Parse(std::move(text), what, where, std::string(), failure, true);
+}
+
+std::unique_ptr<ScriptElements> ParseScript(std::string text, const std::string& what, const std::string& where,
+                                            const std::string& name, std::string& failure) {
+  return Parse(std::move(text), what, where, name, failure, true);
 }
 
 std::unique_ptr<ScriptElements> ParseScriptWithoutShortcut(std::string text, const std::string& what,
                                                            const std::string& where) {
-  return Parse(std::move(text), what, where, false);
+  std::string failure;
+  return Parse(std::move(text), what, where, std::string(), failure, false);
 }

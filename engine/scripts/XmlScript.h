@@ -151,9 +151,15 @@ class ScriptElements {
 // could write, or that goes beyond the limits above. The text is read in the
 // encoding it declares (UTF-8 without a declaration): UTF-8, UTF-16 (refused,
 // naming the place, where a surrogate lacks its pair) or any encoding of one
-// byte per character that the C library converts, such as ISO-8859-2,
-// ISO-8859-15 or windows-1252.
+// byte per character that the C library converts without state and that
+// keeps the ASCII characters of XML's markup at their own bytes and at no
+// other (ISO-8859-2, ISO-8859-15, windows-1252; not EBCDIC, ISO646-DE or
+// ARMSCII-8).
 std::unique_ptr<ScriptElements> ParseScript(std::string text, const std::string& what, const std::string& where);
+// As ParseScript, for a text read from `name` (a file, or an entry of a
+// package), which the report names; `failure` takes the cause it gives.
+std::unique_ptr<ScriptElements> ParseScript(std::string text, const std::string& what, const std::string& where,
+                                            const std::string& name, std::string& failure);
 // As ParseScript, but always through the XML parser, without the shortcut
 // ParseScript takes for a script laid out as the writers lay it out: the
 // tests hold the two alike.

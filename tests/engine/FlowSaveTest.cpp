@@ -84,7 +84,12 @@ TEST_P(SaveRefusals, LeaveThePackageAndTheStagingFolderAlone) {
 
 const char* const kNotTheWorldFlow =
     "The flow was not saved: it is not the world flow of the project: (Name: Application.v_world, Project: P1, "
-    "at 'FlowManager::SaveCurrentFlow')";
+    "at 'FlowManager::SaveFlow')";
+const char* const kFolderMissing =
+    "The flow was not saved: the project's folder '../../Projects/Missing' is missing: (Name: Application.v_world, at "
+    "'FlowManager::SaveFlow')";
+const char* const kNoProject =
+    "The flow was not saved: no project is open: (Name: Application.v_world, at 'FlowManager::SaveFlow')";
 const char* const kSceneRefusal =
     "For sving this '.v_flow' script, use Axon::SceneSaver, that save flow with scene authomticlly;";
 
@@ -92,15 +97,21 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, SaveRefusals,
     testing::Values(
         Refusal{"NoCurrentFlow", [](FlowSaving&, FlowManager& m) { m.m_CurrentFlow = nullptr; },
-                {"The flow was not saved: no flow is open: (at 'FlowManager::SaveCurrentFlow')"}, {}},
+                {"The flow was not saved: no flow is open: (at 'FlowManager::SaveFlow')"}, {}},
         Refusal{"NoProjectFolder",
                 [](FlowSaving&, FlowManager&) {
                   g_EngineRoot->m_ConfigurationManager->m_CurrentProject = "Missing";
                 },
-                {}, {}},
+                {kFolderMissing}, {kFolderMissing}},
+        Refusal{"NoProject",
+                [](FlowSaving&, FlowManager&) { g_EngineRoot->m_ConfigurationManager->m_CurrentProject = "NULL"; },
+                {kNoProject}, {kNoProject}},
         Refusal{"SceneFlow", [](FlowSaving&, FlowManager& m) { m.CreateFlow("0.u.Map.v_scene"); },
                 {kSceneRefusal}, {kSceneRefusal}},
-        Refusal{"OtherExtension", [](FlowSaving&, FlowManager& m) { m.CreateFlow("Notes.txt"); }, {}, {}},
+        Refusal{"OtherExtension", [](FlowSaving&, FlowManager& m) { m.CreateFlow("Notes.txt"); },
+                {"The flow was not saved: it is neither the world flow nor a scene's flow: (Name: Notes.txt, "
+                 "Project: P1, at 'FlowManager::SaveFlow')"},
+                {}},
         Refusal{"NoWorldFlow", [](FlowSaving&, FlowManager& m) { m.SetWorldFlow(nullptr, "P1"); },
                 {kNotTheWorldFlow}, {}},
         Refusal{"AnotherFlowOfTheWorldName",
@@ -112,7 +123,7 @@ INSTANTIATE_TEST_SUITE_P(
                   g_EngineRoot->m_ConfigurationManager->m_CurrentProject = "P2";
                 },
                 {"The flow was not saved: it is not the world flow of the project: (Name: Application.v_world, "
-                 "Project: P2, at 'FlowManager::SaveCurrentFlow')"},
+                 "Project: P2, at 'FlowManager::SaveFlow')"},
                 {}}),
     [](const testing::TestParamInfo<Refusal>& info) { return std::string(info.param.name); });
 

@@ -16,6 +16,7 @@
 #include "engine/ResourceManager.h"
 #include "engine/WideText.h"
 #include "engine/scripts/ResourceScript.h"
+#include "tests/support/HostileZip.h"
 #include "tests/support/ScriptedPrompt.h"
 #include "tests/support/TestRoot.h"
 
@@ -210,6 +211,51 @@ TEST_F(Resources, ScanKeepsTheFirstOfOneUidAndPassesOverDamagedPackages) {
   EXPECT_EQ(m_Manager->m_Resources.size(), 5u);  // the project's three, First and Third
 }
 
+// A descriptor that cannot be read, in a package or beside it, is left out,
+// logged by its package and entry and listed among the scan's refusals; the
+// package's other descriptors are read.
+TEST_F(Resources, ScanListsEveryDescriptorItCannotReadByItsPackageAndEntry) {
+  const std::string package = kTemp + "D.vpk";
+  struct Case {
+    const char* entry;
+    std::string text;
+    std::string why;
+  };
+  const Case cases[] = {
+      {"D.vpk.Broken.v_res", "<r><a>v</b></r>", "mismatched tag (line 1, column 10)"},
+      {"D.vpk.Empty.v_res", "", "no element found (line 1, column 1)"},
+      {"D.vpk.Lone.v_res", std::string("<\0r\0>\0\xE9\xD8<\0/\0r\0>\0", 16),
+       "it holds a UTF-16 surrogate without its pair (line 1, column 4)"},
+      {"D.vpk.Nothing.v_res", "<r><a>v</a></r>", "it holds no descriptor"},
+  };
+  const ResourceInfo own = PackageInfo("D");
+  ASSERT_TRUE(WriteResourceScript(&own, "../../Engine/Temp"));
+  std::vector<ZipEntry> entries{Stored("D.vpk.D.vpk.v_res", m_Root.ReadFile("../../Engine/Temp/D.vpk.v_res"))};
+  fs::remove(m_Root.Root() / "Engine/Temp/D.vpk.v_res");
+  for (const Case& c : cases) entries.push_back(Stored(c.entry, c.text));
+  m_Root.WriteFile(package, ZipOf(entries));
+  m_Root.WriteFile(package + ".v_res", "<r>");  // beside it, cut short
+  const auto logged = m_Engine->m_LogManager->m_Count;
+  m_Manager->Rescan();
+
+  EXPECT_TRUE(m_Manager->FindResource(own.m_UID));
+  std::vector<std::string> refusals, expected;
+  for (const auto& refusal : m_Manager->m_ScanRefusals) {
+    refusals.push_back(refusal.package + " | " + refusal.entry + " | " + refusal.why);
+  }
+  expected.push_back(package + " | D.vpk.v_res | no element found (line 1, column 4)");
+  for (const Case& c : cases) expected.push_back(package + " | " + c.entry + " | " + c.why);
+  EXPECT_EQ(refusals, expected);
+  const std::vector<std::string> lines = Logged(logged);
+  ASSERT_EQ(lines.size(), std::size(cases) + 1);
+  EXPECT_EQ(lines[0], "The resource script could not be read: (Name: " + package +
+                          ".v_res, no element found (line 1, column 4), at 'ReadResourceInfo')");
+  for (std::size_t i = 0; i < std::size(cases); ++i) {
+    EXPECT_NE(lines[i + 1].find("(Name: " + std::string(cases[i].entry) + " in " + package + ", "), std::string::npos)
+        << lines[i + 1];
+  }
+}
+
 TEST_F(Resources, RenamePackageFileRenamesThePackageWithItsCompanions) {
   ASSERT_TRUE(m_Manager->AddNewPackageFile("Pkg"));
   m_Root.WriteFile(kTemp + "Pkg.vpk.v_res.v_prev", "preview");
@@ -246,6 +292,37 @@ TEST_F(Resources, RenamePackageFileRenamesThePackageWithItsCompanions) {
   EXPECT_EQ(m_Root.ReadFile(kTemp + "Renamed.vpk"), bytes);
   EXPECT_EQ(m_Root.ReadFile(kTemp + "Taken.vpk"), "taken");
   EXPECT_TRUE(fs::exists(m_Root.Root() / "Engine/Templates/NULL.zip"));
+}
+
+// A rename that leaves a descriptor behind says so beside its success.
+TEST_F(Resources, RenamePackageFileSaysWhichDescriptorItPassedOver) {
+  struct Case {
+    const char* name;
+    const char* package;
+    std::string beside;  // the descriptor file beside it, if any
+    std::string skipped;
+  };
+  const Case cases[] = {
+      {"Undescribed", "Bare", "",
+       "Bare.vpk: no descriptor found in or beside the package names it, so none was given its new name, and was "
+       "passed over"},
+      {"BrokenBeside", "Broken", "<r>",
+       "New_Broken.vpk.v_res: it could not be read, so it keeps the package's old name, and was passed over"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string name = std::string(c.package) + ".vpk";
+    if (c.beside.empty()) {
+      m_Root.WriteFile(kTemp + name, EmptyZipBytes());
+    } else {
+      ASSERT_TRUE(m_Manager->AddNewPackageFile(c.package));
+      m_Root.WriteFile(kTemp + name + ".v_res", c.beside);
+    }
+    m_Manager->Rescan();
+    ASSERT_TRUE(m_Manager->RenamePackageFile("../../Projects/P/Temp", name, std::string("New_") + c.package));
+    EXPECT_TRUE(fs::exists(m_Root.Work() / (kTemp + "New_" + name)));
+    EXPECT_EQ(m_Manager->m_Skipped, std::vector<std::string>{c.skipped});
+  }
 }
 
 TEST_F(Resources, UuidNamesAndBack) {
@@ -427,6 +504,19 @@ TEST_F(Resources, UuidNamesRenameOnlyThePackageADescriptorFoundInOrBesideItNames
   EXPECT_EQ(renamed.size(), 36u + 4u) << renamed;
   EXPECT_EQ(m_Root.ReadFile(textures + renamed), tBytes);
   EXPECT_TRUE(m_Manager->m_Failures.empty()) << m_Manager->m_Failures[0];
+  // Each is said to be passed over, but the imported file's descriptor: one
+  // of its package's own entries, which names that package as its path.
+  const std::string hostilePackage = "', not the package it lies in, '" + kTemp + "Hostile.vpk', and was passed over";
+  std::vector<std::string> skipped = m_Manager->m_Skipped;
+  std::sort(skipped.begin(), skipped.end());
+  EXPECT_EQ(skipped,
+            (std::vector<std::string>{
+                "Application: it describes '../../Projects/P/Application" + hostilePackage,
+                "B.vpk: it describes '" + kTemp + "B.vpk" + hostilePackage,
+                "a.png: it describes '" + kTemp + "a.png' (its path: '" + kTemp +
+                    "Beside.vpk'), not the package it lies beside, '" + kTemp + "Beside.vpk', and was passed over",
+                "b.png: it describes '" + textures + "b.png" + hostilePackage,
+            }));
   for (const char* stays : {"SDK/Textures", "Temp", "Application", "SDK"}) {
     EXPECT_TRUE(fs::is_directory(m_Root.Root() / "Projects/P" / stays)) << stays;
   }

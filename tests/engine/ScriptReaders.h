@@ -69,18 +69,24 @@ inline std::string Key(const Reader& reader, const std::string& value) {
   return std::string("<") + reader.key + ">" + value + "</" + reader.key + ">";
 }
 
-// UTF-8 without characters past U+FFFF as UTF-16, little-endian, after a
-// byte order mark. Surrogates, each written as if it were a character of its
-// own in UTF-8 (three bytes from ED A0 80), become those units as they stand.
-inline std::string Utf16(const std::string& utf8) {
-  std::string text = "\xFF\xFE";
+// UTF-8 without characters past U+FFFF as UTF-16, little-endian unless
+// `bigEndian`, after a byte order mark unless not `marked`. Surrogates, each
+// written as if it were a character of its own in UTF-8 (three bytes from
+// ED A0 80), become those units as they stand.
+inline std::string Utf16(const std::string& utf8, bool bigEndian = false, bool marked = true) {
+  std::string text;
+  const auto append = [&](unsigned unit) {
+    const char high = static_cast<char>(unit >> 8), low = static_cast<char>(unit & 0xFF);
+    text += bigEndian ? high : low;
+    text += bigEndian ? low : high;
+  };
+  if (marked) append(0xFEFF);
   for (std::size_t at = 0; at < utf8.size();) {
     const unsigned char lead = static_cast<unsigned char>(utf8[at]);
     const std::size_t length = lead < 0x80 ? 1 : lead < 0xE0 ? 2 : 3;
     unsigned unit = length == 1 ? lead : length == 2 ? lead & 0x1F : lead & 0x0F;
     for (std::size_t i = 1; i < length; ++i) unit = (unit << 6) | (static_cast<unsigned char>(utf8[at + i]) & 0x3F);
-    text += static_cast<char>(unit & 0xFF);
-    text += static_cast<char>(unit >> 8);
+    append(unit);
     at += length;
   }
   return text;

@@ -3,6 +3,7 @@
 // and values, and the same refusal, for every text.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <optional>
 #include <tuple>
@@ -275,6 +276,129 @@ INSTANTIATE_TEST_SUITE_P(EveryReader, XmlCases,
                          [](const testing::TestParamInfo<std::tuple<Reader, XmlCase>>& info) {
                            return std::string(std::get<0>(info.param).name) + "_" + std::get<1>(info.param).name;
                          });
+
+// UTF-16 is told as the XML parser tells it, by the first two bytes alone,
+// and a surrogate without its pair is refused at its place wherever it
+// stands: the parser would read it as another character.
+struct Utf16Case {
+  friend void PrintTo(const Utf16Case& c, std::ostream* os) { *os << c.name; }
+  const char* name;
+  std::string text;
+  std::string place;  // of the lone surrogate; empty where "r" holds U+1D11E
+};
+
+const std::string kHigh = "\xED\xA3\xA9";              // U+D8E9, alone
+const std::string kLow = "\xED\xB0\x80";               // U+DC00, alone
+const std::string kPair = "\xED\xA0\xB4\xED\xB4\x9E";  // U+1D11E
+const bool kBig = true, kUnmarked = false;
+
+const Utf16Case kUtf16Cases[] = {
+    // A blank, <r>, U+D8E9, the euro sign and </r>, without a byte order mark.
+    {"AfterABlank", std::string("\x20\x00\x3c\x00\x72\x00\x3e\x00\xe9\xd8\xac\x20\x3c\x00\x2f\x00\x72\x00\x3e\x00", 20),
+     "(line 1, column 5)"},
+    {"BigEndianAfterABlank", Utf16(" <r>" + kHigh + "\xE2\x82\xAC</r>", kBig, kUnmarked), "(line 1, column 5)"},
+    {"AfterALeadingLineFeed", Utf16("\n<r>" + kHigh + "</r>", !kBig, kUnmarked), "(line 2, column 4)"},
+    {"BigEndianAfterALeadingLineFeed", Utf16("\n<r>" + kLow + "</r>", kBig, kUnmarked), "(line 2, column 4)"},
+    {"BigEndianMarked", Utf16("<r>a" + kLow + "</r>", kBig), "(line 1, column 5)"},
+    {"InAnAttributeValue", Utf16("<r k=\"" + kHigh + "\"/>", !kBig, kUnmarked), "(line 1, column 7)"},
+    {"InAComment", Utf16("<r><!--" + kLow + "--></r>", kBig, kUnmarked), "(line 1, column 8)"},
+    {"InAnInstruction", Utf16("<r><?p " + kHigh + "?></r>", !kBig, kUnmarked), "(line 1, column 8)"},
+    {"LowBeforeHigh", Utf16("<r>" + kLow + kHigh + "</r>", !kBig, kUnmarked), "(line 1, column 4)"},
+    {"HighAsTheLastUnit", Utf16("<r/>" + kHigh, kBig, kUnmarked), "(line 1, column 5)"},
+    {"PairAfterABlank", Utf16(" <r>" + kPair + "</r>", !kBig, kUnmarked), ""},
+    {"PairBigEndianAfterALineFeed", Utf16("\n<r>" + kPair + "</r>", kBig, kUnmarked), ""},
+    {"PairBigEndianMarked", Utf16("<r>" + kPair + "</r>", kBig), ""},
+};
+
+class Utf16Cases : public ScriptReading, public testing::WithParamInterface<Utf16Case> {};
+
+TEST_P(Utf16Cases, AreToldAsTheParserTellsThem) {
+  const Outcome outcome = ExpectAlike(GetParam().text);
+  if (GetParam().place.empty()) {
+    EXPECT_EQ(outcome.elements, (Elements{{"r", "\xF0\x9D\x84\x9E"}}));
+    EXPECT_EQ(outcome.reports, std::vector<std::string>{});
+    return;
+  }
+  EXPECT_FALSE(outcome.read);
+  EXPECT_EQ(outcome.reports, std::vector<std::string>{"The script could not be read: (it holds a UTF-16 surrogate "
+                                                      "without its pair " +
+                                                      GetParam().place + ", at 'test')"});
+}
+
+INSTANTIATE_TEST_SUITE_P(Texts, Utf16Cases, testing::ValuesIn(kUtf16Cases),
+                         [](const testing::TestParamInfo<Utf16Case>& info) { return std::string(info.param.name); });
+
+// The encodings the README names: one of one byte per character is read
+// where the ASCII characters of XML's markup stand at their own bytes and at
+// no other; any other is refused as unknown.
+struct Encoding {
+  friend void PrintTo(const Encoding& c, std::ostream* os) { *os << c.name; }
+  const char* name;
+  std::string byte;                 // a byte of the encoding beyond ASCII, if it has one
+  std::optional<std::string> read;  // that byte in UTF-8, or nothing for a refusal
+};
+
+const Encoding kReadmeEncodings[] = {
+    {"US-ASCII", "", ""},
+    {"ISO-8859-1", "\xE9", "\xC3\xA9"},
+    {"ISO-8859-2", "\xB1", "\xC4\x85"},
+    {"ISO-8859-16", "\xA4", "\xE2\x82\xAC"},
+    {"windows-1250", "\x8A", "\xC5\xA0"},
+    {"windows-1258", "\x80", "\xE2\x82\xAC"},
+    {"KOI8-R", "\xC1", "\xD0\xB0"},
+    {"KOI8-U", "\xA4", "\xD1\x94"},
+    {"CP437", "\x82", "\xC3\xA9"},
+    {"CP850", "\x82", "\xC3\xA9"},
+    {"CP866", "\x80", "\xD0\x90"},
+    // EBCDIC: no byte of the markup where ASCII has it.
+    {"IBM037", "", std::nullopt},
+    {"IBM500", "", std::nullopt},
+    {"IBM1047", "", std::nullopt},
+    // Letters where ASCII has "[", "]", "|" or "#".
+    {"ISO646-DE", "", std::nullopt},
+    {"ISO646-FR", "", std::nullopt},
+    {"ISO646-GB", "", std::nullopt},
+    // A second byte for "(", ")", ",", "-" and ".".
+    {"ARMSCII-8", "", std::nullopt},
+    // Several bytes a character, or a state.
+    {"Shift_JIS", "", std::nullopt},
+    {"ISO-2022-JP", "", std::nullopt},
+};
+
+class ReadmeEncodings : public ScriptReading, public testing::WithParamInterface<Encoding> {};
+
+TEST_P(ReadmeEncodings, AreReadOrRefusedAsTheReadmeSays) {
+  const Encoding& encoding = GetParam();
+  const std::string text =
+      "<?xml version=\"1.0\" encoding=\"" + std::string(encoding.name) + "\"?><r><a>v" + encoding.byte + "</a></r>";
+  const Outcome outcome = ExpectAlike(text);
+  if (encoding.read) {
+    EXPECT_EQ(outcome.elements, (Elements{{"r", ""}, {"a", "v" + *encoding.read}}));
+    return;
+  }
+  EXPECT_FALSE(outcome.read);
+  ASSERT_EQ(outcome.reports.size(), 1u);
+  EXPECT_EQ(outcome.reports[0].rfind("The script could not be read: (unknown encoding", 0), 0u) << outcome.reports[0];
+}
+
+INSTANTIATE_TEST_SUITE_P(Named, ReadmeEncodings, testing::ValuesIn(kReadmeEncodings),
+                         [](const testing::TestParamInfo<Encoding>& info) {
+                           std::string name = info.param.name;
+                           std::replace(name.begin(), name.end(), '-', '_');
+                           return name;
+                         });
+
+// And the README's two ranges, each whole.
+TEST_F(ScriptReading, TheReadmesRangesOfEncodingsAreRead) {
+  std::vector<std::string> names;
+  for (int part = 2; part <= 16; ++part) {
+    if (part != 12) names.push_back("ISO-8859-" + std::to_string(part));
+  }
+  for (int page = 1250; page <= 1258; ++page) names.push_back("windows-" + std::to_string(page));
+  for (const std::string& name : names) {
+    EXPECT_TRUE(ExpectAlike("<?xml version=\"1.0\" encoding=\"" + name + "\"?><r>v</r>").read) << name;
+  }
+}
 
 TEST_F(ScriptReading, AFlowScriptIsReadWithoutTheParserAsWithIt) {
   m_Flow.m_Comment = "a & b <c> \"d\"";

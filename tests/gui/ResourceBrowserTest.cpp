@@ -1228,6 +1228,47 @@ TEST_F(PackageCommandsTest, MenuStripItemsPickedByRealClicksReachTheFrame) {
   EXPECT_EQ(dialogs.m_Seen[0].caption, "BackUp");
 }
 
+// A descriptor that is not well-formed is left out of the scan and named,
+// with its package, in the box of File > New and of a bulk command.
+TEST_F(PackageCommandsTest, ADescriptorNotWellFormedIsNamedInTheSummaryBox) {
+  const std::string entry = "Bad.vpk.Bad.vpk.v_res";
+  m_Root.WriteFile(Temp() / "Bad.vpk", ZipOf({Stored(entry, "<r><a>v</b></r>")}));
+  const std::string named = "\n../../Projects/Demo/Temp/Bad.vpk: its descriptor '" + entry +
+                            "' could not be read and was passed over: mismatched tag (line 1, column 10)";
+  {
+    DialogScript dialogs;
+    dialogs.Press(wxID_OK);
+    Run(kBrowserNewResource, dialogs);
+    ASSERT_EQ(dialogs.m_Seen.size(), 1u);
+    EXPECT_EQ(dialogs.m_Seen[0].message, "'New': what could not be read was passed over:" + named);
+    m_Engine->m_PackageForm->Show(false);
+  }
+  DialogScript dialogs;
+  dialogs.Press(wxID_OK);
+  Run(kBrowserGeneratePackagesUIDs, dialogs);
+  ASSERT_EQ(dialogs.m_Seen.size(), 1u);
+  EXPECT_EQ(
+      dialogs.m_Seen[0].message,
+      "'Generting Packages UIDs' operation: was successfully completed for every other package; passed over:" + named);
+}
+
+// A rename that leaves the package without a descriptor of its new name says
+// so in its report.
+TEST_F(PackageCommandsTest, RenameSaysWhichDescriptorItPassedOver) {
+  m_Root.WriteFile(Temp() / "Bare.vpk", EmptyZipBytes());
+  Tree().RefreshPackages();
+  ASSERT_TRUE(FindItem("Bare.vpk").IsOk());
+  DoubleClick(FindItem("Bare.vpk"));
+  DialogScript dialogs;
+  dialogs.EnterText("Named").Press(wxID_OK);
+  Run(kBrowserRenamePackageFile, dialogs);
+  EXPECT_TRUE(fs::is_regular_file(Temp() / "Named.vpk"));
+  ASSERT_EQ(dialogs.m_Seen.size(), 2u);
+  EXPECT_EQ(dialogs.m_Seen[1].message,
+            "'RenmePackageFile' operation: was successfully completed; passed over:\nBare.vpk: no descriptor found in "
+            "or beside the package names it, so none was given its new name, and was passed over");
+}
+
 // A package that no reader can take whole, in the project's Temp folder:
 // File > New, picked by real clicks, says which package and why, and the
 // editor goes on with its unsaved edits. So does a command that fails with
