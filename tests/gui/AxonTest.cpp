@@ -396,16 +396,13 @@ TEST_F(AxonTest, ARestoredPaneGivesEveryPaneBackTheSizeTheUserDraggedItTo) {
     }
     return all;
   };
-  // Real drags of the sashes: the right dock's left of SkriLink, then the left
-  // dock's right of the World Explorer.
-  wxAuiDockArt* art = panes.GetArtProvider();
-  const int beside = art->GetMetric(wxAUI_DOCKART_PANE_BORDER_SIZE) + art->GetMetric(wxAUI_DOCKART_SASH_SIZE) / 2;
-  const wxRect tree = panes.GetPane("inst_WorldTree").rect, browser = panes.GetPane("SkriLink").rect;
-  const int y = tree.y + tree.height / 2;
-  RealDrag(m_Axon, wxPoint(browser.x - 1 - beside, y), wxPoint(browser.x - 1 - beside - 100, y));
-  RealDrag(m_Axon, wxPoint(tree.GetRight() + 1 + beside, y), wxPoint(tree.GetRight() + 1 + beside + 120, y));
-  ASSERT_NEAR(panes.GetPane("SkriLink").rect.width, browser.width + 100, 2) << "the right sash was dragged";
-  ASSERT_NEAR(panes.GetPane("inst_WorldTree").rect.width, tree.width + 120, 2) << "the left sash was dragged";
+  // Real drags of the sashes, the right one first: a view that has not yet
+  // followed its pane to the right would lie over it.
+  const int tree = panes.GetPane("inst_WorldTree").rect.width, browser = panes.GetPane("SkriLink").rect.width;
+  RealDragDockSash(panes, "SkriLink", -100);
+  RealDragDockSash(panes, "inst_WorldTree", 120);
+  ASSERT_NEAR(panes.GetPane("SkriLink").rect.width, browser + 100, 2) << "the right sash was dragged";
+  ASSERT_NEAR(panes.GetPane("inst_WorldTree").rect.width, tree + 120, 2) << "the left sash was dragged";
   const auto dragged = sizes();
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.pane) + (c.way == PaneButton::Close ? " closed" : " restored"));

@@ -43,6 +43,18 @@ inline void RealDrag(wxWindow* window, wxPoint from, wxPoint to) {
   PumpEvents(120);
 }
 
+// Drags the sash between the left or right dock that holds `pane` and the
+// centre sideways by `by` pixels, as a hand does.
+inline void RealDragDockSash(wxAuiManager& manager, const char* pane, int by) {
+  const wxAuiPaneInfo& info = manager.GetPane(pane);
+  wxAuiDockArt* art = manager.GetArtProvider();
+  const int beside = art->GetMetric(wxAUI_DOCKART_PANE_BORDER_SIZE) + art->GetMetric(wxAUI_DOCKART_SASH_SIZE) / 2;
+  const wxRect& rect = info.rect;
+  const int x = info.dock_direction == wxAUI_DOCK_LEFT ? rect.GetRight() + 1 + beside : rect.x - 1 - beside;
+  const wxPoint sash(x, rect.y + rect.height / 2);
+  RealDrag(manager.GetManagedWindow(), sash, sash + wxPoint(by, 0));
+}
+
 // The buttons of a docked pane's caption, counted from its right end.
 enum class PaneButton { Close = 0, MaximizeRestore = 1 };
 
