@@ -4,6 +4,8 @@
 #include <wx/frame.h>
 #include <wx/timer.h>
 
+#include "editor/KeptLayoutManager.h"
+
 class wxSlider;
 class wxPropertyGrid;
 class wxScrollEvent;
@@ -62,7 +64,7 @@ class Axon : public wxFrame {
   wxTimer* m_Timer = nullptr;
   wxSlider* m_FarClipSlider = nullptr;
   wxPropertyGrid* m_Proportions = nullptr;
-  wxAuiManager m_Manager;
+  KeptLayoutManager m_Manager;
   wxWorldTreeCtrl* m_WorldTree = nullptr;
   AxonViewport* m_Viewports[4] = {nullptr, nullptr, nullptr, nullptr};
   wxFourWaySplitter* m_Splitter = nullptr;

@@ -15,6 +15,7 @@
 #include <wx/sizer.h>
 
 #include "editor/FramePattern.h"
+#include "editor/PageColumns.h"
 #include "editor/PropertyEditors.h"
 #include "editor/WxUserPrompt.h"
 #include "engine/ConfigurationManager.h"
@@ -308,6 +309,7 @@ void LawMaker::CreateProportions() {
   m_Proportions =
       new wxPropertyGrid(this, kLawMakerProportions, wxDefaultPosition, wxSize(250, 250), 0, "wxPropertyGrid");
   KeepRows(m_Proportions);
+  KeepValuesRoom(m_Proportions);
   AddSidePane(m_Proportions, "m_Proportions", "Proportions", 3, false);
 }
 
@@ -597,6 +599,7 @@ void LawMaker::ShowNodeProportions(std::string uid) {
   FlowNodeProportions(m_Proportions, node, false);
   m_Manager.GetPane("m_Proportions").Show();
   m_Manager.Update();
+  FitPageColumns(m_Proportions);
 }
 
 void LawMaker::OnProportionsChanged(wxPropertyGridEvent&) {

@@ -16,15 +16,17 @@ namespace {
 // width, which GTK refuses with a critical. So the editor lies over its row
 // at the least size GTK allows: as tall as the button needs, centred on the
 // row, and, where the column is narrow, reaching left over the labels rather
-// than past the grid's edge.
+// than past the grid's edge. A page wider than its window (it scrolls
+// sideways) has the editor in the part of the row in view.
 class FittedSpinEditor : public wxPGSpinCtrlEditor {
  public:
   wxPGWindowList CreateControls(wxPropertyGrid* grid, wxPGProperty* property, const wxPoint& pos,
                                 const wxSize& size) const override {
     const wxSize button = SpinButtonLeastSize(grid);
     const int height = std::max(size.y, button.y);
-    const int width = std::max(size.x, button.x + 1 + kLeastTextChars * grid->GetCharWidth());
-    const wxPoint at(pos.x + size.x - width, pos.y - (height - size.y) / 2);
+    const int right = std::min(pos.x + size.x, grid->GetClientSize().x);
+    const int width = std::max(right - pos.x, button.x + 1 + kLeastTextChars * grid->GetCharWidth());
+    const wxPoint at(right - width, pos.y - (height - size.y) / 2);
     return wxPGSpinCtrlEditor::CreateControls(grid, property, at, wxSize(width, height));
   }
 

@@ -227,9 +227,9 @@ bool ToolFrame::Show(bool show) {
   if (m_HostManager) {
     wxAuiPaneInfo& pane = m_HostManager->GetPane(this);
     if (pane.IsOk() && pane.IsShown() != show) {
-      // A maximized pane hides the others: give them back their places
-      // before this one goes.
-      if (!show && pane.IsMaximized()) m_HostManager->RestorePane(pane);
+      // A maximized pane hides the others: give them back their places and
+      // sizes before this one goes.
+      if (!show && pane.IsMaximized()) m_HostManager->RestoreLayout(pane);
       pane.Show(show);
       m_HostManager->Update();
       return true;
@@ -238,7 +238,7 @@ bool ToolFrame::Show(bool show) {
   return wxPanel::Show(show);
 }
 
-void ToolFrame::DockInto(wxWindow* host, wxAuiManager& hostManager) {
+void ToolFrame::DockInto(wxWindow* host, KeptLayoutManager& hostManager) {
   if (m_Docked) return;
   Reparent(host);
   m_Docked = true;

@@ -12,9 +12,10 @@
 #include <map>
 #include <tuple>
 #include <vector>
-#include <wx/aui/framemanager.h>
 #include <wx/frame.h>
 #include <wx/panel.h>
+
+#include "editor/KeptLayoutManager.h"
 
 class wxMenu;
 class wxMenuBar;
@@ -25,7 +26,7 @@ namespace Torvane_Labs {
 // The docking manager of a tool frame. A tool frame is docked into a column
 // of the main frame that can be narrower than the frame was built for: its
 // side docks then give way, so that the centre pane keeps a usable share.
-class ToolFrameManager : public wxAuiManager {
+class ToolFrameManager : public KeptLayoutManager {
  public:
   // Narrows the side docks (left and right, top and bottom, tool bars aside)
   // until the centre keeps at least `minCentre` pixels, or two thirds of the
@@ -76,7 +77,7 @@ class ToolFrame : public wxPanel {
 
   // Moves the frame into a host window (the main frame), so it can be a pane
   // of the host's docking manager, which then shows and hides it.
-  void DockInto(wxWindow* host, wxAuiManager& hostManager);
+  void DockInto(wxWindow* host, KeptLayoutManager& hostManager);
   bool IsDocked() const { return m_Docked; }
 
   // The menu strip's button of menu `index`, for the frame's users and tests.
@@ -108,7 +109,7 @@ class ToolFrame : public wxPanel {
   wxStatusBar* m_StatusBar = nullptr;
   wxString m_Title;
   bool m_Docked = false;
-  wxAuiManager* m_HostManager = nullptr;  // the host's, once docked
+  KeptLayoutManager* m_HostManager = nullptr;  // the host's, once docked
 };
 
 }  // namespace Torvane_Labs

@@ -371,6 +371,55 @@ TEST_F(AxonTest, APaneClosedWhileMaximizedLeavesEveryOtherPaneInItsPlace) {
   }
 }
 
+// The sizes the user dragged the docks to come back when a maximised pane is
+// restored, by its caption's button or by closing it.
+TEST_F(AxonTest, ARestoredPaneGivesEveryPaneBackTheSizeTheUserDraggedItTo) {
+  struct Case {
+    const char* pane;
+    PaneButton way;
+    int show;  // the command that brings a closed pane back
+  };
+  const Case cases[] = {{"inst_law_maker", PaneButton::MaximizeRestore, 0},
+                        {"SkriLink", PaneButton::MaximizeRestore, 0},
+                        {"inst_WorldTree", PaneButton::MaximizeRestore, 0},
+                        {"inst_WorldTree", PaneButton::Close, kAxonShowWorldExplorer},
+                        {"inst_law_maker", PaneButton::Close, kAxonShowLawMaker}};
+  m_Axon->SetSize(0, 0, 1200, 900);  // all of it on the screen
+  PumpEvents(300);
+  KeptLayoutManager& panes = m_Axon->m_Manager;
+  const auto sizes = [&] {
+    std::vector<std::tuple<std::string, int, int>> all;
+    for (const char* name : {"inst_WorldTree", "m_Proportions", "inst_splitter", "SkriLink", "inst_law_maker",
+                             "AnimationTechnology"}) {
+      const wxRect rect = panes.GetPane(name).rect;
+      all.emplace_back(name, rect.width, rect.height);
+    }
+    return all;
+  };
+  // Real drags of the sashes, the right one first: a view that has not yet
+  // followed its pane to the right would lie over it.
+  const int tree = panes.GetPane("inst_WorldTree").rect.width, browser = panes.GetPane("SkriLink").rect.width;
+  RealDragDockSash(panes, "SkriLink", -100);
+  RealDragDockSash(panes, "inst_WorldTree", 120);
+  ASSERT_NEAR(panes.GetPane("SkriLink").rect.width, browser + 100, 2) << "the right sash was dragged";
+  ASSERT_NEAR(panes.GetPane("inst_WorldTree").rect.width, tree + 120, 2) << "the left sash was dragged";
+  const auto dragged = sizes();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.pane) + (c.way == PaneButton::Close ? " closed" : " restored"));
+    RealClickPaneButton(panes, c.pane, PaneButton::MaximizeRestore);
+    ASSERT_TRUE(panes.GetPane(c.pane).IsMaximized());
+    EXPECT_FALSE(panes.GetPane("m_Proportions").IsShown());
+    {
+      DialogScript dialogs;
+      if (c.show == kAxonShowLawMaker) dialogs.Press(wxID_CANCEL);  // the flow editor's save question
+      RealClickPaneButton(panes, c.pane, c.way);
+    }
+    EXPECT_FALSE(panes.GetPane(c.pane).IsMaximized());
+    if (c.show) Command(c.show);
+    EXPECT_EQ(sizes(), dragged);
+  }
+}
+
 TEST_F(AxonTest, ProjectsToolDoesNothing) {
   EXPECT_EQ(Logged([&] { Command(1); }), "");
 }

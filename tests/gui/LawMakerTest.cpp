@@ -834,6 +834,47 @@ TEST_F(NodePageTest, VariableWritesBackEveryFieldAndKeepsBytes) {
   EXPECT_EQ(Canvas().FindItemByUID(node->m_UID)->m_Comment, "");
 }
 
+// A node's page as a user reaches it in the maximised editor, its docks at
+// their first widths: a real click on the node. The labels' column shows
+// every label; the values' column has the room the widest entry of a choice
+// needs (text and drop button), scrolled to sideways when the page is
+// narrower, and is the rest of the page otherwise, also once the user has
+// widened the pane.
+TEST_F(NodePageTest, TheValuesColumnHoldsTheWidestChoiceAndFollowsThePane) {
+  m_Axon->SetSize(wxGetClientDisplayRect());
+  PumpEvents(300);
+  wxPropertyGrid& page = Page();
+  const auto clickAndCheck = [&](WorkspaceView::Node* node, bool sideways) {
+    SCOPED_TRACE(Flow()->FindNode(node->m_UID)->m_Type);
+    Canvas().Refresh();
+    PumpEvents(100);
+    RealClick(&Canvas(), Canvas().View().ToScreen(node->m_Rect.GetPosition() + wxPoint(8, 8)));
+    ASSERT_EQ(ToNarrow(page.GetPropertyValueAsString("UID:")), node->m_UID);
+    const wxPropertyGridPageState& columns = *page.GetState();
+    for (wxPropertyGridIterator it = page.GetIterator(); !it.AtEnd(); ++it) {
+      EXPECT_GE(columns.GetColumnWidth(0), page.GetTextExtent((*it)->GetLabel()).x) << (*it)->GetLabel();
+    }
+    const wxPGChoices& choices = page.GetPropertyByName("Type:")->GetChoices();
+    int widest = 0;
+    for (unsigned i = 0; i < choices.GetCount(); ++i) {
+      widest = std::max(widest, page.GetTextExtent(choices.GetLabel(i)).x);
+    }
+    EXPECT_GE(columns.GetColumnWidth(1), widest + page.GetRowHeight()) << "text and drop button";
+    EXPECT_EQ(page.GetSplitterPosition() + columns.GetColumnWidth(1), page.GetVirtualSize().x);
+    EXPECT_EQ(page.GetVirtualSize().x > page.GetClientSize().x, sideways);
+  };
+  clickAndCheck(Inserted("Function.vfn"), true);
+  WorkspaceView::Node* variable = Inserted("Variable.vfn");  // on top of the other
+  clickAndCheck(variable, true);
+  const int before = page.GetClientSize().x;
+  // Real drags of the sashes: the main frame's right dock's, then the flow
+  // editor's beside the page.
+  RealDragDockSash(m_Axon->m_Manager, "SkriLink", -400);
+  RealDragDockSash(m_LawMaker->m_Manager, "m_Proportions", 200);
+  ASSERT_GT(page.GetClientSize().x, before + 150) << "the page was widened";
+  clickAndCheck(variable, false);
+}
+
 // A spin row as a user works it: a real click on its value shows the spin
 // editor, a real click on its "+" adds one step. GTK's spin button is taller
 // than the page's rows and, in a narrow value column, wider than the column.

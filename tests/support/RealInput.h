@@ -4,6 +4,7 @@
 // front of a handler are part of what a test shows.
 #include <vector>
 #include <wx/app.h>
+#include <wx/aui/aui.h>
 #include <wx/menu.h>
 #include <wx/timer.h>
 #include <wx/uiaction.h>
@@ -40,6 +41,36 @@ inline void RealDrag(wxWindow* window, wxPoint from, wxPoint to) {
   }
   input.MouseUp();
   PumpEvents(120);
+}
+
+// Drags the sash between the left or right dock that holds `pane` and the
+// centre sideways by `by` pixels, as a hand does.
+inline void RealDragDockSash(wxAuiManager& manager, const char* pane, int by) {
+  const wxAuiPaneInfo& info = manager.GetPane(pane);
+  wxAuiDockArt* art = manager.GetArtProvider();
+  const int beside = art->GetMetric(wxAUI_DOCKART_PANE_BORDER_SIZE) + art->GetMetric(wxAUI_DOCKART_SASH_SIZE) / 2;
+  const wxRect& rect = info.rect;
+  const int x = info.dock_direction == wxAUI_DOCK_LEFT ? rect.GetRight() + 1 + beside : rect.x - 1 - beside;
+  const wxPoint sash(x, rect.y + rect.height / 2);
+  RealDrag(manager.GetManagedWindow(), sash, sash + wxPoint(by, 0));
+}
+
+// The buttons of a docked pane's caption, counted from its right end.
+enum class PaneButton { Close = 0, MaximizeRestore = 1 };
+
+// Clicks a button of the caption of `pane` (docked, with a caption) as the
+// user does. The buttons stand at the caption's right end, each as wide as
+// the art's button size, with a gap of 3 pixels after the last. A maximised
+// pane's restore button is where its maximise button was: the click waits
+// out the double-click time after it, as a hand does.
+inline void RealClickPaneButton(wxAuiManager& manager, const char* pane, PaneButton button) {
+  const wxRect window = manager.GetPane(pane).rect;
+  wxAuiDockArt* art = manager.GetArtProvider();
+  const int size = art->GetMetric(wxAUI_DOCKART_PANE_BUTTON_SIZE);
+  const int caption = art->GetMetric(wxAUI_DOCKART_CAPTION_SIZE);
+  const int right = window.GetRight() - 3 - static_cast<int>(button) * size;
+  RealClick(manager.GetManagedWindow(), wxPoint(right - size / 2, window.y - caption / 2));
+  PumpEvents(500);
 }
 
 inline void RealClickCentre(wxWindow* window) {
