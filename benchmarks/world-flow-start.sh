@@ -3,13 +3,14 @@
 # time and peak memory (/usr/bin/time -v) of "velmoran -game", from start to
 # the flow ending the game by itself, for two builds side by side on the
 # same project. Run by hand after both builds:
-#   benchmarks/world-flow-start.sh <before build folder> <after build folder> [nodes] [runs]
-# The project is made by the second build's tests/make_game_project.
+#   benchmarks/world-flow-start.sh <before build folder> <after build folder> [nodes] [runs] [edited]
+# The project is made by the second build's tests/make_game_project; with
+# "edited" its nodes are made as the editor makes them, with a user's values.
 # XVFB_SERVER_NUMBER, when set, is the display the games run on (else the
 # first free one).
 set -euo pipefail
 before=$(cd "$1" && pwd) after=$(cd "$2" && pwd)
-nodes=${3:-10000} runs=${4:-5}
+nodes=${3:-10000} runs=${4:-5} made=${5:-}
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 for side in before after; do
@@ -19,10 +20,11 @@ for side in before after; do
   rm -rf "$work/$side/Projects/"*
 done
 ed=Buildings/Windows_x86_Ed
-(cd "$work/after/$ed" && "$after/tests/make_game_project" wxTextCtrl "$nodes" > /dev/null)
+(cd "$work/after/$ed" && "$after/tests/make_game_project" wxTextCtrl "$nodes" $made > /dev/null)
 cp -r "$work/after/Projects/Demo" "$work/before/Projects/"
 cp "$work/after/$ed/Engine.initiation" "$work/before/$ed/Engine.initiation"
-echo "world flow: $nodes extra nodes, package $(stat -c %s "$work/after/Projects/Demo/Application/Application.vpk") bytes"
+flow=$(unzip -Z1 "$work/after/Projects/Demo/Application/Application.vpk" | grep 'v_world.v_flow$')
+echo "world flow: $nodes extra nodes${made:+ ($made)}, $(unzip -p "$work/after/Projects/Demo/Application/Application.vpk" "$flow" | wc -c) bytes, package $(stat -c %s "$work/after/Projects/Demo/Application/Application.vpk") bytes"
 grep 'model name' /proc/cpuinfo | head -1
 uptime
 server=(-a)

@@ -55,7 +55,10 @@ class ScriptParser {
   // document type, carriage return or null character, and nothing beyond
   // the limits or refused by ScriptTextFault. Such a text is well-formed XML,
   // and the parser would give the same elements and values; for any other
-  // the result is false with nothing noted, and the parser reads it.
+  // the result is false with nothing noted, and the parser reads it. Only
+  // where each element starts and what its value is are noted (see
+  // ScriptElements::m_Starts): the name, and a value as it stands, are found
+  // there again when the element is visited.
   bool ReadPlain() {
     const std::string& text = m_Elements.m_Text;
     if (text.find('\r') != std::string::npos || text.find('\0') != std::string::npos ||
@@ -63,8 +66,12 @@ class ScriptParser {
       return false;
     }
     // About one element in every 32 bytes of the engine's scripts.
-    m_Elements.m_Entries.reserve(text.size() / 32 + 16);
-    if (PlainElements(text)) return true;
+    m_Elements.m_Starts.reserve(text.size() / 32 + 16);
+    if (PlainElements(text)) {
+      m_Elements.m_Plain = true;
+      return true;
+    }
+    std::vector<std::uint32_t>().swap(m_Elements.m_Starts);
     m_Elements.m_Entries.clear();
     m_Elements.m_Joined.clear();
     return false;
@@ -94,6 +101,7 @@ class ScriptParser {
     for (;;) {
       // At the start tag of an element.
       if (at >= text.size() || text[at] != '<') return false;
+      const auto start = static_cast<std::uint32_t>(at);
       const std::size_t nameStart = ++at;
       if (at >= text.size() || !IsNameStart(text[at])) return false;
       while (at < text.size() && IsNameCharacter(text[at])) ++at;
@@ -101,7 +109,7 @@ class ScriptParser {
       if (open.size() + 1 > static_cast<std::size_t>(kScriptDepthLimit)) return false;
       if (text.compare(at, 2, "/>") == 0) {
         at += 2;
-        m_Elements.m_Entries.push_back({m_Elements.InText(name), {}});
+        m_Elements.m_Starts.push_back(start);
       } else {
         if (text.compare(at, 1, ">") != 0) return false;
         const std::size_t content = ++at;
@@ -111,7 +119,12 @@ class ScriptParser {
         if (IsEndTag(text, next, name)) {
           ScriptElements::Span value;
           if (!PlainValue(run, value)) return false;
-          m_Elements.m_Entries.push_back({m_Elements.InText(name), value});
+          if (value.at & ScriptElements::kJoined) {
+            m_Elements.m_Entries.push_back({m_Elements.InText(name), value});
+            m_Elements.m_Starts.push_back(start | ScriptElements::kInEntries);
+          } else {
+            m_Elements.m_Starts.push_back(start | ScriptElements::kHoldsText);
+          }
           at = next + name.size() + 3;
         } else {
           // Elements inside: the text before them must be indentation, with
@@ -119,7 +132,7 @@ class ScriptParser {
           for (const char c : run) {
             if (!IsBlank(c)) return false;
           }
-          m_Elements.m_Entries.push_back({m_Elements.InText(name), {}});
+          m_Elements.m_Starts.push_back(start);
           open.push_back(name);
           at = next;
           // An element that holds only comments has the blanks around them
@@ -471,4 +484,27 @@ std::unique_ptr<ScriptElements> ParseScriptWithoutShortcut(std::string text, con
                                                            const std::string& where) {
   std::string failure;
   return Parse(std::move(text), what, where, std::string(), failure, false);
+}
+
+void ScriptElements::PlainElement(std::uint32_t mark, std::size_t& inEntries, std::string_view& name,
+                                  std::string_view& value) const {
+  static_assert(kScriptSizeLimit <= kHoldsText, "an element's start leaves the marks' bits free");
+  if (mark & kInEntries) {
+    const Entry& entry = m_Entries[inEntries++];
+    name = View(entry.name);
+    value = View(entry.value);
+    return;
+  }
+  const std::string_view text = m_Text;
+  const std::size_t start = (mark & ~(kHoldsText | kInEntries)) + 1;  // after the "<"
+  // The text was judged whole: the name ends at the "/>" or ">" that ends
+  // the start tag, and a value that stands as it is at the next "<".
+  std::size_t end = start;
+  while (text[end] != '>' && text[end] != '/') ++end;
+  name = text.substr(start, end - start);
+  value = std::string_view();
+  if (mark & kHoldsText) {
+    const std::size_t from = end + 1;  // after the ">"
+    value = text.substr(from, text.find('<', from) - from);
+  }
 }

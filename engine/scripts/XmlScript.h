@@ -107,6 +107,12 @@ class ScriptElements {
 
  private:
   friend class ScriptParser;
+  // The name and value of an element of a script in the writers' layout,
+  // from its mark in m_Starts; `inEntries` counts the elements of m_Entries
+  // visited so far.
+  void PlainElement(std::uint32_t mark, std::size_t& inEntries, std::string_view& name,
+                    std::string_view& value) const;
+
   // Where a name or a value lies: in m_Text, or in m_Joined when `at` has
   // kJoined set. Offsets, not views, so that m_Joined may grow, and half the
   // size: a large script has millions of entries.
@@ -142,6 +148,16 @@ class ScriptElements {
   // them or with their references replaced.
   std::string m_Joined;
   std::vector<Entry> m_Entries;
+  // A script in the writers' layout (m_Plain) is held as where each element
+  // starts in m_Text, a quarter of the room of its entries: a large script
+  // has millions, held beside the records made of them. The two high bits
+  // say what the element's value is: the text after its start tag, or the
+  // next one of m_Entries (a value with references); with neither, it has
+  // none. The script size limit leaves the bits free.
+  std::vector<std::uint32_t> m_Starts;
+  static constexpr std::uint32_t kHoldsText = 1u << 30;
+  static constexpr std::uint32_t kInEntries = 1u << 31;
+  bool m_Plain = false;
 };
 
 // Parses the script text. Null, with a report naming `what` and `where`, for
@@ -176,5 +192,14 @@ void VisitElements(const ScriptElements& elements, Visit visit) {
 
 template <typename Visit>
 void ScriptElements::ForEach(Visit visit) const {
+  if (m_Plain) {
+    std::size_t inEntries = 0;
+    for (const std::uint32_t mark : m_Starts) {
+      std::string_view name, value;
+      PlainElement(mark, inEntries, name, value);
+      visit(name, value);
+    }
+    return;
+  }
   for (const Entry& entry : m_Entries) visit(View(entry.name), View(entry.value));
 }

@@ -79,6 +79,7 @@ const Case kCases[] = {
     {"BlankValueOfTheRoot", "<r> </r>", true},
     {"NamedReferences", "<r><a>&lt;&gt;&amp;&quot;&apos;x</a></r>", true},
     {"NumberReferences", "<r><a>&#65;&#x42;&#13;</a></r>", true},
+    {"ReferencesInSeveralValues", "<r><a>x&amp;y</a><b>v</b><g><c>&lt;&#65;</c><d/></g><e>&gt;</e></r>", true},
     {"MarkupCharacters", "<r><a>a>b]]\"'</a></r>", true},
     {"TextAroundElements", "<r><a>x<b>y</b>z</a></r>", true},
     {"TextBeforeAnElement", "<r>x<a/></r>", true},

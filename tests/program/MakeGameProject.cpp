@@ -2,7 +2,11 @@
 // logs a line at start, waits 300 ms and ends the game; makes it the current
 // project with the renderer named on the command line. A second argument adds
 // that many unconnected Variable nodes (a large flow for the start-up
-// benchmark). Run in a working folder: make_game_project [renderer [nodes]]
+// benchmark). With "edited" as the third, each of them is made as the editor
+// inserts one (its UID the flow's current id, "." and a UUID) and holds a
+// comment and a text as long as a user's might, so that the flow has the
+// size per node of a flow made in the editor. Run in a working folder:
+// make_game_project [renderer [nodes [edited]]]
 #include <cstdlib>
 #include <iostream>
 #include <string>
@@ -10,6 +14,7 @@
 #include "engine/ConfigurationManager.h"
 #include "engine/EngineRoot.h"
 #include "engine/MapManager.h"
+#include "engine/flow/FlowKinds.h"
 #include "engine/flow/FlowManager.h"
 #include "engine/flow/FlowSchema.h"
 #include "tests/support/FlowBuilder.h"
@@ -40,7 +45,20 @@ int main(int argc, char** argv) {
   build.Connect("c4", delay, 2, time, 0);
   build.Connect("c5", delay, 1, end, 0);
   const long extra = argc > 2 ? std::strtol(argv[2], nullptr, 10) : 0;
-  for (long i = 0; i < extra; ++i) build.Variable("7.extra." + std::to_string(i))->str_value_1 = "a value to read";
+  const bool edited = argc > 3 && std::string(argv[3]) == "edited";
+  const FlowKindInfo* variable = FindFlowKind(FlowKind::kVariable);
+  const std::string comment(330, 'c'), value(170, 'v');
+  for (long i = 0; i < extra; ++i) {
+    if (!edited) {
+      build.Variable("7.extra." + std::to_string(i))->str_value_1 = "a value to read";
+      continue;
+    }
+    auto* node = new FlowNode(flow->m_CurrentId++, variable->inputs, variable->outputs, variable->recordClass,
+                              variable->name, static_cast<int>(i % 4000) * 10, static_cast<int>(i / 4000) * 10);
+    node->m_Comment = comment + " " + std::to_string(i);
+    node->str_value_1 = value + " " + std::to_string(i);
+    flow->AddNode(node);
+  }
   flows.m_CurrentFlow = flow;
   if (!flows.SaveCurrentFlow()) return 1;
   root->m_ConfigurationManager->m_GraphicsRenderer = renderer;
