@@ -272,9 +272,16 @@ void LawMaker::AddSidePane(wxWindow* window, const char* name, const char* capti
                                 .Show(shown));
 }
 
-void LawMaker::CreateFlowNodesPane() {
+wxPanel* LawMaker::NewSidePanel() {
   auto* panel = new wxPanel(this, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxTAB_TRAVERSAL | wxNO_BORDER, "panel");
-  auto* sizer = new wxBoxSizer(wxVERTICAL);
+  panel->SetSizer(new wxBoxSizer(wxVERTICAL));
+  LayOutAtLeastAtMinimum(panel);
+  return panel;
+}
+
+void LawMaker::CreateFlowNodesPane() {
+  wxPanel* panel = NewSidePanel();
+  wxSizer* sizer = panel->GetSizer();
   m_FlowNodesCombo = new wxComboBox(panel, kLawMakerCombo, wxString(), wxDefaultPosition, wxSize(370, 33), 0, nullptr,
                                     0, wxDefaultValidator, "comboBox");
   // Its width follows the pane; its height is what GTK asks for.
@@ -284,21 +291,16 @@ void LawMaker::CreateFlowNodesPane() {
       new LawMakerTreeCtrl(panel, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxTR_HAS_BUTTONS | wxTR_LINES_AT_ROOT);
   KeepRows(m_NodePalette);
   sizer->Add(m_NodePalette, 1, wxEXPAND);
-  panel->SetSizer(sizer);
-  LayOutAtLeastAtMinimum(panel);
   m_NodePalette->FillNodePalette("NULL");
   AddSidePane(panel, "mFlowNodes", "Flow Nodes", 1, true);
 }
 
 void LawMaker::CreateProcessorPane() {
-  auto* panel = new wxPanel(this, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxTAB_TRAVERSAL | wxNO_BORDER, "panel");
-  auto* sizer = new wxBoxSizer(wxVERTICAL);
+  wxPanel* panel = NewSidePanel();
   m_FlowsTree =
       new LawMakerTreeCtrl(panel, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxTR_HAS_BUTTONS | wxTR_LINES_AT_ROOT);
   KeepRows(m_FlowsTree);
-  sizer->Add(m_FlowsTree, 1, wxEXPAND);
-  panel->SetSizer(sizer);
-  LayOutAtLeastAtMinimum(panel);
+  panel->GetSizer()->Add(m_FlowsTree, 1, wxEXPAND);
   m_FlowsTree->FillFlows("NULL");
   AddSidePane(panel, "mProcessor", "Processor", 2, false);
 }
@@ -306,11 +308,16 @@ void LawMaker::CreateProcessorPane() {
 void LawMaker::CreateProportions() {
   // The Group and Variable pages spin their numbers.
   RegisterPropertyEditors();
+  // On a panel, as the trees are: the page shares its column with the
+  // palette, and a short frame would otherwise squeeze it below the rows
+  // its scroll bars need.
+  wxPanel* panel = NewSidePanel();
   m_Proportions =
-      new wxPropertyGrid(this, kLawMakerProportions, wxDefaultPosition, wxSize(250, 250), 0, "wxPropertyGrid");
+      new wxPropertyGrid(panel, kLawMakerProportions, wxDefaultPosition, wxSize(250, 250), 0, "wxPropertyGrid");
   KeepRows(m_Proportions);
   KeepValuesRoom(m_Proportions);
-  AddSidePane(m_Proportions, "m_Proportions", "Proportions", 3, false);
+  panel->GetSizer()->Add(m_Proportions, 1, wxEXPAND);
+  AddSidePane(panel, "m_Proportions", "Proportions", 3, false);
 }
 
 void LawMaker::CreateWorkspaceView() {

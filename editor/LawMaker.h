@@ -107,6 +107,9 @@ class LawMaker : public ToolFrame {
   void CreateProcessorPane();
   void CreateProportions();
   void CreateWorkspaceView();
+  // A side pane's panel, whose vertical sizer lays its controls out at least
+  // at their least sizes, however short the pane.
+  wxPanel* NewSidePanel();
   void AddSidePane(wxWindow* window, const char* name, const char* caption, int position, bool shown);
   void SkipEvent(wxEvent& event) { event.Skip(); }
   void SkipSize(wxSizeEvent& event) { event.Skip(); }

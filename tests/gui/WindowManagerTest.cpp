@@ -12,6 +12,7 @@
 #include <wx/button.h>
 #include <wx/msgdlg.h>
 
+#include "editor/LawMaker.h"
 #include "editor/ResourceBrowser.h"
 #include "engine/ConfigurationManager.h"
 #include "engine/MapManager.h"
@@ -19,6 +20,7 @@
 #include "engine/VelmoranWorld.h"
 #include "tests/support/DialogScript.h"
 #include "tests/support/EditorFixture.h"
+#include "tests/support/EditorSteps.h"
 #include "tests/support/RealInput.h"
 
 #include <X11/Xlib.h>
@@ -302,6 +304,10 @@ TEST_F(UnderAWindowManager, ABoxStaysAboveTheEditorClickedBehindIt) {
 // Maximising the editor and restoring it, as the title bar's button does, and
 // the small sizes a user gives it: every pane with a scroll bar keeps room to
 // lay it out, so GTK has nothing to complain of (a critical ends the run).
+// Then the same with a node's page shown below the flow editor's palette, in
+// the column the two share, which a small editor leaves short; the editor's
+// right dock and the flow editor's palette column widened first, as a user
+// widens them.
 TEST_F(UnderAWindowManager, MaximisedRestoredAndShrunkTheEditorKeepsGtkQuiet) {
   WindowManager manager;
   ASSERT_TRUE(manager.Running()) << "openbox did not start (scripts/install-deps.sh installs it)";
@@ -310,13 +316,51 @@ TEST_F(UnderAWindowManager, MaximisedRestoredAndShrunkTheEditorKeepsGtkQuiet) {
   m_Engine->m_ResourceBrowser->m_PackageExplorer->RefreshPackages();
   m_Axon->SetSize(640, 480);
   ASSERT_TRUE(manager.Settle());
+  LawMaker& lawMaker = *m_Engine->m_LawMaker;
+  // In the maximised editor: the world flow in the flow editor, a Function
+  // node put in from the palette and clicked, as a user does.
+  const auto showNodePage = [&] {
+    RealDragDockSash(m_Axon->m_Manager, "SkriLink", -400);
+    Logged([&] {
+      DoubleClickInWorldTree(*m_Axon, "");
+      m_Axon->m_Proportions->ChangePropertyValue(" Edit:", true);
+    });
+    LawMakerTreeCtrl& palette = *lawMaker.m_NodePalette;
+    palette.Expand(palette.m_FunctionsItem);
+    wxTreeItemIdValue cookie;
+    wxTreeItemId function = palette.GetFirstChild(palette.m_FunctionsItem, cookie);
+    while (function.IsOk() && palette.GetItemText(function) != "Function.vfn") {
+      function = palette.GetNextChild(palette.m_FunctionsItem, cookie);
+    }
+    ASSERT_TRUE(function.IsOk());
+    wxWorkspaceView& canvas = *lawMaker.m_WorkspaceView;
+    const size_t items = canvas.m_Items.size();
+    ASSERT_TRUE(RealDoubleClick(palette, function));
+    ASSERT_EQ(canvas.m_Items.size(), items + 1) << "the palette's double click put in no node";
+    const WorkspaceView::Item& node = *canvas.m_Items.back();
+    RealClick(&canvas, canvas.View().ToScreen(node.m_Rect.GetPosition() + wxPoint(8, 8)));
+    ASSERT_TRUE(lawMaker.m_Manager.GetPane("m_Proportions").IsShown()) << "the click showed no node page";
+    ASSERT_EQ(ToNarrow(lawMaker.m_Proportions->GetPropertyValueAsString("UID:")), node.m_UID);
+    RealDragDockSash(lawMaker.m_Manager, "mFlowNodes", 300);
+  };
   const struct {
     const char* name;
     bool maximised;
     wxSize size;  // when not maximised
+    bool thenNodePage;
   } kSteps[] = {
-      {"maximised", true, {}},   {"restored", false, {640, 480}}, {"maximised again", true, {}},
-      {"restored again", false, {640, 480}}, {"800 x 600", false, {800, 600}}, {"1000 x 700", false, {1000, 700}},
+      {"maximised", true, {}, false},
+      {"restored", false, {640, 480}, false},
+      {"maximised again", true, {}, false},
+      {"restored again", false, {640, 480}, false},
+      {"800 x 600", false, {800, 600}, false},
+      {"1000 x 700", false, {1000, 700}, false},
+      {"maximised, a node's page shown", true, {}, true},
+      {"restored with the page", false, {640, 480}, false},
+      {"maximised with the page", true, {}, false},
+      {"800 x 600 with the page", false, {800, 600}, false},
+      {"1000 x 700 with the page", false, {1000, 700}, false},
+      {"640 x 480 with the page", false, {640, 480}, false},
   };
   for (const auto& step : kSteps) {
     SCOPED_TRACE(step.name);
@@ -330,6 +374,10 @@ TEST_F(UnderAWindowManager, MaximisedRestoredAndShrunkTheEditorKeepsGtkQuiet) {
     }
     ASSERT_TRUE(manager.Settle());
     PumpEvents(300);
+    if (step.thenNodePage) {
+      showNodePage();
+      if (HasFatalFailure()) return;
+    }
   }
 }
 
