@@ -89,7 +89,9 @@ bool ExpectInItsPane(wxWindow* render, wxFrame* frame, wxAuiManager& manager, co
   const wxRect pane(frame->ClientToScreen(rect.GetPosition()), rect.GetSize());
   const wxRect given = Given(render, frame);
   EXPECT_EQ(Drawn(render), given) << "GTK draws the view elsewhere";
-  if (!given.IsEmpty()) EXPECT_TRUE(pane.Contains(given)) << "the view is larger than its pane";
+  if (!given.IsEmpty()) {
+    EXPECT_TRUE(pane.Contains(given)) << "the view is larger than its pane";
+  }
   // OGRE's window fills the control's client area, inside its border.
   if (const unsigned long native = NativeOf(render)) {
     EXPECT_EQ(Viewable(native), given) << "the native window does not follow its pane";
@@ -184,7 +186,9 @@ TEST_P(ViewRoom, AViewStaysInsideItsPaneAtEverySize) {
     if (step.dock) DragDockSash(step.dock, step.to);
     Resize(step.frame);
     const int shown = ExpectViewsInTheirPanes(step.name);
-    if (step.shown >= 0) EXPECT_EQ(shown, step.shown) << step.name;
+    if (step.shown >= 0) {
+      EXPECT_EQ(shown, step.shown) << step.name;
+    }
   }
   ExpectPerspectiveDrawn();
 
